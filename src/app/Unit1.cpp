@@ -1,0 +1,220 @@
+// The main window's life: start-up sequence, transparency, tray, moving and closing.
+#include "Unit1.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include "core/Settings.h"
+#include "platform/Autostart.h"
+#include "platform/EndProgram.h"
+#include "platform/Environment.h"
+#include "platform/FileAttributes.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Paths.h"
+#include "platform/ScrollBox.h"
+#include "platform/TrayIcon.h"
+#include "platform/WindowServices.h"
+#include "ui_Unit1.h"
+
+namespace core = zelvor::core;
+namespace platform = zelvor::platform;
+
+// The icons live in this static library's resources, which need an explicit start.
+static void InitResources() { Q_INIT_RESOURCE(zelvor); }
+
+namespace {
+
+const QString kVersionText = QStringLiteral("Версия: 1.3.4.0 (12.04.08)");
+const QString kAuthor = QStringLiteral("команда Zelvor");
+const QString kContacts = QStringLiteral("Контакты: zelvor@example.org");
+const QString kSiteCaption = QStringLiteral("Сайт программы:");
+const QString kMaskHint = QStringLiteral("Символ \"*\" будет являться адресом до смайла");
+
+}  // namespace
+
+TForm1::TForm1(const QString& programDir, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), programDir_(programDir) {
+    InitResources();
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(446, 274);
+    setFocusPolicy(Qt::ClickFocus);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(1000);
+    connect(Timer, &QTimer::timeout, this, [this] { platform::RunGuarded([this] { TimerTimer(); }); });
+    Timer_obnovlenie = new QTimer(this);
+    Timer_obnovlenie->setObjectName(QStringLiteral("Timer_obnovlenie"));
+    Timer_obnovlenie->setSingleShot(true);
+    Timer_ChekUpdate = new QTimer(this);
+    Timer_ChekUpdate->setObjectName(QStringLiteral("Timer_ChekUpdate"));
+    Timer_ChekUpdate->setInterval(3000);
+
+    // The empty box stands until the first category is shown.
+    RecreateSmileBox();
+    CreateTray();
+
+    connect(ui->TB, &QSlider::valueChanged, this, [this] { platform::RunGuarded([this] { TBChange(); }); });
+    connect(ui->a_z, &QCheckBox::toggled, this, [this] { platform::RunGuarded([this] { a_zClick(); }); });
+    connect(ui->svora4_close, &QCheckBox::toggled, this,
+            [this] { platform::RunGuarded([this] { svora4_closeClick(); }); });
+    connect(ui->CB, &QComboBox::currentIndexChanged, this,
+            [this] { platform::RunGuarded([this] { CBChange(); }); });
+    ui->CB->installEventFilter(this);
+
+    // An error inside the start-up sequence ends the sequence only; the program goes on.
+    platform::RunGuarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+core::ProfileFile TForm1::SettingsFile() const {
+    return core::ProfileFile(platform::ToFsPath(programDir_ + QString::fromLatin1(core::kSettingsFileName)));
+}
+
+void TForm1::CreateTray() {
+    PM = new QMenu(this);
+    PM->setObjectName(QStringLiteral("PM"));
+    N1 = PM->addAction(QStringLiteral("Закрыть"));
+    N1->setObjectName(QStringLiteral("N1"));
+    connect(N1, &QAction::triggered, this, [this] { platform::RunGuarded([this] { N1Click(); }); });
+
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/zelvor_%1.png").arg(size), QSize(size, size));
+    }
+    setWindowIcon(icon);
+    ct_ = new platform::TrayIcon(this, icon, PM);
+    ct_->setObjectName(QStringLiteral("ct"));
+    connect(ct_, &platform::TrayIcon::leftClicked, this,
+            [this] { platform::RunGuarded([this] { ctClick(); }); });
+    // The icon is in the notification area from the moment the window exists.
+    ct_->show();
+}
+
+void TForm1::ApplyAboutTexts() {
+    const QString site = platform::SiteBase();
+    setWindowTitle(QStringLiteral("Zelvor"));
+    ui->Label9->setText(kContacts);
+    ui->Label4->setText(QStringLiteral("Zelvor"));
+    ui->Label7->setText(kVersionText);
+    ui->Label8->setText(kSiteCaption);
+    ui->Label16->setText(site);
+    ui->Label5->setText(QStringLiteral("Автор программы:"));
+    ui->Label6->setText(kAuthor);
+    // The smileys are the project's own drawings, published on the program's site.
+    ui->Label14->setText(site + QStringLiteral("/im/"));
+    ui->Label10->setText(QStringLiteral("Помощь в создании программы оказывали: ") +
+                         QStringLiteral("пользователи и тестировщики"));
+}
+
+void TForm1::FormCreate() {
+    ApplyAboutTexts();                          // 1
+    ui->EditMaska->setToolTip(kMaskHint);       // 2
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {  // 3
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    Timer_obnovlenie->stop();                   // 4
+    categoryAdded_ = false;
+    updateTempName_ = QStringLiteral("fghDg6nbx9gSA.tmp");  // 5
+    tempDir_ = platform::TempFolder();
+    ReadStartupSettings();                      // 6
+    ui->animaciya->setChecked(animateSmiles_);  // 7
+    ui->obnovlen->setChecked(checkUpdates_);
+    LoadCategories();                           // 8
+    ApplyTransparency();                        // 9
+    ct_->show();                                // 10
+    ct_->setHint(QStringLiteral("Zelvor"));
+    ui->a_z->setChecked(platform::IsAutostartOn());      // 11
+    ui->svora4_close->setChecked(minimizeOnClose_);      // 12
+    for (QWidget* area : {static_cast<QWidget*>(ui->GroupBox2), static_cast<QWidget*>(ui->GroupBox1),
+                          ui->TabSheet1, static_cast<QWidget*>(ui->StatusBar)}) {  // 13
+        area->installEventFilter(this);
+    }
+    if (checkUpdates_) {                        // 14
+        Timer_obnovlenie->setInterval(4000);
+        Timer_obnovlenie->start();
+    }
+    platform::HideSettingsFile(programDir_ + QString::fromLatin1(core::kSettingsFileName));  // 15
+}
+
+void TForm1::ReadStartupSettings() {
+    const core::Settings settings = core::ReadSettings(SettingsFile());
+    // The slider keeps the value within 50..255; a change from its designed position applies
+    // the opacity at once.
+    ui->TB->setValue(settings.opacity);
+    ui->EditMaska->setText(QString::fromStdString(settings.mask));
+    minimizeOnClose_ = settings.minimizeOnClose;
+    animateSmiles_ = settings.animate;
+    checkUpdates_ = settings.checkUpdates;
+    backColorHex_ = QString::fromStdString(settings.backColorHex);
+}
+
+void TForm1::ApplyTransparency() { platform::SetWindowAlpha(this, ui->TB->value() & 0xFF); }
+
+void TForm1::TBChange() { ApplyTransparency(); }
+
+void TForm1::a_zClick() { platform::SetAutostart(ui->a_z->isChecked(), platform::ExecutablePath()); }
+
+void TForm1::svora4_closeClick() {
+    const bool on = ui->svora4_close->isChecked();
+    SettingsFile().WriteBool(core::kSettingsSection, core::kKeyMinimizeOnClose, on);
+    minimizeOnClose_ = on;
+}
+
+void TForm1::FormMouseDown() { platform::StartWindowMove(this); }
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    platform::RunGuarded([this] { FormMouseDown(); });
+    event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->CB && event->type() == QEvent::Enter) {
+        platform::RunGuarded([this] { CBMouseEnter(); });
+    } else if (event->type() == QEvent::MouseButtonPress && watched != ui->CB) {
+        // The group boxes, the smiley page and the status bar drag the window too.
+        platform::RunGuarded([this] { FormMouseDown(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::FormCloseQuery() {
+    if (minimizeOnClose_) {
+        ct_->hideApplication();
+        return false;
+    }
+    core::ProfileFile settings = SettingsFile();
+    // An emptied mask keeps the stored one; if the mask cannot be written the opacity is not
+    // written either, and the program keeps running.
+    if (!ui->EditMaska->text().isEmpty()) {
+        settings.WriteString(core::kSettingsSection, core::kKeyMask, ui->EditMaska->text().toStdString());
+    }
+    settings.WriteInteger(core::kSettingsSection, core::kKeyOpacity, ui->TB->value());
+    platform::EndProgramNow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    platform::RunGuarded([this] { FormCloseQuery(); });
+}
+
+void TForm1::ctClick() {
+    if (ct_->isApplicationVisible()) {
+        ct_->hideApplication();
+    } else {
+        ct_->showApplication();
+    }
+}
+
+void TForm1::N1Click() { platform::EndProgramNow(); }

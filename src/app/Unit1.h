@@ -1,0 +1,122 @@
+#pragma once
+// The main window: three pages (smileys, settings, about), the tray icon and the program's
+// run-time state. It wires the controls to the core and the platform layer.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "core/ProfileFile.h"
+
+class QMenu;
+class QAction;
+class QMouseEvent;
+class QTimer;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace zelvor::platform {
+class GifAnimator;
+class ScrollBox;
+class TrayIcon;
+}  // namespace zelvor::platform
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // `programDir` is the folder of the program's files, ending with "/". Creating the window
+    // runs the start-up sequence.
+    explicit TForm1(const QString& programDir, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Operations.
+    void LoadCategories();
+    void BuildSmilePanel();
+    void ScanSmileFiles();
+    void ApplyTransparency();
+    void CopySmileCode(int k);
+
+    // Run-time state.
+    const QString& ProgramDir() const { return programDir_; }
+    const QString& TempDir() const { return tempDir_; }
+    const QString& UpdateTempName() const { return updateTempName_; }
+    bool CategoryAdded() const { return categoryAdded_; }
+    bool MinimizeOnClose() const { return minimizeOnClose_; }
+    bool AnimateSmiles() const { return animateSmiles_; }
+    bool CheckUpdates() const { return checkUpdates_; }
+    const QString& BackColorHex() const { return backColorHex_; }
+    const std::vector<std::string>& CategoryLines() const { return categoryLines_; }
+    int CurrentCategory() const { return currentCategory_; }
+    const QString& CurrentFolder() const { return currentFolder_; }
+    const QStringList& SmileFiles() const { return smileFiles_; }
+    int SmileCount() const { return static_cast<int>(smileFiles_.size()); }
+    const std::vector<QPointer<zelvor::platform::GifAnimator>>& SmileCells() const {
+        return smileCells_;
+    }
+    const QString& LastCopiedText() const { return lastCopiedText_; }
+    zelvor::platform::TrayIcon* Tray() const { return ct_; }
+    zelvor::platform::ScrollBox* SmileBox() const { return JvScrollBox1_; }
+
+    // Event handlers.
+    void FormCreate();
+    void FormMouseDown();
+    void ctClick();
+    void N1Click();
+    void TBChange();
+    void a_zClick();
+    void svora4_closeClick();
+    void CBChange();
+    void CBMouseEnter();
+    void JvScrollBox1MouseEnter();
+    void JvScrollBox1MouseLeave();
+    void SmileBoxMouseWheel(int wheelDelta, bool& handled);
+    void JvGIFAnimator1Click(zelvor::platform::GifAnimator* cell);
+    void JvGIFAnimator1MouseDown(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
+    void JvGIFAnimator1MouseUp(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
+    void TimerTimer();
+
+protected:
+    // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    zelvor::core::ProfileFile SettingsFile() const;
+    void ReadStartupSettings();
+    void ApplyAboutTexts();
+    void CreateTray();
+    void RecreateSmileBox();
+    bool FormCloseQuery();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    zelvor::platform::TrayIcon* ct_ = nullptr;
+    QMenu* PM = nullptr;
+    QAction* N1 = nullptr;
+    QTimer* Timer = nullptr;
+    QTimer* Timer_obnovlenie = nullptr;
+    QTimer* Timer_ChekUpdate = nullptr;
+    zelvor::platform::ScrollBox* JvScrollBox1_ = nullptr;
+
+    QString programDir_;
+    QString tempDir_;
+    QString updateTempName_;
+    bool categoryAdded_ = false;
+    bool minimizeOnClose_ = false;
+    bool animateSmiles_ = false;
+    bool checkUpdates_ = false;
+    QString backColorHex_;
+
+    std::vector<std::string> categoryLines_;
+    int currentCategory_ = -1;
+    QString currentFolder_;
+    QStringList smileFiles_;
+    std::vector<QPointer<zelvor::platform::GifAnimator>> smileCells_;
+    QString lastCopiedText_;
+};

@@ -1,0 +1,49 @@
+// A click on a smiley puts its code on the clipboard; the status bar shows it for as long as
+// the clipboard still holds it.
+#include <QStatusBar>
+#include <QTimer>
+
+#include "Unit1.h"
+#include "core/SmileCode.h"
+#include "core/SmileGrid.h"
+#include "core/SplitDelimited.h"
+#include "platform/Clipboard.h"
+#include "platform/GifAnimator.h"
+#include "ui_Unit1.h"
+
+namespace core = zelvor::core;
+namespace platform = zelvor::platform;
+
+void TForm1::JvGIFAnimator1Click(platform::GifAnimator* cell) {
+    if (const auto k = core::CellIndexFromName(cell->objectName().toStdString())) CopySmileCode(*k);
+}
+
+void TForm1::CopySmileCode(int k) {
+    // After a reload that found no lines the old cells stay on screen with nothing behind them.
+    if (k < 0 || k >= smileFiles_.size() || currentCategory_ < 0 ||
+        currentCategory_ >= static_cast<int>(categoryLines_.size())) {
+        return;
+    }
+    const QString& file = smileFiles_[k];
+    if (file.isEmpty()) return;
+    const std::string address =
+        core::GetCategoryField(categoryLines_[static_cast<size_t>(currentCategory_)], 3) +
+        file.toStdString();
+    const QString code =
+        QString::fromStdString(core::ApplyMask(ui->EditMaska->text().toStdString(), address));
+    platform::SetClipboardText(code);  // on failure nothing below changes
+    ui->StatusBar->showMessage(QStringLiteral("Буфер обмена: ") + code);
+    Timer->setInterval(1000);
+    Timer->start();
+    lastCopiedText_ = code;
+}
+
+void TForm1::TimerTimer() {
+    // A clipboard that cannot be read at this moment is looked at again on the next tick.
+    const auto now = platform::ClipboardText();
+    if (!now) return;
+    if (*now != lastCopiedText_) {
+        ui->StatusBar->clearMessage();
+        Timer->stop();
+    }
+}

@@ -1,0 +1,184 @@
+// The category list in the selector and the panel of smileys for the chosen category.
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "Unit1.h"
+#include "core/CategoryList.h"
+#include "core/Colour.h"
+#include "core/SmileGrid.h"
+#include "core/SplitDelimited.h"
+#include "platform/DirectoryScan.h"
+#include "platform/EndProgram.h"
+#include "platform/GifAnimator.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/ScrollBox.h"
+#include "ui_Unit1.h"
+
+namespace core = zelvor::core;
+namespace platform = zelvor::platform;
+
+using platform::GifAnimator;
+
+void TForm1::LoadCategories() {
+    smileFiles_.clear();
+    categoryLines_.clear();
+
+    const QString file = programDir_ + QString::fromLatin1(core::kCategoryFileName);
+    const auto lines = core::ReadCategoryLines(platform::ToFsPath(file));
+    if (!lines) {
+        platform::ShowError(this, QStringLiteral("Ошибка! Отсутствует файл \"spisok.txt\" "
+                                                 "содержащий категории смайлов."));
+        platform::EndProgramNow();
+    }
+    if (const auto bad = core::FindMalformedLine(*lines)) {
+        platform::ShowError(this, QStringLiteral("Не правильная структура файла \"spisok.txt\"\r"
+                                                 "Проверьте %1 строку.")
+                                      .arg(*bad));
+        platform::EndProgramNow();
+    }
+    categoryLines_ = *lines;
+    if (categoryLines_.empty()) {
+        // The selector and the panel keep what they showed; the lists behind them are empty.
+        platform::ShowError(this, QStringLiteral("Ошибка! Список смайлов пуст."));
+        return;
+    }
+    {
+        const QSignalBlocker quiet(ui->CB);
+        ui->CB->clear();
+        for (const std::string& line : categoryLines_) {
+            ui->CB->addItem(QString::fromStdString(core::GetCategoryField(line, 1)));
+        }
+        ui->CB->setCurrentIndex(0);
+    }
+    BuildSmilePanel();
+}
+
+void TForm1::RecreateSmileBox() {
+    // Destroying the box drops every cell in one step.
+    delete JvScrollBox1_;
+    JvScrollBox1_ = new platform::ScrollBox(ui->TabSheet1);
+    JvScrollBox1_->setObjectName(QStringLiteral("JvScrollBox1"));
+    JvScrollBox1_->setGeometry(3, 36, 430, 180);
+    connect(JvScrollBox1_, &platform::ScrollBox::mouseEntered, this,
+            [this] { platform::RunGuarded([this] { JvScrollBox1MouseEnter(); }); });
+    connect(JvScrollBox1_, &platform::ScrollBox::mouseLeft, this,
+            [this] { platform::RunGuarded([this] { JvScrollBox1MouseLeave(); }); });
+    connect(JvScrollBox1_, &platform::ScrollBox::mouseWheel, this, [this](int delta, bool& handled) {
+        platform::RunGuarded([&] { SmileBoxMouseWheel(delta, handled); });
+    });
+    JvScrollBox1_->show();
+}
+
+void TForm1::BuildSmilePanel() {
+    smileCells_.clear();
+    RecreateSmileBox();
+    // The box shows its colour before anything else can fail.
+    const core::Colour colour = core::HexRGBToColor(backColorHex_.toStdString());
+    JvScrollBox1_->setBoxColour(
+        QColor(colour & 0xFFu, (colour >> 8) & 0xFFu, (colour >> 16) & 0xFFu));
+
+    currentCategory_ = ui->CB->currentIndex();
+    // After a reload that found no lines the selector still shows the old names; there is
+    // nothing behind them to show.
+    if (currentCategory_ < 0 || currentCategory_ >= static_cast<int>(categoryLines_.size())) {
+        smileFiles_.clear();
+        return;
+    }
+    const std::string folder = core::GetCategoryField(categoryLines_[currentCategory_], 2);
+    currentFolder_ = programDir_ + QStringLiteral("im/") + QString::fromStdString(folder) +
+                     QLatin1Char('/');
+    if (!platform::FolderExists(currentFolder_)) {
+        platform::ShowError(this, QStringLiteral("Папка \"%1\" не найдена!\rНеобходимо создать её и "
+                                                 "запустить программу снова.")
+                                      .arg(QString::fromStdString(folder)));
+        platform::EndProgramNow();
+    }
+    ScanSmileFiles();
+    smileCells_.resize(static_cast<size_t>(smileFiles_.size()));
+
+    QWidget* area = JvScrollBox1_->content();
+    for (int i = 0; i < smileFiles_.size(); ++i) {
+        auto* cell = new GifAnimator(area);
+        cell->setObjectName(QStringLiteral("Image%1").arg(i));
+        cell->resize(core::kCellSize, core::kCellSize);
+        cell->setAnimate(animateSmiles_);
+        try {
+            cell->loadFile(currentFolder_ + smileFiles_[i]);
+        } catch (...) {
+            // Building stops at this cell: it and the ones after it get no cell at all.
+            delete cell;
+            JvScrollBox1_->fitContent();
+            throw;
+        }
+        const core::CellPosition at = core::SmileCellPosition(i);
+        cell->move(at.left, at.top);
+        connect(cell, &GifAnimator::clicked, this,
+                [this, cell] { platform::RunGuarded([&] { JvGIFAnimator1Click(cell); }); });
+        connect(cell, &GifAnimator::mousePressed, this, [this, cell](QMouseEvent* event) {
+            platform::RunGuarded([&] { JvGIFAnimator1MouseDown(cell, event); });
+        });
+        connect(cell, &GifAnimator::mouseReleased, this, [this, cell](QMouseEvent* event) {
+            platform::RunGuarded([&] { JvGIFAnimator1MouseUp(cell, event); });
+        });
+        cell->show();
+        smileCells_[static_cast<size_t>(i)] = cell;
+    }
+    JvScrollBox1_->fitContent();
+}
+
+void TForm1::ScanSmileFiles() {
+    // Names are resolved against the category folder explicitly rather than through the
+    // process's current directory.
+    smileFiles_ = platform::ListGifFiles(currentFolder_);
+}
+
+void TForm1::CBChange() { BuildSmilePanel(); }
+
+void TForm1::CBMouseEnter() { ui->CB->setFocus(); }
+
+void TForm1::JvScrollBox1MouseEnter() { JvScrollBox1_->setFocus(); }
+
+void TForm1::JvScrollBox1MouseLeave() { setFocus(); }
+
+void TForm1::SmileBoxMouseWheel(int wheelDelta, bool& handled) {
+    // One wheel message moves 50 pixels whatever its size; turning the wheel away from the
+    // user scrolls up. The scroll bar keeps the position within its range.
+    const int step = wheelDelta > 0 ? -1 : (wheelDelta < 0 ? 1 : 0);
+    QScrollBar* bar = JvScrollBox1_->verticalScrollBar();
+    bar->setValue(bar->value() + step * 50);
+    handled = true;
+}
+
+void TForm1::JvGIFAnimator1MouseDown(GifAnimator* cell, QMouseEvent* event) {
+    if (!(event->modifiers() & Qt::AltModifier)) return;
+    const auto size = core::PreviewCellSize(
+        core::CellIndexFromName(cell->objectName().toStdString()).value_or(0), cell->pictureWidth(),
+        cell->pictureHeight());
+    if (!size) return;
+    cell->raise();
+    cell->resize(size->width, size->height);
+    for (const auto& other : smileCells_) {
+        if (!other || other == cell) continue;  // cells that were never built are skipped
+        other->setAnimate(false);
+        other->turnToGreys();
+    }
+    if (!ui->animaciya->isChecked()) cell->setAnimate(true);
+    JvScrollBox1_->fitContent();
+}
+
+void TForm1::JvGIFAnimator1MouseUp(GifAnimator* cell, QMouseEvent*) {
+    if (!core::IsLargerThanCell(cell->pictureWidth(), cell->pictureHeight())) return;
+    const bool animate = ui->animaciya->isChecked();
+    for (size_t i = 0; i < smileCells_.size(); ++i) {
+        GifAnimator* each = smileCells_[i];
+        if (!each || static_cast<qsizetype>(i) >= smileFiles_.size()) continue;
+        if (animate) each->setAnimate(true);
+        each->loadFile(currentFolder_ + smileFiles_[static_cast<qsizetype>(i)]);  // colours back
+    }
+    if (!animate) cell->setAnimate(false);
+    cell->resize(core::kCellSize, core::kCellSize);
+    JvScrollBox1_->fitContent();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The category list file "spisok.txt": one quoted "name"|"folder"|"address" line per category.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvor::core {
+
+inline constexpr const char* kCategoryFileName = "spisok.txt";
+
+struct CategoryRecord {
+    std::string Name;
+    std::string Folder;
+    std::string ServerUrl;
+    bool operator==(const CategoryRecord&) const = default;
+};
+
+// The line reader, as used when the list is loaded: a line ends at LF, CR characters are
+// dropped, a Ctrl-Z at the start of a line ends the file and one inside a line ends that
+// line (the rest up to its LF is skipped). Lines come back decoded to UTF-8.
+std::vector<std::string> SplitLinesForLoading(std::string_view bytes);
+
+// The list reader, as used by the line-list edits: a line ends at CR, LF or CR LF, a NUL ends
+// the text, Ctrl-Z is an ordinary character, and a line end at the very end of the text adds
+// no empty line. Lines come back decoded to UTF-8.
+std::vector<std::string> SplitLinesAsList(std::string_view bytes);
+
+// Each line encoded to Windows-1251 and followed by CR LF.
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+// "name"|"folder"|"address", the form every writer produces.
+std::string FormatCategoryLine(const CategoryRecord& record);
+
+// The file through the line reader, or nothing when it cannot be opened.
+std::optional<std::vector<std::string>> ReadCategoryLines(const std::filesystem::path& file);
+
+// The 1-based number of the first line that holds no "|", if any.
+std::optional<std::size_t> FindMalformedLine(const std::vector<std::string>& lines);
+
+// The file through the list reader. Throws Error("Cannot open file \"<path>\". <reason>").
+std::vector<std::string> ReadCategoryList(const std::filesystem::path& file);
+// Replaces the file with the lines, each followed by CR LF.
+// Throws Error("Cannot create file \"<path>\". <reason>").
+void WriteCategoryList(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+// Rewrites the whole file, one line per record in order; false when it cannot be written.
+bool SaveCategories(const std::filesystem::path& file, const std::vector<CategoryRecord>& records);
+// Read as a list, add the line at the end, write back (throws as the two calls above).
+void AppendCategoryLine(const std::filesystem::path& file, std::string_view line);
+// Read as a list, remove the 0-based line, write back (throws as above; an index past the
+// end removes nothing).
+void DeleteCategoryLine(const std::filesystem::path& file, std::size_t index);
+
+// The 13 default categories; each address is siteBase + "/im/" + folder + "/".
+std::vector<CategoryRecord> DefaultCategories(std::string_view siteBase);
+// Replaces the file with the default list; false when it cannot be written.
+bool WriteDefaultCategories(const std::filesystem::path& file, std::string_view siteBase);
+
+// The program's web site as built in (no trailing "/").
+std::string_view BuiltInSiteBase();
+
+}  // namespace zelvor::core

@@ -1,0 +1,40 @@
+#pragma once
+// A Windows profile (INI) file in the Windows-1251 code page, read and written with the
+// semantics of the Windows profile functions.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zelvor::core {
+
+class ProfileFile {
+public:
+    explicit ProfileFile(std::filesystem::path path);
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // The value as text (at most 2047 characters), or `fallback` when the file, the section
+    // or the key is missing; a key that is present with an empty value reads as "".
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view fallback) const;
+    // Optional blanks and sign, then decimal digits that fit 32 signed bits, or after
+    // "$", "x", "X", "0x" or "0X" hexadecimal digits that fit 32 bits (taken as a bit
+    // pattern); anything else, the empty value included, gives `fallback`.
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t fallback) const;
+    // An integer; any non-zero value is true.
+    bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
+
+    // Each write re-reads the file, sets one key (creating the file and the section when
+    // missing, keeping every other line as it was) and replaces the file atomically.
+    // Throws Error("Unable to write to <path>") when the file cannot be written.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace zelvor::core

@@ -1,0 +1,43 @@
+#include "platform/Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "core/Error.h"
+
+namespace zelvor::platform {
+namespace {
+
+class SystemClipboard : public ClipboardAccess {
+public:
+    bool setText(const QString& text) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard) return false;
+        clipboard->setText(text, QClipboard::Clipboard);
+        return true;
+    }
+    std::optional<QString> text() override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard) return std::nullopt;
+        return clipboard->text(QClipboard::Clipboard);
+    }
+};
+
+SystemClipboard g_system;
+ClipboardAccess* g_access = &g_system;
+
+}  // namespace
+
+ClipboardAccess* SetClipboardAccess(ClipboardAccess* access) {
+    ClipboardAccess* previous = g_access;
+    g_access = access ? access : &g_system;
+    return previous;
+}
+
+void SetClipboardText(const QString& text) {
+    if (!g_access->setText(text)) throw core::Error("Cannot open clipboard");
+}
+
+std::optional<QString> ClipboardText() { return g_access->text(); }
+
+}  // namespace zelvor::platform

@@ -1,0 +1,29 @@
+#include "platform/DirectoryScan.h"
+
+#include <QDir>
+#include <string>
+#include <vector>
+
+#include "core/NaturalOrder.h"
+
+namespace zelvor::platform {
+
+bool FolderExists(const QString& folder) { return QDir(folder).exists(); }
+
+QStringList ListGifFiles(const QString& folder) {
+    // The ending is matched by hand so that "*.GIF" is taken on every system; without
+    // QDir::Hidden hidden files are left out.
+    std::vector<std::string> names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot)) {
+        if (name.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
+            names.push_back(name.toStdString());
+        }
+    }
+    core::SortNaturally(names);
+    QStringList result;
+    result.reserve(static_cast<qsizetype>(names.size()));
+    for (const std::string& name : names) result << QString::fromStdString(name);
+    return result;
+}
+
+}  // namespace zelvor::platform

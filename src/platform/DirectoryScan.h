@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace zelvor::platform {
+
+bool FolderExists(const QString& folder);
+
+// The bare names of the ordinary files in `folder` whose names end in ".gif" in any letter
+// case; hidden files and folders are not taken. The order is the natural one of the names
+// ("2.gif" before "10.gif"), the same on every system.
+QStringList ListGifFiles(const QString& folder);
+
+}  // namespace zelvor::platform

@@ -1,0 +1,20 @@
+#pragma once
+// "End the program at once": tidy up what the system would otherwise keep (the tray icon),
+// then end the process without running any further handler.
+#include <functional>
+
+namespace zelvor::platform {
+
+// Runs before the process ends (for example: remove the tray icon).
+void AddEndFinaliser(std::function<void()> finaliser);
+
+// Tests replace the final step: the hook must not return (it throws an exception that is no
+// std::exception, so handler guards let it pass). nullptr restores the real exit.
+void SetEndProgramHook(std::function<void()> hook);
+
+[[noreturn]] void EndProgramNow();
+
+// What tests throw from their hook.
+struct ProgramEnded {};
+
+}  // namespace zelvor::platform

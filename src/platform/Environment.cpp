@@ -1,0 +1,44 @@
+#include "platform/Environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include "core/CategoryList.h"
+
+namespace zelvor::platform {
+namespace {
+
+QString WithTrailingSlash(QString folder) {
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+}  // namespace
+
+QString ExecutableFolder() { return WithTrailingSlash(QCoreApplication::applicationDirPath()); }
+
+QString ExecutablePath() {
+    return QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+}
+
+QString TempFolder() {
+    // Without "TEMP" the platform's own temporary folder is used, never the root of a drive.
+    const QString temp = qEnvironmentVariable("TEMP");
+    return WithTrailingSlash(QDir::fromNativeSeparators(temp.isEmpty() ? QDir::tempPath() : temp));
+}
+
+QString SiteBase() {
+    QString site = qEnvironmentVariable("ZELVOR_SITE");
+    if (site.isEmpty()) site = QString::fromUtf8(core::BuiltInSiteBase());
+    while (site.endsWith(QLatin1Char('/'))) site.chop(1);
+    return site;
+}
+
+QString RuntimeFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    return WithTrailingSlash(folder);
+}
+
+}  // namespace zelvor::platform

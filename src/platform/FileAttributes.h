@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+namespace zelvor::platform {
+
+// Makes the settings file carry the hidden attribute alone (clearing read-only and archive).
+// Only Windows has such an attribute; elsewhere the file is left as it is. A missing file is
+// left alone.
+void HideSettingsFile(const QString& path);
+
+}  // namespace zelvor::platform

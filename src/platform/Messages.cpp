@@ -1,0 +1,90 @@
+#include "platform/Messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zelvor::platform {
+namespace {
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class DialogPresenter : public MessagePresenter {
+public:
+    bool present(QWidget* parent, const MessageRequest& request) override {
+        QMessageBox box(ToQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
+                        parent);
+        box.setObjectName(QStringLiteral("MessageBox"));
+        if (request.yesNo) {
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            return box.exec() == QMessageBox::Yes;
+        }
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return true;
+    }
+};
+
+DialogPresenter g_dialogs;
+MessagePresenter* g_presenter = &g_dialogs;
+
+bool Present(QWidget* parent, MessageRequest request) {
+    return g_presenter->present(parent, request);
+}
+
+}  // namespace
+
+MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) {
+    MessagePresenter* previous = g_presenter;
+    g_presenter = presenter ? presenter : &g_dialogs;
+    return previous;
+}
+
+QString ApplicationTitle() { return QStringLiteral("Zelvor"); }
+
+void ShowError(QWidget* parent, const QString& text) {
+    Present(parent, {MessageKind::Error, QStringLiteral("Error"), text, MessageIcon::Error, false});
+}
+
+void ShowInformation(QWidget* parent, const QString& text) {
+    Present(parent, {MessageKind::Information, QStringLiteral("Information"), text,
+                     MessageIcon::Information, false});
+}
+
+void ShowConfirmation(QWidget* parent, const QString& text) {
+    Present(parent, {MessageKind::Confirmation, QStringLiteral("Confirm"), text,
+                     MessageIcon::Question, false});
+}
+
+void ShowPlain(QWidget* parent, const QString& text) {
+    Present(parent, {MessageKind::Plain, ApplicationTitle(), text, MessageIcon::None, false});
+}
+
+void ShowStandardError(const QString& text) {
+    QString shown = text;
+    if (!shown.endsWith(QLatin1Char('.'))) shown += QLatin1Char('.');
+    Present(QApplication::activeWindow(),
+            {MessageKind::StandardError, ApplicationTitle(), shown, MessageIcon::Error, false});
+}
+
+bool ShowSystemBox(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon,
+                   bool yesNo) {
+    return Present(parent, {MessageKind::SystemBox, caption, text, icon, yesNo});
+}
+
+}  // namespace zelvor::platform

@@ -1,0 +1,52 @@
+#pragma once
+// The program's message kinds and the standard error box. Every dialog goes through one
+// presenter, so tests can answer questions in advance and read back what was shown.
+#include <QString>
+
+class QWidget;
+
+namespace zelvor::platform {
+
+enum class MessageKind {
+    Error,          // caption "Error", error icon, "OK"
+    Information,    // caption "Information", information icon, "OK"
+    Confirmation,   // caption "Confirm", question icon, "OK" only
+    Plain,          // the application title, no icon, "OK"
+    StandardError,  // the application title, error icon, "OK": an unexpected error
+    SystemBox,      // caption and icon given by the caller, "OK" or Yes/No
+};
+
+enum class MessageIcon { None, Error, Information, Question, Warning };
+
+struct MessageRequest {
+    MessageKind kind = MessageKind::Plain;
+    QString caption;
+    QString text;
+    MessageIcon icon = MessageIcon::None;
+    bool yesNo = false;
+};
+
+class MessagePresenter {
+public:
+    virtual ~MessagePresenter() = default;
+    // Shows the message; returns true when the user answered Yes (or OK).
+    virtual bool present(QWidget* parent, const MessageRequest& request) = 0;
+};
+
+// Replaces the presenter (nullptr restores the real dialogs). Returns the previous one.
+MessagePresenter* SetMessagePresenter(MessagePresenter* presenter);
+
+void ShowError(QWidget* parent, const QString& text);
+void ShowInformation(QWidget* parent, const QString& text);
+void ShowConfirmation(QWidget* parent, const QString& text);
+void ShowPlain(QWidget* parent, const QString& text);
+// The text of an unexpected error, with a "." added when it does not end with one.
+void ShowStandardError(const QString& text);
+// A system message box; with yesNo it returns whether Yes was chosen.
+bool ShowSystemBox(QWidget* parent, const QString& caption, const QString& text,
+                   MessageIcon icon, bool yesNo);
+
+// The application title used as a caption.
+QString ApplicationTitle();
+
+}  // namespace zelvor::platform

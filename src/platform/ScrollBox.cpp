@@ -1,0 +1,62 @@
+#include "platform/ScrollBox.h"
+
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace zelvor::platform {
+
+ScrollBox::ScrollBox(QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setTracking(true);  // the content moves while the thumb is dragged
+    auto* area = new QWidget;
+    area->setObjectName(QStringLiteral("content"));
+    area->setAutoFillBackground(true);
+    setWidget(area);
+    viewport()->setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+    fitContent();
+}
+
+void ScrollBox::setBoxColour(const QColor& colour) {
+    for (QWidget* w : {static_cast<QWidget*>(viewport()), widget()}) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, colour);
+        w->setPalette(palette);
+    }
+}
+
+QColor ScrollBox::boxColour() const { return widget()->palette().color(QPalette::Window); }
+
+void ScrollBox::fitContent() {
+    QRect extent;
+    for (QObject* child : widget()->children()) {
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isHidden()) extent |= w->geometry();
+    }
+    const QSize visible = viewport()->size();
+    widget()->resize(qMax(extent.right() + 1, visible.width()),
+                     qMax(extent.bottom() + 1, visible.height()));
+}
+
+void ScrollBox::enterEvent(QEnterEvent* event) {
+    QScrollArea::enterEvent(event);
+    emit mouseEntered();
+}
+
+void ScrollBox::leaveEvent(QEvent* event) {
+    QScrollArea::leaveEvent(event);
+    emit mouseLeft();
+}
+
+void ScrollBox::wheelEvent(QWheelEvent* event) {
+    bool handled = false;
+    emit mouseWheel(event->angleDelta().y(), handled);
+    if (handled) {
+        event->accept();
+        return;
+    }
+    QScrollArea::wheelEvent(event);
+}
+
+}  // namespace zelvor::platform

@@ -1,0 +1,36 @@
+#pragma once
+// A scrolling box of freely placed children, painted in one colour, that reports the mouse
+// entering and leaving it and lets its owner handle the wheel.
+#include <QColor>
+#include <QScrollArea>
+
+namespace zelvor::platform {
+
+class ScrollBox : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ScrollBox(QWidget* parent = nullptr);
+
+    // The widget the children are placed on.
+    QWidget* content() const { return widget(); }
+
+    void setBoxColour(const QColor& colour);
+    QColor boxColour() const;
+
+    // Makes the scrollable area as large as the children's extent; call it after placing or
+    // resizing children.
+    void fitContent();
+
+signals:
+    void mouseEntered();
+    void mouseLeft();
+    // Set `handled` to stop the box's own scrolling.
+    void mouseWheel(int angleDelta, bool& handled);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+};
+
+}  // namespace zelvor::platform

@@ -1,0 +1,24 @@
+#pragma once
+// One running copy per login session.
+#include <memory>
+
+namespace zelvor::platform {
+
+class SingleInstanceGuard {
+public:
+    SingleInstanceGuard();
+    ~SingleInstanceGuard();
+    SingleInstanceGuard(const SingleInstanceGuard&) = delete;
+    SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
+
+    // False only when another running copy holds the guard. A guard left behind by a copy
+    // that died counts as free, and so does a guard that cannot be created at all. The guard
+    // is held until the process ends.
+    bool acquire();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace zelvor::platform

@@ -1,0 +1,24 @@
+#include <windows.h>
+
+#include "platform/SingleInstance.h"
+
+namespace zelvor::platform {
+
+// A named mutex in the logon session's own namespace (no "Global\" prefix).
+struct SingleInstanceGuard::State {
+    HANDLE mutex = nullptr;
+};
+
+SingleInstanceGuard::SingleInstanceGuard() : state_(std::make_unique<State>()) {}
+
+// The mutex stays owned until the process ends; the system releases it then.
+SingleInstanceGuard::~SingleInstanceGuard() = default;
+
+bool SingleInstanceGuard::acquire() {
+    state_->mutex = CreateMutexW(nullptr, FALSE, L"q7t2-smp-instance");
+    if (!state_->mutex) return true;
+    // WAIT_ABANDONED (a copy that died) and WAIT_FAILED let the program run as well.
+    return WaitForSingleObject(state_->mutex, 0) != WAIT_TIMEOUT;
+}
+
+}  // namespace zelvor::platform
