@@ -1,0 +1,104 @@
+#pragma once
+// What the window tests share: a portable program folder made from fixtures, a message
+// presenter that records and answers, a clipboard that can refuse, and an "end at once" that
+// is observed instead of ending the test.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+#include "Unit1.h"
+#include "platform/Clipboard.h"
+#include "platform/Messages.h"
+#include "core/Cp1251.h"
+#include <functional>
+
+namespace zelvor::testing {
+
+// A temporary program folder. Nothing outside it (and the per-user folders the test sets
+// up) is touched.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    QString path() const;  // ends with "/"
+    QString file(const QString& name) const { return path() + name; }
+
+    // "spisok.txt" from UTF-8 lines, written in Windows-1251 with CR LF.
+    void writeCategories(const std::vector<std::string>& lines);
+    // A category line in the form the program writes, with its folder created under "im".
+    static std::string CategoryLine(const std::string& name, const std::string& folder,
+                                    const std::string& address);
+    void makeFolder(const std::string& folder);
+    // A GIF of the given size in im/<folder>/<name>.
+    void addGif(const std::string& folder, const QString& name, int width = 32, int height = 32,
+                int frames = 2);
+    void addFile(const std::string& folder, const QString& name, const QByteArray& bytes);
+    // Raw bytes of "Zelvor.ini" (in Windows-1251), written or read as they are.
+    void writeSettings(const QByteArray& bytes);
+    QByteArray settingsBytes() const;
+    bool hasSettings() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Records every message and answers Yes/OK unless told otherwise.
+class RecordingPresenter : public platform::MessagePresenter {
+public:
+    RecordingPresenter();
+    ~RecordingPresenter() override;
+    bool present(QWidget* parent, const platform::MessageRequest& request) override;
+
+    std::vector<platform::MessageRequest> shown;
+    QStringList texts() const;
+};
+
+class FakeClipboard : public platform::ClipboardAccess {
+public:
+    FakeClipboard();
+    ~FakeClipboard() override;
+    bool setText(const QString& text) override;
+    std::optional<QString> text() override;
+
+    QString content;
+    bool refuse = false;
+};
+
+// Per-test environment: per-user folders in a temporary place, "end at once" observed.
+class TestEnvironment {
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+    QString configFolder() const;
+
+    RecordingPresenter messages;
+
+private:
+    QTemporaryDir home_;
+};
+
+// Creates the main window on the folder; returns nullptr when the program ended at once
+// during start-up.
+std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, bool* ended = nullptr);
+
+// Call from init(): every Qt warning fails the test, except what the offscreen platform says
+// about its own limits (no opacity, no raise, no system tray).
+void FailOnUnexpectedWarnings();
+
+// Runs `action`; true when it ended the program at once.
+bool EndsProgram(const std::function<void()>& action);
+
+// A named child, failing the test with its name when it is missing.
+template <typename T>
+T* Child(QObject* parent, const char* name) {
+    T* child = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!child) QTest::qFail(qPrintable(QStringLiteral("no control named ") + QLatin1String(name)), __FILE__, __LINE__);
+    return child;
+}
+
+}  // namespace zelvor::testing

@@ -1,0 +1,331 @@
+// The main window's start-up, settings, closing and tray behaviour.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include "UiTestSupport.h"
+#include "platform/Autostart.h"
+#include "platform/ScrollBox.h"
+#include "platform/TrayIcon.h"
+
+using namespace zelvor::testing;
+using zelvor::platform::MessageKind;
+
+namespace {
+
+const std::string kAddress = "http://127.0.0.1/im/first/";
+
+void OneCategory(ProgramFolder& folder) {
+    folder.writeCategories({ProgramFolder::CategoryLine("Первая", "first", kAddress)});
+    folder.makeFolder("first");
+}
+
+QByteArray Cp1251(const char* utf8) {
+    return QByteArray::fromStdString(zelvor::core::Utf8ToCp1251(utf8));
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { FailOnUnexpectedWarnings(); }
+
+    void freshFolderUsesDefaults() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Zelvor"));
+        QCOMPARE(Child<QSlider>(window.get(), "TB")->value(), 255);
+        QCOMPARE(window->windowOpacity(), 1.0);
+        QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->text(), QStringLiteral("[img]*[/img]"));
+        QVERIFY(!window->MinimizeOnClose());
+        QVERIFY(!window->AnimateSmiles());
+        QVERIFY(!window->CheckUpdates());
+        for (const char* box : {"a_z", "svora4_close", "animaciya", "obnovlen"}) {
+            QVERIFY2(!Child<QCheckBox>(window.get(), box)->isChecked(), box);
+        }
+        QCOMPARE(window->BackColorHex(), QStringLiteral("e2e2e2"));
+        QCOMPARE(window->SmileBox()->boxColour(), QColor(0xE2, 0xE2, 0xE2));
+        QCOMPARE(Child<QTabWidget>(window.get(), "PageControl1")->currentIndex(), 0);
+        QCOMPARE(Child<QComboBox>(window.get(), "CB")->currentText(), QStringLiteral("Первая"));
+        QVERIFY(window->Tray()->isShown());
+        QVERIFY(env.messages.shown.empty());
+        QVERIFY2(!folder.hasSettings(), "reading the settings writes nothing");
+    }
+
+    void storedOpacityIsClampedAppliedAndWrittenBack_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("below the range") << QByteArray("20") << 50;
+        QTest::newRow("above the range") << QByteArray("300") << 255;
+        QTest::newRow("inside") << QByteArray("128") << 128;
+        QTest::newRow("hexadecimal") << QByteArray("$64") << 100;
+        QTest::newRow("not a number") << QByteArray("abc") << 255;
+    }
+    void storedOpacityIsClampedAppliedAndWrittenBack() {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, shown);
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        folder.writeSettings("[Nastroyki]\r\nprozra4=" + stored + "\r\n");
+        auto window = OpenMainWindow(folder);
+        QCOMPARE(Child<QSlider>(window.get(), "TB")->value(), shown);
+        QCOMPARE(window->windowOpacity(), shown / 255.0);
+
+        QVERIFY(EndsProgram([&] { window->close(); }));
+        QVERIFY2(folder.settingsBytes().contains("prozra4=" + QByteArray::number(shown)),
+                 folder.settingsBytes().constData());
+    }
+
+    void normalCloseWritesMaskInWindows1251() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        folder.writeSettings("; kept\r\n[Other]\r\nx=1\r\n[Nastroyki]\r\nMaska=old\r\n");
+        auto window = OpenMainWindow(folder);
+        Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("[img]*[/img] смайл"));
+        QVERIFY(EndsProgram([&] { window->close(); }));
+        const QByteArray ini = folder.settingsBytes();
+        QVERIFY2(ini.contains("Maska=" + Cp1251("[img]*[/img] смайл") + "\r\n"), ini.constData());
+        QVERIFY(ini.startsWith("; kept\r\n[Other]\r\nx=1\r\n[Nastroyki]\r\n"));
+        QVERIFY(ini.contains("prozra4=255"));
+    }
+
+    void emptiedMaskKeepsTheStoredOne() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        folder.writeSettings("[Nastroyki]\r\nMaska=[url]*[/url]\r\n");
+        auto window = OpenMainWindow(folder);
+        QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->text(), QStringLiteral("[url]*[/url]"));
+        Child<QLineEdit>(window.get(), "EditMaska")->clear();
+        QVERIFY(EndsProgram([&] { window->close(); }));
+        QVERIFY(folder.settingsBytes().contains("Maska=[url]*[/url]"));
+        QVERIFY(folder.settingsBytes().contains("prozra4=255"));
+    }
+
+    void hideOnCloseHidesToTrayAndWritesNothing() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        const QByteArray stored = "[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=200\r\n";
+        folder.writeSettings(stored);
+        auto window = OpenMainWindow(folder);
+        QVERIFY(window->MinimizeOnClose());
+        QVERIFY(Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
+        const QByteArray afterStart = folder.settingsBytes();  // the box's handler wrote "1" again
+        QVERIFY(afterStart.contains("Svora4ivat_zakritie=1"));
+
+        window->show();
+        Child<QSlider>(window.get(), "TB")->setValue(100);
+        Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("changed *"));
+        QVERIFY(!EndsProgram([&] { window->close(); }));
+        QVERIFY(!window->isVisible());
+        QVERIFY(!window->Tray()->isApplicationVisible());
+        QCOMPARE(folder.settingsBytes(), afterStart);
+
+        // "Закрыть" in the tray menu ends the program and writes nothing either.
+        QVERIFY(EndsProgram([&] { window->N1Click(); }));
+        QCOMPARE(folder.settingsBytes(), afterStart);
+    }
+
+    void failedWriteOnCloseKeepsRunning() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        // A folder in the settings file's place makes every write fail.
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Zelvor.ini")));
+        QVERIFY(!EndsProgram([&] { window->close(); }));
+        QCOMPARE(env.messages.shown.size(), size_t(1));
+        QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
+        QCOMPARE(env.messages.shown[0].text, QStringLiteral("Unable to write to ") +
+                                                 folder.file(QStringLiteral("Zelvor.ini")) +
+                                                 QLatin1Char('.'));
+    }
+
+    void trayClicksToggleTheWindow() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        // Started hidden: not minimised, so the first click only "minimises" it.
+        QVERIFY(!window->isVisible());
+        window->ctClick();
+        QVERIFY(!window->isVisible());
+        window->ctClick();
+        QVERIFY(window->isVisible());
+        // From now on every click toggles.
+        window->ctClick();
+        QVERIFY(!window->isVisible());
+        window->ctClick();
+        QVERIFY(window->isVisible());
+    }
+
+    void minimisingHidesToTray() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        window->show();
+        window->showMinimized();
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(!window->Tray()->isApplicationVisible());
+        window->ctClick();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isMinimized());
+    }
+
+    void categoryFileProblemsEndTheProgram_data() {
+        QTest::addColumn<QByteArray>("spisok");  // empty: no file at all
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file")
+            << QByteArray() << QStringLiteral("Ошибка! Отсутствует файл \"spisok.txt\" содержащий категории смайлов.");
+        QTest::newRow("trailing empty line")
+            << QByteArray("\"a\"|\"first\"|\"x\"\r\n\r\n")
+            << QStringLiteral("Не правильная структура файла \"spisok.txt\"\rПроверьте 2 строку.");
+        QTest::newRow("line without a bar")
+            << QByteArray("\"a\"|\"first\"|\"x\"\r\n\"b\" \"c\"\r\n\"d\"|\"e\"|\"f\"\r\n")
+            << QStringLiteral("Не правильная структура файла \"spisok.txt\"\rПроверьте 2 строку.");
+    }
+    void categoryFileProblemsEndTheProgram() {
+        QFETCH(QByteArray, spisok);
+        QFETCH(QString, message);
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.makeFolder("first");
+        if (!spisok.isEmpty()) {
+            QFile file(folder.file(QStringLiteral("spisok.txt")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(spisok);
+        }
+        bool ended = false;
+        auto window = OpenMainWindow(folder, &ended);
+        QVERIFY(ended);
+        QCOMPARE(env.messages.texts(), QStringList{message});
+        QCOMPARE(env.messages.shown[0].kind, MessageKind::Error);
+        QCOMPARE(env.messages.shown[0].caption, QStringLiteral("Error"));
+    }
+
+    void emptyListIsReportedAndTheProgramGoesOn() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({});
+        auto window = OpenMainWindow(folder);
+        QVERIFY(window);
+        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Ошибка! Список смайлов пуст.")});
+        QCOMPARE(Child<QComboBox>(window.get(), "CB")->count(), 0);
+        QVERIFY(window->Tray()->isShown());
+    }
+
+    void moreThan256CategoriesAllReachTheSelector() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        std::vector<std::string> lines;
+        for (int i = 0; i < 300; ++i) {
+            const std::string name = "c" + std::to_string(i);
+            lines.push_back(ProgramFolder::CategoryLine(name, name, kAddress));
+            folder.makeFolder(name);
+        }
+        folder.addGif("c299", QStringLiteral("last.gif"));
+        folder.writeCategories(lines);
+        auto window = OpenMainWindow(folder);
+        auto* cb = Child<QComboBox>(window.get(), "CB");
+        QCOMPARE(cb->count(), 300);
+        cb->setCurrentIndex(299);
+        QCOMPARE(window->CurrentCategory(), 299);
+        QCOMPARE(window->SmileFiles(), QStringList{QStringLiteral("last.gif")});
+    }
+
+    void errorInsideStartupSkipsTheRemainingSteps() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        folder.writeSettings("[Nastroyki]\r\ncvet=zz0000\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\n");
+        auto window = OpenMainWindow(folder);
+        QVERIFY(window);
+        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("'$zz' is not a valid integer value.")});
+        QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
+        QCOMPARE(env.messages.shown[0].caption, QStringLiteral("Zelvor"));
+        // Steps before the panel ran; the ones after it did not.
+        QCOMPARE(window->windowOpacity(), 100 / 255.0);
+        QVERIFY(window->MinimizeOnClose());
+        QVERIFY(!Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
+    }
+
+    void autostartEntryFollowsTheBox() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        // An entry from another place is rewritten with this executable's path at start-up.
+        const QString entry = env.configFolder() + QStringLiteral("/autostart/Zelvor.desktop");
+        QDir().mkpath(env.configFolder() + QStringLiteral("/autostart"));
+        {
+            QFile file(entry);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Desktop Entry]\nType=Application\nExec=\"/old/place/zelvor\" /startup\n");
+        }
+        auto window = OpenMainWindow(folder);
+        auto* box = Child<QCheckBox>(window.get(), "a_z");
+        QVERIFY(box->isChecked());
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        QVERIFY2(text.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath() +
+                               QStringLiteral("\" /startup")),
+                 qPrintable(text));
+
+        box->setChecked(false);
+        QVERIFY(!QFile::exists(entry));
+        QVERIFY(!zelvor::platform::IsAutostartOn());
+        box->setChecked(true);
+        QVERIFY(zelvor::platform::IsAutostartOn());
+    }
+
+    void hideOnCloseBoxWritesTheSetting() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        Child<QCheckBox>(window.get(), "svora4_close")->click();
+        QVERIFY(window->MinimizeOnClose());
+        QVERIFY(folder.settingsBytes().contains("Svora4ivat_zakritie=1"));
+        Child<QCheckBox>(window.get(), "svora4_close")->click();
+        QVERIFY(!window->MinimizeOnClose());
+        QVERIFY(folder.settingsBytes().contains("Svora4ivat_zakritie=0"));
+    }
+
+    void startupStateAndAboutTexts() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        folder.writeSettings("[Nastroyki]\r\nanimaciya=2\r\nobnovlenie=-1\r\n");
+        auto window = OpenMainWindow(folder);
+        QVERIFY(window->AnimateSmiles());
+        QVERIFY(window->CheckUpdates());
+        QVERIFY(Child<QCheckBox>(window.get(), "animaciya")->isChecked());
+        QVERIFY(Child<QCheckBox>(window.get(), "obnovlen")->isChecked());
+        QCOMPARE(window->UpdateTempName(), QStringLiteral("fghDg6nbx9gSA.tmp"));
+        QCOMPARE(window->TempDir(), qEnvironmentVariable("TEMP") + QLatin1Char('/'));
+        QVERIFY(!window->CategoryAdded());
+        auto* updateTimer = Child<QTimer>(window.get(), "Timer_obnovlenie");
+        QVERIFY(updateTimer->isActive());
+        QCOMPARE(updateTimer->interval(), 4000);
+        QCOMPARE(Child<QLabel>(window.get(), "Label7")->text(), QStringLiteral("Версия: 1.3.4.0 (12.04.08)"));
+        QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->toolTip(),
+                 QStringLiteral("Символ \"*\" будет являться адресом до смайла"));
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
