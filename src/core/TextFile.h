@@ -11,8 +11,7 @@ namespace zelvor::core {
 // The file's raw bytes, or nothing when it cannot be opened for reading.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 // The same, telling why it failed through `error` (cleared on success).
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path,
-                                         std::error_code& error);
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::error_code& error);
 
 // Replaces the file whole: the bytes go to a temporary file beside it, which is then renamed
 // over it, so a crash or a full disk leaves the old file or the new one, never half of one.

@@ -1,0 +1,156 @@
+#include "core/CategoryList.h"
+
+#include <system_error>
+
+#include "core/Cp1251.h"
+#include "core/Error.h"
+#include "core/TextFile.h"
+
+namespace zelvor::core {
+
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+
+std::string OpenFailure(const std::filesystem::path& file, const std::error_code& error) {
+    return "Cannot open file \"" + PathToUtf8(file) + "\". " + error.message();
+}
+
+std::string CreateFailure(const std::filesystem::path& file, const std::error_code& error) {
+    return "Cannot create file \"" + PathToUtf8(file) + "\". " + error.message();
+}
+
+}  // namespace
+
+std::vector<std::string> SplitLinesForLoading(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool atLineStart = true;  // no byte of the current line read yet
+    for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
+        const char c = bytes[pos];
+        if (c == kCtrlZ) {
+            if (atLineStart) return lines;  // end of file
+            // Ends the line; whatever follows up to its LF is not read.
+            lines.push_back(Cp1251ToUtf8(line));
+            line.clear();
+            const std::size_t lf = bytes.find('\n', pos);
+            if (lf == std::string_view::npos) return lines;
+            pos = lf;
+            atLineStart = true;
+            continue;
+        }
+        if (c == '\n') {
+            lines.push_back(Cp1251ToUtf8(line));
+            line.clear();
+            atLineStart = true;
+            continue;
+        }
+        atLineStart = false;
+        if (c != '\r') line += c;
+    }
+    // A last line without LF still counts when it holds any byte, even a lone CR.
+    if (!atLineStart) lines.push_back(Cp1251ToUtf8(line));
+    return lines;
+}
+
+std::vector<std::string> SplitLinesAsList(std::string_view bytes) {
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+        bytes = bytes.substr(0, nul);
+    }
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t stop = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+        lines.push_back(Cp1251ToUtf8(bytes.substr(pos, stop - pos)));
+        pos = stop;
+        if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+        if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+    }
+    return lines;
+}
+
+std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += Utf8ToCp1251(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+std::string FormatCategoryLine(const CategoryRecord& record) {
+    return "\"" + record.Name + "\"|\"" + record.Folder + "\"|\"" + record.ServerUrl + "\"";
+}
+
+std::optional<std::vector<std::string>> ReadCategoryLines(const std::filesystem::path& file) {
+    const std::optional<std::string> bytes = ReadFileBytes(file);
+    if (!bytes) return std::nullopt;
+    return SplitLinesForLoading(*bytes);
+}
+
+std::optional<std::size_t> FindMalformedLine(const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find('|') == std::string::npos) return i + 1;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> ReadCategoryList(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::optional<std::string> bytes = ReadFileBytes(file, error);
+    if (!bytes) throw Error(OpenFailure(file, error));
+    return SplitLinesAsList(*bytes);
+}
+
+void WriteCategoryList(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    std::error_code error;
+    if (!WriteFileAtomically(file, JoinLinesCrLf(lines), error)) {
+        throw Error(CreateFailure(file, error));
+    }
+}
+
+bool SaveCategories(const std::filesystem::path& file, const std::vector<CategoryRecord>& records) {
+    std::vector<std::string> lines;
+    lines.reserve(records.size());
+    for (const CategoryRecord& record : records) lines.push_back(FormatCategoryLine(record));
+    return WriteFileAtomically(file, JoinLinesCrLf(lines));
+}
+
+void AppendCategoryLine(const std::filesystem::path& file, std::string_view line) {
+    std::vector<std::string> lines = ReadCategoryList(file);
+    lines.emplace_back(line);
+    WriteCategoryList(file, lines);
+}
+
+void DeleteCategoryLine(const std::filesystem::path& file, std::size_t index) {
+    std::vector<std::string> lines = ReadCategoryList(file);
+    // Nothing to remove means nothing to write: the file stays exactly as it was.
+    if (index >= lines.size()) return;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+    WriteCategoryList(file, lines);
+}
+
+std::vector<CategoryRecord> DefaultCategories(std::string_view siteBase) {
+    static constexpr std::pair<const char*, const char*> kDefaults[] = {
+        {"Основные", "osnova"},     {"Жаркая дискусия", "jarkaya_diskusiya"},
+        {"Действия", "deystviya"},  {"Удивление", "udivlenie"},
+        {"Оценка", "ocenka"},       {"Печаль/Усталость", "pechal_ustalost"},
+        {"Праздники", "prazdniki"}, {"Радость/Улыбки", "radost_ulibki"},
+        {"Спорт", "sport"},         {"Я такой", "yatakoy"},
+        {"Девушки", "devushki"},    {"Злость", "zlost"},
+        {"Таблички", "tabli4ki"},
+    };
+    std::vector<CategoryRecord> records;
+    for (const auto& [name, folder] : kDefaults) {
+        records.push_back({name, folder, std::string(siteBase) + "/im/" + folder + "/"});
+    }
+    return records;
+}
+
+bool WriteDefaultCategories(const std::filesystem::path& file, std::string_view siteBase) {
+    return SaveCategories(file, DefaultCategories(siteBase));
+}
+
+std::string_view BuiltInSiteBase() { return ZELVOR_SITE_DEFAULT; }
+
+}  // namespace zelvor::core

@@ -1,0 +1,249 @@
+#include "core/ProfileFile.h"
+
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "core/Cp1251.h"
+#include "core/Error.h"
+#include "core/TextFile.h"
+
+namespace zelvor::core {
+
+namespace {
+
+// The profile functions hand back text through a 2048-character buffer.
+constexpr std::size_t kMaxValueLength = 2047;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+// One line of the file with its own line end ("\r\n", "\n", "\r" or none on the last line),
+// so that lines the program does not touch can be written back exactly as they were.
+struct RawLine {
+    std::string_view text;
+    std::string_view end;
+};
+
+std::vector<RawLine> SplitKeepingEnds(std::string_view bytes) {
+    std::vector<RawLine> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t stop = bytes.find_first_of("\r\n", pos);
+        if (stop == std::string_view::npos) {
+            lines.push_back({bytes.substr(pos), {}});
+            break;
+        }
+        const std::size_t endLength = (bytes.compare(stop, 2, "\r\n") == 0) ? 2 : 1;
+        lines.push_back({bytes.substr(pos, stop - pos), bytes.substr(stop, endLength)});
+        pos = stop + endLength;
+    }
+    return lines;
+}
+
+enum class LineKind { Other, Section, Entry };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    std::string_view name;   // section name or key, without surrounding blanks
+    std::string_view value;  // entry value, without surrounding blanks
+};
+
+ParsedLine Parse(std::string_view line) {
+    const std::string_view text = Trim(line);
+    if (text.empty()) return {};
+    if (text.front() == '[') {
+        // A "[" line without "]" is neither a section nor a key and is passed over.
+        const std::size_t close = text.rfind(']');
+        if (close == std::string_view::npos) return {};
+        return {LineKind::Section, Trim(text.substr(1, close - 1)), {}};
+    }
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return {LineKind::Entry, text, {}};
+    return {LineKind::Entry, Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
+}
+
+// Where a section and a key sit among the lines of the file.
+struct Location {
+    std::optional<std::size_t> section;  // the header line of the first matching section
+    std::size_t lastInSection = 0;       // the section's last non-blank line
+    std::optional<std::size_t> key;      // the first matching key inside that section
+};
+
+// Only the first section of a name counts, as with the system's own profile functions.
+Location Locate(const std::vector<RawLine>& lines, std::string_view section, std::string_view key) {
+    Location where;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ParsedLine parsed = Parse(lines[i].text);
+        if (!where.section) {
+            if (parsed.kind == LineKind::Section && EqualNoCase(parsed.name, section)) {
+                where.section = i;
+                where.lastInSection = i;
+            }
+            continue;
+        }
+        if (parsed.kind == LineKind::Section) break;
+        if (!Trim(lines[i].text).empty()) where.lastInSection = i;
+        if (parsed.kind == LineKind::Entry && !where.key && EqualNoCase(parsed.name, key)) {
+            where.key = i;
+        }
+    }
+    return where;
+}
+
+// The raw (Windows-1251) value, or nothing when the file, section or key is missing.
+std::optional<std::string> ReadRawValue(const std::filesystem::path& path, std::string_view section,
+                                        std::string_view key) {
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) return std::nullopt;
+    const std::vector<RawLine> lines = SplitKeepingEnds(*bytes);
+    const Location where = Locate(lines, Utf8ToCp1251(section), Utf8ToCp1251(key));
+    if (!where.key) return std::nullopt;
+    std::string_view value = Parse(lines[*where.key].text).value;
+    // A value wrapped in a pair of matching quotes comes back without them.
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value.substr(0, kMaxValueLength));
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexDigitValue(char c) {
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Blanks and a sign, then decimal digits, or hexadecimal ones after "$", "x", "X", "0x" or
+// "0X". The whole text must be the number: anything left over makes it no number at all.
+std::optional<std::int32_t> ParseInteger(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    const std::string_view rest = text.substr(pos);
+    std::size_t prefix = 0;
+    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+        prefix = 2;
+    } else if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X')) {
+        prefix = 1;
+    }
+    const std::string_view digits = rest.substr(prefix);
+    if (digits.empty()) return std::nullopt;
+
+    if (prefix > 0) {
+        // Up to 32 bits taken as a bit pattern: "$FFFFFFFF" is -1.
+        std::uint64_t value = 0;
+        for (const char c : digits) {
+            const int digit = HexDigitValue(c);
+            if (digit < 0) return std::nullopt;
+            value = value * 16 + static_cast<unsigned>(digit);
+            if (value > 0xFFFFFFFFu) return std::nullopt;
+        }
+        auto bits = static_cast<std::uint32_t>(value);
+        if (negative) bits = 0u - bits;
+        return static_cast<std::int32_t>(bits);
+    }
+
+    const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        if (!IsDigit(c)) return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > limit) return std::nullopt;
+    }
+    return static_cast<std::int32_t>(negative ? 0u - static_cast<std::uint32_t>(value)
+                                              : static_cast<std::uint32_t>(value));
+}
+
+}  // namespace
+
+ProfileFile::ProfileFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view fallback) const {
+    const std::optional<std::string> raw = ReadRawValue(path_, section, key);
+    return raw ? Cp1251ToUtf8(*raw) : std::string(fallback);
+}
+
+std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
+                                      std::int32_t fallback) const {
+    const std::optional<std::string> raw = ReadRawValue(path_, section, key);
+    if (!raw) return fallback;
+    return ParseInteger(*raw).value_or(fallback);
+}
+
+bool ProfileFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
+    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void ProfileFile::WriteString(std::string_view section, std::string_view key,
+                              std::string_view value) {
+    const std::string failure = "Unable to write to " + PathToUtf8(path_);
+    std::error_code error;
+    std::optional<std::string> bytes = ReadFileBytes(path_, error);
+    if (!bytes) {
+        // Only a missing file starts empty; one that exists but cannot be read must not be
+        // replaced by a file holding this one key.
+        if (error != std::errc::no_such_file_or_directory) throw Error(failure);
+        bytes.emplace();
+    }
+    const std::string sectionBytes = Utf8ToCp1251(section);
+    const std::string keyBytes = Utf8ToCp1251(key);
+    const std::string entry = keyBytes + "=" + Utf8ToCp1251(value) + "\r\n";
+
+    const std::vector<RawLine> lines = SplitKeepingEnds(*bytes);
+    const Location where = Locate(lines, sectionBytes, keyBytes);
+
+    std::string out;
+    out.reserve(bytes->size() + entry.size() + sectionBytes.size() + 4);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (where.key && i == *where.key) {
+            out += entry;
+            continue;
+        }
+        out += lines[i].text;
+        // The last line may have no line end; it needs one when something follows it.
+        const bool last = i + 1 == lines.size();
+        const bool appendsHere = !where.key && (!where.section || i == where.lastInSection);
+        out +=
+            (lines[i].end.empty() && last && appendsHere) ? std::string_view("\r\n") : lines[i].end;
+        if (!where.key && where.section && i == where.lastInSection) out += entry;
+    }
+    if (!where.section) {
+        out += "[" + sectionBytes + "]\r\n" + entry;
+    }
+
+    if (!WriteFileAtomically(path_, out)) throw Error(failure);
+}
+
+void ProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void ProfileFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+}  // namespace zelvor::core
