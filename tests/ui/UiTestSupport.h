@@ -16,6 +16,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Messages.h"
 #include "core/Cp1251.h"
+#include "GifWriter.h"
 #include <functional>
 
 namespace zelvor::testing {

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds one CMake preset ("default" unless named). The program folder the
+# build assembles is <build>/Zelvor.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-default}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what this machine lacks to build, run and test the program (Debian 12, as root).
+# Safe to run again: packages already present are left alone.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libgtest-dev libbenchmark-dev clang-format
+  # a font with Cyrillic glyphs for the Russian interface
+  fonts-dejavu-core
+  # a virtual X server with a window manager and a tray host, and the tools the
+  # end-to-end tests drive the program with
+  xvfb xauth openbox trayer xdotool xclip x11-utils imagemagick
+  # the smiley generator and the test scripts
+  python3 python3-pil
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing packages: ${missing[*]}; run this as root (or with sudo)." >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,367 @@
+// The smiley panel: layout, preview, copying a code, the clipboard watch and load failures.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStatusBar>
+
+#include "UiTestSupport.h"
+#include "platform/GifAnimator.h"
+#include "platform/ScrollBox.h"
+
+using namespace zelvor::testing;
+using zelvor::platform::GifAnimator;
+using zelvor::platform::MessageKind;
+
+namespace {
+
+const std::string kAddress = "http://127.0.0.1:8080/im/faces/";
+
+// A category "faces" with `count` 32 × 32 smileys named s01.gif, s02.gif, ...
+void Faces(ProgramFolder& folder, int count) {
+    folder.writeCategories({ProgramFolder::CategoryLine("Лица", "faces", kAddress),
+                            ProgramFolder::CategoryLine("Пусто", "empty", "http://h/e/")});
+    folder.makeFolder("faces");
+    folder.makeFolder("empty");
+    for (int i = 1; i <= count; ++i) {
+        folder.addGif("faces", QStringLiteral("s%1.gif").arg(i, 2, 10, QLatin1Char('0')));
+    }
+}
+
+GifAnimator* Cell(TForm1* window, int index) {
+    return window->SmileBox()->content()->findChild<GifAnimator*>(QStringLiteral("Image%1").arg(index));
+}
+
+QString Status(TForm1* window) { return Child<QStatusBar>(window, "StatusBar")->currentMessage(); }
+
+}  // namespace
+
+class SmilePanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { FailOnUnexpectedWarnings(); }
+
+    void fifteenFilesMakeRowsOfSeven() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        Faces(folder, 15);
+        folder.addFile("faces", QStringLiteral("notes.txt"), "not a picture");
+        folder.addGif("faces", QStringLiteral(".hidden.gif"));
+        auto window = OpenMainWindow(folder);
+        QCOMPARE(window->SmileCount(), 15);
+        QCOMPARE(window->CurrentFolder(), folder.path() + QStringLiteral("im/faces/"));
+        const QList<QPair<int, QPoint>> expected = {
+            {0, {8, 11}}, {6, {350, 11}}, {7, {8, 68}}, {13, {350, 68}}, {14, {8, 125}}};
+        for (const auto& [index, at] : expected) {
+            GifAnimator* cell = Cell(window.get(), index);
+            QVERIFY(cell);
+            QCOMPARE(cell->pos(), at);
+            QCOMPARE(cell->size(), QSize(51, 51));
+        }
+        QVERIFY(!Cell(window.get(), 15));
+        QCOMPARE(window->SmileBox()->geometry(), QRect(3, 36, 430, 180));
+    }
+
+    void filesComeInNaturalOrderWhateverTheirCase() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "mixed", kAddress)});
+        for (const char* name : {"smile10.gif", "Smile2.GIF", "smile1.gif", "a.Gif"}) {
+            folder.addGif("mixed", QString::fromLatin1(name));
+        }
+        auto window = OpenMainWindow(folder);
+        QCOMPARE(window->SmileFiles(), (QStringList{QStringLiteral("a.Gif"), QStringLiteral("smile1.gif"),
+                                                    QStringLiteral("Smile2.GIF"), QStringLiteral("smile10.gif")}));
+    }
+
+    void storedColourAndAnimationReachTheCells() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        Faces(folder, 3);
+        folder.writeSettings("[Nastroyki]\r\ncvet=ff8000\r\nanimaciya=1\r\n");
+        auto window = OpenMainWindow(folder);
+        QCOMPARE(window->SmileBox()->boxColour(), QColor(0xFF, 0x80, 0x00));
+        QVERIFY(Cell(window.get(), 0)->animate());
+        QTRY_VERIFY(Cell(window.get(), 0)->currentFrame() > 0);
+    }
+
+    void previewSizes_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("previewed");  // invalid: no preview
+        QTest::newRow("100x60 in column 3") << 2 << QSize(100, 60) << QSize(100, 60);
+        QTest::newRow("100x60 in column 7") << 6 << QSize(100, 60) << QSize(51, 60);
+        QTest::newRow("100x40 in column 3") << 2 << QSize(100, 40) << QSize(100, 40);
+        QTest::newRow("100x40 in column 7") << 6 << QSize(100, 40) << QSize(51, 40);
+        QTest::newRow("40x60 in column 1") << 0 << QSize(40, 60) << QSize(40, 60);
+        QTest::newRow("40x40 fits") << 2 << QSize(40, 40) << QSize();
+    }
+    void previewSizes() {
+        QFETCH(int, index);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, previewed);
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        for (int i = 0; i < 9; ++i) {
+            const QString name = QStringLiteral("s%1.gif").arg(i);
+            if (i == index) {
+                folder.addGif("faces", name, picture.width(), picture.height());
+            } else {
+                folder.addGif("faces", name);
+            }
+        }
+        auto window = OpenMainWindow(folder);
+        GifAnimator* cell = Cell(window.get(), index);
+        GifAnimator* other = Cell(window.get(), index == 0 ? 1 : 0);
+
+        QTest::mousePress(cell, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        if (!previewed.isValid()) {
+            QCOMPARE(cell->size(), QSize(51, 51));
+            QVERIFY(!other->isGreyed());
+        } else {
+            QCOMPARE(cell->size(), previewed);
+            QVERIFY(other->isGreyed());
+            QVERIFY(!cell->isGreyed());
+            QVERIFY2(cell->animate(), "the previewed picture plays while the box is unticked");
+        }
+
+        // The release copies the code, then puts every cell back.
+        FakeClipboard clipboard;
+        QTest::mouseRelease(cell, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        QCOMPARE(clipboard.content, QStringLiteral("[img]") + QString::fromStdString(kAddress) +
+                                        QStringLiteral("s%1.gif[/img]").arg(index));
+        QCOMPARE(cell->size(), QSize(51, 51));
+        for (int i = 0; i < 9; ++i) {
+            QVERIFY(!Cell(window.get(), i)->isGreyed());
+            QVERIFY(!Cell(window.get(), i)->animate());
+        }
+    }
+
+    void previewWithoutAltDoesNothingUntilRelease() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        folder.addGif("faces", QStringLiteral("a.gif"));
+        folder.addGif("faces", QStringLiteral("b.gif"), 100, 60);
+        auto window = OpenMainWindow(folder);
+        FakeClipboard clipboard;
+        QTest::mousePress(Cell(window.get(), 1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QCOMPARE(Cell(window.get(), 1)->size(), QSize(51, 51));
+        QVERIFY(!Cell(window.get(), 0)->isGreyed());
+        QTest::mouseRelease(Cell(window.get(), 1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(clipboard.content.endsWith(QStringLiteral("b.gif[/img]")));
+    }
+
+    void previewFollowsTheLiveAnimationBox_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("boxTicked");
+        QTest::addColumn<bool>("animatedAfter");
+        QTest::newRow("ticked in a still run") << QByteArray("0") << true << true;
+        QTest::newRow("unticked in an animated run") << QByteArray("1") << false << false;
+    }
+    void previewFollowsTheLiveAnimationBox() {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, boxTicked);
+        QFETCH(bool, animatedAfter);
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        folder.addGif("faces", QStringLiteral("a.gif"));
+        folder.addGif("faces", QStringLiteral("b.gif"), 100, 60);
+        folder.writeSettings("[Nastroyki]\r\nanimaciya=" + stored + "\r\n");
+        auto window = OpenMainWindow(folder);
+        Child<QCheckBox>(window.get(), "animaciya")->setChecked(boxTicked);
+        GifAnimator* large = Cell(window.get(), 1);
+        QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        QCOMPARE(large->animate(), !boxTicked || stored == "1");
+        FakeClipboard clipboard;
+        QTest::mouseRelease(large, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QCOMPARE(Cell(window.get(), 0)->animate(), animatedAfter);
+        QCOMPARE(large->animate(), animatedAfter);
+    }
+
+    void copiedCodeFollowsTheMask_data() {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("code");
+        const QString address = QString::fromStdString(kAddress) + QStringLiteral("s03.gif");
+        QTest::newRow("default") << QStringLiteral("[img]*[/img]") << QStringLiteral("[img]%1[/img]").arg(address);
+        QTest::newRow("star alone") << QStringLiteral("*") << address;
+        QTest::newRow("two stars") << QStringLiteral("[url=*]*[/url]") << QStringLiteral("[url=%1]*[/url]").arg(address);
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("no star") << QStringLiteral("привет") << QStringLiteral("привет");
+    }
+    void copiedCodeFollowsTheMask() {
+        QFETCH(QString, mask);
+        QFETCH(QString, code);
+        TestEnvironment env;
+        ProgramFolder folder;
+        Faces(folder, 5);
+        auto window = OpenMainWindow(folder);
+        FakeClipboard clipboard;
+        clipboard.content = QStringLiteral("before");
+        Child<QLineEdit>(window.get(), "EditMaska")->setText(mask);
+        QTest::mouseClick(Cell(window.get(), 2), Qt::LeftButton);
+        QCOMPARE(clipboard.content, code);
+        QCOMPARE(Status(window.get()), QStringLiteral("Буфер обмена: ") + code);
+        QCOMPARE(window->LastCopiedText(), code);
+        QVERIFY(Child<QTimer>(window.get(), "Timer")->isActive());
+    }
+
+    void watchClearsTheStatusOnceTheClipboardChanges() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        Faces(folder, 2);
+        auto window = OpenMainWindow(folder);
+        FakeClipboard clipboard;
+        QTest::mouseClick(Cell(window.get(), 0), Qt::LeftButton);
+        const QString shown = Status(window.get());
+        auto* timer = Child<QTimer>(window.get(), "Timer");
+        QCOMPARE(timer->interval(), 1000);
+
+        window->TimerTimer();  // still ours: nothing changes
+        QCOMPARE(Status(window.get()), shown);
+        clipboard.refuse = true;  // unreadable for a moment: looked at again later
+        window->TimerTimer();
+        QCOMPARE(Status(window.get()), shown);
+        clipboard.refuse = false;
+
+        clipboard.content = QStringLiteral("someone else's text");
+        QTRY_COMPARE_WITH_TIMEOUT(Status(window.get()), QString(), 3000);
+        QVERIFY(!timer->isActive());
+    }
+
+    void refusedClipboardChangesNothing() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        Faces(folder, 2);
+        auto window = OpenMainWindow(folder);
+        FakeClipboard clipboard;
+        QTest::mouseClick(Cell(window.get(), 0), Qt::LeftButton);
+        const QString shown = Status(window.get());
+        const QString last = window->LastCopiedText();
+        clipboard.refuse = true;
+        QTest::mouseClick(Cell(window.get(), 1), Qt::LeftButton);
+        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Cannot open clipboard.")});
+        QCOMPARE(Status(window.get()), shown);
+        QCOMPARE(window->LastCopiedText(), last);
+    }
+
+    void wheelScrollsFiftyPixelsAStep() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        Faces(folder, 40);
+        auto window = OpenMainWindow(folder);
+        window->show();
+        QScrollBar* bar = window->SmileBox()->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        bool handled = false;
+        window->SmileBoxMouseWheel(-120, handled);  // towards the user: down
+        QVERIFY(handled);
+        QCOMPARE(bar->value(), 50);
+        window->SmileBoxMouseWheel(-1, handled);  // any size moves one step
+        QCOMPARE(bar->value(), 100);
+        window->SmileBoxMouseWheel(240, handled);
+        QCOMPARE(bar->value(), 50);
+        for (int i = 0; i < 20; ++i) window->SmileBoxMouseWheel(-120, handled);
+        QCOMPARE(bar->value(), bar->maximum());  // stops at the bottom
+        // The last row is reachable: its bottom is inside the content.
+        QVERIFY(bar->maximum() + 180 >= 11 + 57 * 5 + 51);
+    }
+
+    void changingCategoryRebuildsThePanel() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        Faces(folder, 4);
+        auto window = OpenMainWindow(folder);
+        auto* oldBox = window->SmileBox();
+        QPointer<GifAnimator> oldCell = Cell(window.get(), 0);
+        Child<QComboBox>(window.get(), "CB")->setCurrentIndex(1);
+        QCOMPARE(window->CurrentCategory(), 1);
+        QVERIFY(window->SmileBox() != oldBox || !oldCell);
+        QVERIFY(!oldCell);
+        QCOMPARE(window->SmileCount(), 0);
+        QCOMPARE(window->SmileBox()->objectName(), QStringLiteral("JvScrollBox1"));
+    }
+
+    void missingFolderEndsTheProgram() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "nowhere", kAddress)});
+        bool ended = false;
+        OpenMainWindow(folder, &ended);
+        QVERIFY(ended);
+        QCOMPARE(env.messages.texts(),
+                 QStringList{QStringLiteral("Папка \"nowhere\" не найдена!\rНеобходимо создать её и запустить программу снова.")});
+        QCOMPARE(env.messages.shown[0].kind, MessageKind::Error);
+    }
+
+    void brokenGifStopsTheBuildingAtItsCell_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a GIF") << QByteArray("PNG and more") << QStringLiteral("Unknown GIF version.");
+        QTest::newRow("cut short") << QByteArray("GIF89a\x10\x00", 8) << QStringLiteral("GIF encoded data is corrupt.");
+    }
+    void brokenGifStopsTheBuildingAtItsCell() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        folder.addGif("faces", QStringLiteral("a1.gif"));
+        folder.addGif("faces", QStringLiteral("a2.gif"), 100, 60);
+        folder.addFile("faces", QStringLiteral("a3.gif"), bytes);
+        folder.addGif("faces", QStringLiteral("a4.gif"));
+        auto window = OpenMainWindow(folder);
+        QVERIFY(window);
+        QCOMPARE(env.messages.texts(), QStringList{message});
+        QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
+        QCOMPARE(window->SmileCount(), 4);
+        QVERIFY(Cell(window.get(), 1));
+        QVERIFY(!Cell(window.get(), 2));
+        QVERIFY(!Cell(window.get(), 3));
+
+        // The cells that were built still work, the preview and its release included.
+        FakeClipboard clipboard;
+        QTest::mousePress(Cell(window.get(), 1), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        QTest::mouseRelease(Cell(window.get(), 1), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        QVERIFY(clipboard.content.endsWith(QStringLiteral("a2.gif[/img]")));
+        QCOMPARE(Cell(window.get(), 1)->size(), QSize(51, 51));
+    }
+
+    void afterAnEmptyReloadOldCellsReadNothing() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        Faces(folder, 3);
+        auto window = OpenMainWindow(folder);
+        folder.writeCategories({});
+        window->LoadCategories();
+        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Ошибка! Список смайлов пуст.")});
+        QVERIFY(window->CategoryLines().empty());
+
+        FakeClipboard clipboard;
+        clipboard.content = QStringLiteral("untouched");
+        QTest::mouseClick(Cell(window.get(), 1), Qt::LeftButton);
+        QCOMPARE(clipboard.content, QStringLiteral("untouched"));
+        Child<QComboBox>(window.get(), "CB")->setCurrentIndex(1);
+        QCOMPARE(window->SmileCount(), 0);
+        QCOMPARE(env.messages.shown.size(), size_t(1));
+    }
+
+    void largeCategoryIsShownWhole() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        Faces(folder, 0);
+        const QByteArray gif = QByteArray::fromStdString(MakeTestGif(4, 4, 2));
+        for (int i = 0; i < 400; ++i) folder.addFile("faces", QStringLiteral("p%1.gif").arg(i), gif);
+        auto window = OpenMainWindow(folder);
+        QCOMPARE(window->SmileCount(), 400);
+        FakeClipboard clipboard;
+        window->CopySmileCode(299);
+        QCOMPARE(clipboard.content, QStringLiteral("[img]%1p299.gif[/img]").arg(QString::fromStdString(kAddress)));
+        QCOMPARE(Cell(window.get(), 399)->pos(), QPoint(8 + 57 * (399 % 7), 11 + 57 * (399 / 7)));
+    }
+};
+
+QTEST_MAIN(SmilePanelTest)
+#include "tst_smile_panel.moc"
