@@ -42,16 +42,17 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), programDir_(programDir) {
     InitResources();
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(446, 274);
     setFocusPolicy(Qt::ClickFocus);
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this, [this] { platform::RunGuarded([this] { TimerTimer(); }); });
+    connect(Timer, &QTimer::timeout, this,
+            [this] { platform::RunGuarded([this] { TimerTimer(); }); });
     Timer_obnovlenie = new QTimer(this);
     Timer_obnovlenie->setObjectName(QStringLiteral("Timer_obnovlenie"));
     Timer_obnovlenie->setSingleShot(true);
@@ -63,8 +64,10 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     RecreateSmileBox();
     CreateTray();
 
-    connect(ui->TB, &QSlider::valueChanged, this, [this] { platform::RunGuarded([this] { TBChange(); }); });
-    connect(ui->a_z, &QCheckBox::toggled, this, [this] { platform::RunGuarded([this] { a_zClick(); }); });
+    connect(ui->TB, &QSlider::valueChanged, this,
+            [this] { platform::RunGuarded([this] { TBChange(); }); });
+    connect(ui->a_z, &QCheckBox::toggled, this,
+            [this] { platform::RunGuarded([this] { a_zClick(); }); });
     connect(ui->svora4_close, &QCheckBox::toggled, this,
             [this] { platform::RunGuarded([this] { svora4_closeClick(); }); });
     connect(ui->CB, &QComboBox::currentIndexChanged, this,
@@ -78,7 +81,8 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
 TForm1::~TForm1() = default;
 
 core::ProfileFile TForm1::SettingsFile() const {
-    return core::ProfileFile(platform::ToFsPath(programDir_ + QString::fromLatin1(core::kSettingsFileName)));
+    return core::ProfileFile(
+        platform::ToFsPath(programDir_ + QString::fromLatin1(core::kSettingsFileName)));
 }
 
 void TForm1::CreateTray() {
@@ -118,29 +122,30 @@ void TForm1::ApplyAboutTexts() {
 }
 
 void TForm1::FormCreate() {
-    ApplyAboutTexts();                          // 1
-    ui->EditMaska->setToolTip(kMaskHint);       // 2
+    ApplyAboutTexts();                                               // 1
+    ui->EditMaska->setToolTip(kMaskHint);                            // 2
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {  // 3
         move(screen->availableGeometry().center() - rect().center());
     }
-    Timer_obnovlenie->stop();                   // 4
+    Timer_obnovlenie->stop();  // 4
     categoryAdded_ = false;
     updateTempName_ = QStringLiteral("fghDg6nbx9gSA.tmp");  // 5
     tempDir_ = platform::TempFolder();
     ReadStartupSettings();                      // 6
     ui->animaciya->setChecked(animateSmiles_);  // 7
     ui->obnovlen->setChecked(checkUpdates_);
-    LoadCategories();                           // 8
-    ApplyTransparency();                        // 9
-    ct_->show();                                // 10
+    LoadCategories();     // 8
+    ApplyTransparency();  // 9
+    ct_->show();          // 10
     ct_->setHint(QStringLiteral("Zelvor"));
-    ui->a_z->setChecked(platform::IsAutostartOn());      // 11
-    ui->svora4_close->setChecked(minimizeOnClose_);      // 12
-    for (QWidget* area : {static_cast<QWidget*>(ui->GroupBox2), static_cast<QWidget*>(ui->GroupBox1),
-                          ui->TabSheet1, static_cast<QWidget*>(ui->StatusBar)}) {  // 13
+    ui->a_z->setChecked(platform::IsAutostartOn());  // 11
+    ui->svora4_close->setChecked(minimizeOnClose_);  // 12
+    for (QWidget* area :
+         {static_cast<QWidget*>(ui->GroupBox2), static_cast<QWidget*>(ui->GroupBox1), ui->TabSheet1,
+          static_cast<QWidget*>(ui->StatusBar)}) {  // 13
         area->installEventFilter(this);
     }
-    if (checkUpdates_) {                        // 14
+    if (checkUpdates_) {  // 14
         Timer_obnovlenie->setInterval(4000);
         Timer_obnovlenie->start();
     }
@@ -163,7 +168,9 @@ void TForm1::ApplyTransparency() { platform::SetWindowAlpha(this, ui->TB->value(
 
 void TForm1::TBChange() { ApplyTransparency(); }
 
-void TForm1::a_zClick() { platform::SetAutostart(ui->a_z->isChecked(), platform::ExecutablePath()); }
+void TForm1::a_zClick() {
+    platform::SetAutostart(ui->a_z->isChecked(), platform::ExecutablePath());
+}
 
 void TForm1::svora4_closeClick() {
     const bool on = ui->svora4_close->isChecked();
@@ -198,7 +205,8 @@ bool TForm1::FormCloseQuery() {
     // An emptied mask keeps the stored one; if the mask cannot be written the opacity is not
     // written either, and the program keeps running.
     if (!ui->EditMaska->text().isEmpty()) {
-        settings.WriteString(core::kSettingsSection, core::kKeyMask, ui->EditMaska->text().toStdString());
+        settings.WriteString(core::kSettingsSection, core::kKeyMask,
+                             ui->EditMaska->text().toStdString());
     }
     settings.WriteInteger(core::kSettingsSection, core::kKeyOpacity, ui->TB->value());
     platform::EndProgramNow();

@@ -66,9 +66,10 @@ void TForm1::RecreateSmileBox() {
             [this] { platform::RunGuarded([this] { JvScrollBox1MouseEnter(); }); });
     connect(JvScrollBox1_, &platform::ScrollBox::mouseLeft, this,
             [this] { platform::RunGuarded([this] { JvScrollBox1MouseLeave(); }); });
-    connect(JvScrollBox1_, &platform::ScrollBox::mouseWheel, this, [this](int delta, bool& handled) {
-        platform::RunGuarded([&] { SmileBoxMouseWheel(delta, handled); });
-    });
+    connect(JvScrollBox1_, &platform::ScrollBox::mouseWheel, this,
+            [this](int delta, bool& handled) {
+                platform::RunGuarded([&] { SmileBoxMouseWheel(delta, handled); });
+            });
     JvScrollBox1_->show();
 }
 
@@ -88,12 +89,13 @@ void TForm1::BuildSmilePanel() {
         return;
     }
     const std::string folder = core::GetCategoryField(categoryLines_[currentCategory_], 2);
-    currentFolder_ = programDir_ + QStringLiteral("im/") + QString::fromStdString(folder) +
-                     QLatin1Char('/');
+    currentFolder_ =
+        programDir_ + QStringLiteral("im/") + QString::fromStdString(folder) + QLatin1Char('/');
     if (!platform::FolderExists(currentFolder_)) {
-        platform::ShowError(this, QStringLiteral("Папка \"%1\" не найдена!\rНеобходимо создать её и "
-                                                 "запустить программу снова.")
-                                      .arg(QString::fromStdString(folder)));
+        platform::ShowError(this,
+                            QStringLiteral("Папка \"%1\" не найдена!\rНеобходимо создать её и "
+                                           "запустить программу снова.")
+                                .arg(QString::fromStdString(folder)));
         platform::EndProgramNow();
     }
     ScanSmileFiles();
@@ -154,9 +156,9 @@ void TForm1::SmileBoxMouseWheel(int wheelDelta, bool& handled) {
 
 void TForm1::JvGIFAnimator1MouseDown(GifAnimator* cell, QMouseEvent* event) {
     if (!(event->modifiers() & Qt::AltModifier)) return;
-    const auto size = core::PreviewCellSize(
-        core::CellIndexFromName(cell->objectName().toStdString()).value_or(0), cell->pictureWidth(),
-        cell->pictureHeight());
+    const auto size =
+        core::PreviewCellSize(core::CellIndexFromName(cell->objectName().toStdString()).value_or(0),
+                              cell->pictureWidth(), cell->pictureHeight());
     if (!size) return;
     cell->raise();
     cell->resize(size->width, size->height);

@@ -104,7 +104,8 @@ void GifAnimator::mousePressEvent(QMouseEvent* event) {
 
 void GifAnimator::mouseReleaseEvent(QMouseEvent* event) {
     // A click is a left press and release over the cell; it is handled before the release.
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton) pressed_ = false;
     QPointer<GifAnimator> self(this);
     if (click) emit clicked();

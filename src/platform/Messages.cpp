@@ -26,8 +26,8 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 class DialogPresenter : public MessagePresenter {
 public:
     bool present(QWidget* parent, const MessageRequest& request) override {
-        QMessageBox box(ToQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
-                        parent);
+        QMessageBox box(ToQtIcon(request.icon), request.caption, request.text,
+                        QMessageBox::NoButton, parent);
         box.setObjectName(QStringLiteral("MessageBox"));
         if (request.yesNo) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -43,8 +43,8 @@ void ShowPlain(QWidget* parent, const QString& text);
 // The text of an unexpected error, with a "." added when it does not end with one.
 void ShowStandardError(const QString& text);
 // A system message box; with yesNo it returns whether Yes was chosen.
-bool ShowSystemBox(QWidget* parent, const QString& caption, const QString& text,
-                   MessageIcon icon, bool yesNo);
+bool ShowSystemBox(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon,
+                   bool yesNo);
 
 // The application title used as a caption.
 QString ApplicationTitle();

@@ -13,10 +13,11 @@ namespace zelvor::platform {
 TrayIcon::TrayIcon(QWidget* mainWindow, const QIcon& icon, QMenu* menu)
     : QObject(mainWindow), window_(mainWindow), tray_(new QSystemTrayIcon(icon, this)) {
     tray_->setContextMenu(menu);
-    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-        // Only the left button counts; the right one opens the menu.
-        if (why == QSystemTrayIcon::Trigger) emit leftClicked();
-    });
+    connect(tray_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason why) {
+                // Only the left button counts; the right one opens the menu.
+                if (why == QSystemTrayIcon::Trigger) emit leftClicked();
+            });
     mainWindow->installEventFilter(this);
     // Ending the program at once still removes the icon from the notification area.
     QPointer<QSystemTrayIcon> guarded = tray_;

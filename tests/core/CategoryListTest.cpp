@@ -118,7 +118,7 @@ TEST(CategoryLines, FormatsARecordSoThatItSplitsBackIntoTheSameFields) {
 }
 
 class CategoryFileTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir_;
     std::filesystem::path file_ = dir_ / "spisok.txt";
 };

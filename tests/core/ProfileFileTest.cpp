@@ -15,7 +15,7 @@ using testing::PutBytes;
 using testing::TempDir;
 
 class ProfileFileTest : public ::testing::Test {
-  protected:
+protected:
     ProfileFile With(std::string_view bytes) {
         PutBytes(file_, bytes);
         return ProfileFile(file_);

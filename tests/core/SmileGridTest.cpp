@@ -9,8 +9,9 @@ TEST(SmileGrid, CellsFillRowsOfSevenFromTheTopLeft) {
     const struct {
         int index;
         CellPosition at;
-    } cases[] = {{0, {8, 11}}, {1, {65, 11}}, {6, {350, 11}}, {7, {8, 68}}, {14, {8, 125}},
-                 {40000, {8 + 57 * (40000 % 7), 11 + 57 * (40000 / 7)}}};
+    } cases[] = {{0, {8, 11}},   {1, {65, 11}},
+                 {6, {350, 11}}, {7, {8, 68}},
+                 {14, {8, 125}}, {40000, {8 + 57 * (40000 % 7), 11 + 57 * (40000 / 7)}}};
     for (const auto& c : cases) EXPECT_EQ(SmileCellPosition(c.index), c.at) << c.index;
 }
 

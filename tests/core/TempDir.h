@@ -14,7 +14,7 @@
 namespace zelvor::core::testing {
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::mt19937_64 random{std::random_device{}()};
         do {
@@ -32,7 +32,7 @@ class TempDir {
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -57,13 +57,16 @@ void ProgramFolder::makeFolder(const std::string& folder) {
 void ProgramFolder::addGif(const std::string& folder, const QString& name, int width, int height,
                            int frames) {
     addFile(folder, name,
-            QByteArray::fromStdString(MakeTestGif(width, height, frames, static_cast<int>(qHash(name) % 5))));
+            QByteArray::fromStdString(
+                MakeTestGif(width, height, frames, static_cast<int>(qHash(name) % 5))));
 }
 
-void ProgramFolder::addFile(const std::string& folder, const QString& name, const QByteArray& bytes) {
+void ProgramFolder::addFile(const std::string& folder, const QString& name,
+                            const QByteArray& bytes) {
     makeFolder(folder);
-    WriteBytes(path() + QStringLiteral("im/") + QString::fromStdString(folder) + QLatin1Char('/') + name,
-               bytes);
+    WriteBytes(
+        path() + QStringLiteral("im/") + QString::fromStdString(folder) + QLatin1Char('/') + name,
+        bytes);
 }
 
 void ProgramFolder::writeSettings(const QByteArray& bytes) {
@@ -75,7 +78,9 @@ QByteArray ProgramFolder::settingsBytes() const {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool ProgramFolder::hasSettings() const { return QFile::exists(file(QStringLiteral("Zelvor.ini"))); }
+bool ProgramFolder::hasSettings() const {
+    return QFile::exists(file(QStringLiteral("Zelvor.ini")));
+}
 
 RecordingPresenter::RecordingPresenter() { platform::SetMessagePresenter(this); }
 RecordingPresenter::~RecordingPresenter() { platform::SetMessagePresenter(nullptr); }

@@ -12,12 +12,12 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <functional>
+#include "GifWriter.h"
 #include "Unit1.h"
+#include "core/Cp1251.h"
 #include "platform/Clipboard.h"
 #include "platform/Messages.h"
-#include "core/Cp1251.h"
-#include "GifWriter.h"
-#include <functional>
 
 namespace zelvor::testing {
 
@@ -98,7 +98,9 @@ bool EndsProgram(const std::function<void()>& action);
 template <typename T>
 T* Child(QObject* parent, const char* name) {
     T* child = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!child) QTest::qFail(qPrintable(QStringLiteral("no control named ") + QLatin1String(name)), __FILE__, __LINE__);
+    if (!child)
+        QTest::qFail(qPrintable(QStringLiteral("no control named ") + QLatin1String(name)),
+                     __FILE__, __LINE__);
     return child;
 }
 

@@ -29,7 +29,8 @@ void Faces(ProgramFolder& folder, int count) {
 }
 
 GifAnimator* Cell(TForm1* window, int index) {
-    return window->SmileBox()->content()->findChild<GifAnimator*>(QStringLiteral("Image%1").arg(index));
+    return window->SmileBox()->content()->findChild<GifAnimator*>(
+        QStringLiteral("Image%1").arg(index));
 }
 
 QString Status(TForm1* window) { return Child<QStatusBar>(window, "StatusBar")->currentMessage(); }
@@ -70,8 +71,9 @@ private slots:
             folder.addGif("mixed", QString::fromLatin1(name));
         }
         auto window = OpenMainWindow(folder);
-        QCOMPARE(window->SmileFiles(), (QStringList{QStringLiteral("a.Gif"), QStringLiteral("smile1.gif"),
-                                                    QStringLiteral("Smile2.GIF"), QStringLiteral("smile10.gif")}));
+        QCOMPARE(window->SmileFiles(),
+                 (QStringList{QStringLiteral("a.Gif"), QStringLiteral("smile1.gif"),
+                              QStringLiteral("Smile2.GIF"), QStringLiteral("smile10.gif")}));
     }
 
     void storedColourAndAnimationReachTheCells() {
@@ -185,9 +187,11 @@ private slots:
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("code");
         const QString address = QString::fromStdString(kAddress) + QStringLiteral("s03.gif");
-        QTest::newRow("default") << QStringLiteral("[img]*[/img]") << QStringLiteral("[img]%1[/img]").arg(address);
+        QTest::newRow("default") << QStringLiteral("[img]*[/img]")
+                                 << QStringLiteral("[img]%1[/img]").arg(address);
         QTest::newRow("star alone") << QStringLiteral("*") << address;
-        QTest::newRow("two stars") << QStringLiteral("[url=*]*[/url]") << QStringLiteral("[url=%1]*[/url]").arg(address);
+        QTest::newRow("two stars")
+            << QStringLiteral("[url=*]*[/url]") << QStringLiteral("[url=%1]*[/url]").arg(address);
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("no star") << QStringLiteral("привет") << QStringLiteral("привет");
     }
@@ -292,15 +296,18 @@ private slots:
         OpenMainWindow(folder, &ended);
         QVERIFY(ended);
         QCOMPARE(env.messages.texts(),
-                 QStringList{QStringLiteral("Папка \"nowhere\" не найдена!\rНеобходимо создать её и запустить программу снова.")});
+                 QStringList{QStringLiteral("Папка \"nowhere\" не найдена!\rНеобходимо создать её "
+                                            "и запустить программу снова.")});
         QCOMPARE(env.messages.shown[0].kind, MessageKind::Error);
     }
 
     void brokenGifStopsTheBuildingAtItsCell_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not a GIF") << QByteArray("PNG and more") << QStringLiteral("Unknown GIF version.");
-        QTest::newRow("cut short") << QByteArray("GIF89a\x10\x00", 8) << QStringLiteral("GIF encoded data is corrupt.");
+        QTest::newRow("not a GIF")
+            << QByteArray("PNG and more") << QStringLiteral("Unknown GIF version.");
+        QTest::newRow("cut short")
+            << QByteArray("GIF89a\x10\x00", 8) << QStringLiteral("GIF encoded data is corrupt.");
     }
     void brokenGifStopsTheBuildingAtItsCell() {
         QFETCH(QByteArray, bytes);
@@ -353,12 +360,14 @@ private slots:
         ProgramFolder folder;
         Faces(folder, 0);
         const QByteArray gif = QByteArray::fromStdString(MakeTestGif(4, 4, 2));
-        for (int i = 0; i < 400; ++i) folder.addFile("faces", QStringLiteral("p%1.gif").arg(i), gif);
+        for (int i = 0; i < 400; ++i)
+            folder.addFile("faces", QStringLiteral("p%1.gif").arg(i), gif);
         auto window = OpenMainWindow(folder);
         QCOMPARE(window->SmileCount(), 400);
         FakeClipboard clipboard;
         window->CopySmileCode(299);
-        QCOMPARE(clipboard.content, QStringLiteral("[img]%1p299.gif[/img]").arg(QString::fromStdString(kAddress)));
+        QCOMPARE(clipboard.content,
+                 QStringLiteral("[img]%1p299.gif[/img]").arg(QString::fromStdString(kAddress)));
         QCOMPARE(Cell(window.get(), 399)->pos(), QPoint(8 + 57 * (399 % 7), 11 + 57 * (399 / 7)));
     }
 };

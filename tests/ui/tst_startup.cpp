@@ -45,7 +45,8 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Zelvor"));
         QCOMPARE(Child<QSlider>(window.get(), "TB")->value(), 255);
         QCOMPARE(window->windowOpacity(), 1.0);
-        QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->text(), QStringLiteral("[img]*[/img]"));
+        QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->text(),
+                 QStringLiteral("[img]*[/img]"));
         QVERIFY(!window->MinimizeOnClose());
         QVERIFY(!window->AnimateSmiles());
         QVERIFY(!window->CheckUpdates());
@@ -106,7 +107,8 @@ private slots:
         OneCategory(folder);
         folder.writeSettings("[Nastroyki]\r\nMaska=[url]*[/url]\r\n");
         auto window = OpenMainWindow(folder);
-        QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->text(), QStringLiteral("[url]*[/url]"));
+        QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->text(),
+                 QStringLiteral("[url]*[/url]"));
         Child<QLineEdit>(window.get(), "EditMaska")->clear();
         QVERIFY(EndsProgram([&] { window->close(); }));
         QVERIFY(folder.settingsBytes().contains("Maska=[url]*[/url]"));
@@ -189,7 +191,9 @@ private slots:
         QTest::addColumn<QByteArray>("spisok");  // empty: no file at all
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file")
-            << QByteArray() << QStringLiteral("Ошибка! Отсутствует файл \"spisok.txt\" содержащий категории смайлов.");
+            << QByteArray()
+            << QStringLiteral(
+                   "Ошибка! Отсутствует файл \"spisok.txt\" содержащий категории смайлов.");
         QTest::newRow("trailing empty line")
             << QByteArray("\"a\"|\"first\"|\"x\"\r\n\r\n")
             << QStringLiteral("Не правильная структура файла \"spisok.txt\"\rПроверьте 2 строку.");
@@ -250,10 +254,12 @@ private slots:
         TestEnvironment env;
         ProgramFolder folder;
         OneCategory(folder);
-        folder.writeSettings("[Nastroyki]\r\ncvet=zz0000\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\n");
+        folder.writeSettings(
+            "[Nastroyki]\r\ncvet=zz0000\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\n");
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
-        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("'$zz' is not a valid integer value.")});
+        QCOMPARE(env.messages.texts(),
+                 QStringList{QStringLiteral("'$zz' is not a valid integer value.")});
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
         QCOMPARE(env.messages.shown[0].caption, QStringLiteral("Zelvor"));
         // Steps before the panel ran; the ones after it did not.
@@ -321,7 +327,8 @@ private slots:
         auto* updateTimer = Child<QTimer>(window.get(), "Timer_obnovlenie");
         QVERIFY(updateTimer->isActive());
         QCOMPARE(updateTimer->interval(), 4000);
-        QCOMPARE(Child<QLabel>(window.get(), "Label7")->text(), QStringLiteral("Версия: 1.3.4.0 (12.04.08)"));
+        QCOMPARE(Child<QLabel>(window.get(), "Label7")->text(),
+                 QStringLiteral("Версия: 1.3.4.0 (12.04.08)"));
         QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->toolTip(),
                  QStringLiteral("Символ \"*\" будет являться адресом до смайла"));
     }
