@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev clang-format
   # a font with Cyrillic glyphs for the Russian interface
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
   # a virtual X server with a window manager and a tray host, and the tools the
   # end-to-end tests drive the program with
   xvfb xauth openbox trayer xdotool xclip x11-utils imagemagick

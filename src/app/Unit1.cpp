@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -41,6 +42,7 @@ const QString kMaskHint = QStringLiteral("Символ \"*\" будет явля
 TForm1::TForm1(const QString& programDir, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), programDir_(programDir) {
     InitResources();
+    platform::InstallFontSubstitutes();
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -119,6 +121,8 @@ void TForm1::ApplyAboutTexts() {
     ui->Label14->setText(site + QStringLiteral("/im/"));
     ui->Label10->setText(QStringLiteral("Помощь в создании программы оказывали: ") +
                          QStringLiteral("пользователи и тестировщики"));
+    // Labels take the size of their text.
+    for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
 }
 
 void TForm1::FormCreate() {
@@ -178,22 +182,36 @@ void TForm1::svora4_closeClick() {
     minimizeOnClose_ = on;
 }
 
-void TForm1::FormMouseDown() { platform::StartWindowMove(this); }
+void TForm1::FormMouseDown(QWidget* area) { mover_.pressed(area); }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
-    platform::RunGuarded([this] { FormMouseDown(); });
+    platform::RunGuarded([this] { FormMouseDown(this); });
     event->accept();
 }
 
+void TForm1::mouseMoveEvent(QMouseEvent* event) { mover_.moved(event->buttons()); }
+
+void TForm1::mouseReleaseEvent(QMouseEvent*) { mover_.released(); }
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->CB && event->type() == QEvent::Enter) {
-        platform::RunGuarded([this] { CBMouseEnter(); });
-    } else if (event->type() == QEvent::MouseButtonPress && watched != ui->CB) {
-        // The group boxes, the smiley page and the status bar drag the window too.
-        platform::RunGuarded([this] { FormMouseDown(); });
-        return true;
+    if (watched == ui->CB) {
+        if (event->type() == QEvent::Enter) platform::RunGuarded([this] { CBMouseEnter(); });
+        return QWidget::eventFilter(watched, event);
     }
-    return QWidget::eventFilter(watched, event);
+    // The group boxes, the smiley page and the status bar drag the window too.
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            platform::RunGuarded([&] { FormMouseDown(static_cast<QWidget*>(watched)); });
+            return true;
+        case QEvent::MouseMove:
+            mover_.moved(static_cast<QMouseEvent*>(event)->buttons());
+            return true;
+        case QEvent::MouseButtonRelease:
+            mover_.released();
+            return true;
+        default:
+            return QWidget::eventFilter(watched, event);
+    }
 }
 
 bool TForm1::FormCloseQuery() {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "core/ProfileFile.h"
+#include "platform/WindowServices.h"
 
 class QMenu;
 class QAction;
@@ -65,7 +66,7 @@ public:
 
     // Event handlers.
     void FormCreate();
-    void FormMouseDown();
+    void FormMouseDown(QWidget* area);
     void ctClick();
     void N1Click();
     void TBChange();
@@ -85,6 +86,8 @@ protected:
     // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -103,6 +106,7 @@ private:
     QTimer* Timer_obnovlenie = nullptr;
     QTimer* Timer_ChekUpdate = nullptr;
     zelvor::platform::ScrollBox* JvScrollBox1_ = nullptr;
+    zelvor::platform::WindowMover mover_;
 
     QString programDir_;
     QString tempDir_;

@@ -1,5 +1,6 @@
 #include "platform/WindowServices.h"
 
+#include <QFont>
 #include <QWidget>
 #include <QWindow>
 
@@ -7,9 +8,23 @@ namespace zelvor::platform {
 
 void SetWindowAlpha(QWidget* window, int alpha) { window->setWindowOpacity(alpha / 255.0); }
 
-void StartWindowMove(QWidget* window) {
-    QWidget* top = window->window();
-    if (QWindow* handle = top->windowHandle()) handle->startSystemMove();
+void WindowMover::pressed(QWidget* window) { armed_ = window->window(); }
+
+void WindowMover::moved(Qt::MouseButtons buttons) {
+    if (!armed_ || buttons == Qt::NoButton) return;
+    QWidget* window = armed_;
+    armed_ = nullptr;
+    if (QWindow* handle = window->windowHandle()) handle->startSystemMove();
+}
+
+void WindowMover::released() { armed_ = nullptr; }
+
+void InstallFontSubstitutes() {
+    for (const char* designed : {"MS Sans Serif", "Tahoma"}) {
+        QFont::insertSubstitutions(QString::fromLatin1(designed),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                    QStringLiteral("DejaVu Sans")});
+    }
 }
 
 }  // namespace zelvor::platform

@@ -1,5 +1,8 @@
 #pragma once
-// Whole-window opacity and moving a window by its body.
+// Whole-window opacity, moving a window by its body, and the fonts the windows are laid out in.
+#include <QPointer>
+#include <Qt>
+
 class QWidget;
 
 namespace zelvor::platform {
@@ -7,8 +10,25 @@ namespace zelvor::platform {
 // alpha 0..255; 255 is opaque.
 void SetWindowAlpha(QWidget* window, int alpha);
 
-// Hands the window to the window manager's interactive move, as if its caption were grabbed;
-// the window follows the mouse until the button is released.
-void StartWindowMove(QWidget* window);
+// Moving a window by its body, as if its caption were grabbed: the window follows the mouse
+// until the button is released. The window manager's interactive move is started on the first
+// movement with the button held rather than on the press itself: a window manager that sees
+// the request only after a quick click was already released would otherwise keep the window
+// glued to the mouse until the next click.
+class WindowMover {
+public:
+    // A button went down on the window's body.
+    void pressed(QWidget* window);
+    // The mouse moved over the body with `buttons` held.
+    void moved(Qt::MouseButtons buttons);
+    void released();
+
+private:
+    QPointer<QWidget> armed_;
+};
+
+// The windows are designed in "MS Sans Serif" and "Tahoma"; where those are missing, fonts of
+// the same metrics stand in, so that captions fit their designed sizes.
+void InstallFontSubstitutes();
 
 }  // namespace zelvor::platform
