@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -75,6 +76,8 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     connect(ui->CB, &QComboBox::currentIndexChanged, this,
             [this] { platform::RunGuarded([this] { CBChange(); }); });
     ui->CB->installEventFilter(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this] { platform::RunGuarded([this] { SessionEnding(); }); });
 
     // An error inside the start-up sequence ends the sequence only; the program goes on.
     platform::RunGuarded([this] { FormCreate(); });
@@ -214,11 +217,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-bool TForm1::FormCloseQuery() {
-    if (minimizeOnClose_) {
-        ct_->hideApplication();
-        return false;
-    }
+void TForm1::WriteCloseSettings() {
     core::ProfileFile settings = SettingsFile();
     // An emptied mask keeps the stored one; if the mask cannot be written the opacity is not
     // written either, and the program keeps running.
@@ -227,7 +226,21 @@ bool TForm1::FormCloseQuery() {
                              ui->EditMaska->text().toStdString());
     }
     settings.WriteInteger(core::kSettingsSection, core::kKeyOpacity, ui->TB->value());
+}
+
+void TForm1::FormCloseQuery() {
+    if (minimizeOnClose_) {
+        ct_->hideApplication();
+        return;
+    }
+    WriteCloseSettings();
     platform::EndProgramNow();
+}
+
+void TForm1::SessionEnding() {
+    // The session ends whatever the program answers; it keeps what a normal close would keep.
+    // Hidden to the tray it writes nothing, as when it is ended from the tray menu.
+    if (!minimizeOnClose_) WriteCloseSettings();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

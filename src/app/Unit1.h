@@ -96,7 +96,10 @@ private:
     void ApplyAboutTexts();
     void CreateTray();
     void RecreateSmileBox();
-    bool FormCloseQuery();
+    void FormCloseQuery();
+    void WriteCloseSettings();
+    // The user's session is ending (logout, shutdown).
+    void SessionEnding();
 
     std::unique_ptr<Ui::TForm1> ui;
     zelvor::platform::TrayIcon* ct_ = nullptr;
