@@ -53,7 +53,7 @@ def _(c, t):
     bow(c, 26, 7, 5.5, col=C_PINK, rot=10 * wave(t))
 
 
-@smiley(F, "wink", (36, 38), frames=12, dur=[110] * 12)
+@smiley(F, "wink", (36, 38), frames=12, dur=[110] * 12, rep=6)
 def _(c, t):
     f = girl(c, 18, 20, 14, hair=BROWN)
     k = pulse(t, 0.5, 0.3)

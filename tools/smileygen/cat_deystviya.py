@@ -6,21 +6,6 @@ from .registry import smiley
 F = "deystviya"
 
 
-def open_hand(c, x, y, s, rot=0.0, skin=YELLOW):
-    """An open palm with four fingers and a thumb, fingers up."""
-    with c.tf(ox=x, oy=y, rot=rot):
-        w = max(0.8, s * 0.12)
-        for k in range(4):
-            fx = x - s * 0.45 + k * s * 0.3
-            c.shaded_poly(rrect_points(fx - s * 0.13, y - s * (1.05 - 0.08 * abs(k - 1.5)), fx + s * 0.13,
-                                       y, s * 0.13), skin, stroke=OUT, w=w)
-        c.shaded_poly(rrect_points(x - s * 0.62, y - s * 0.1, x + s * 0.5, y + s * 0.55, s * 0.25),
-                      skin, stroke=OUT, w=w)
-        with c.tf(ox=x - s * 0.55, oy=y, rot=-40):
-            c.shaded_poly(rrect_points(x - s * 0.7, y - s * 0.55, x - s * 0.42, y + s * 0.1, s * 0.13),
-                          skin, stroke=OUT, w=w)
-
-
 @smiley(F, "hello", (40, 38), frames=10, dur=90)
 def _(c, t):
     f = Face(c, 16, 20, 14)

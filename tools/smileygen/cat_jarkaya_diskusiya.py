@@ -44,18 +44,16 @@ def _(c, t):
     hand(c, lerp(bx - 7, 23, k * 0.4), lerp(by - 3, 27, k * 0.4), 3.2)
 
 
-@smiley(F, "facepalm", (36, 36), frames=10, dur=100)
+@smiley(F, "facepalm", (38, 38), frames=10, dur=110)
 def _(c, t):
-    f = Face(c, 18, 18, 15, rot=5 * wave(t))
+    shake = 5 * wave(t)
+    f = Face(c, 18, 20, 15, rot=shake)
     f.head()
     f.mouth("frown", v=0.5, w=0.35)
-    # the palm over the eyes
-    with c.tf(ox=18, oy=18, rot=5 * wave(t)):
-        c.shaded_poly(rrect_points(6, 8, 27, 19, 4), YELLOW, stroke=OUT, w=1.0)
-        for k in range(3):
-            x = 11 + k * 5
-            c.line([(x, 9.5), (x, 13)], OUT, 0.8)
-        c.shaded_poly(rrect_points(22, 14, 31, 26, 4), YELLOW, stroke=OUT, w=1.0)
+    # an open hand over the eyes, the wrist coming in from below
+    with c.tf(ox=18, oy=20, rot=shake):
+        c.shaded_poly(rrect_points(22, 24, 30, 40, 3.5), YELLOW, stroke=OUT, w=0.9)
+        open_hand(c, 20, 19, 10, rot=-28)
 
 
 @smiley(F, "megaphone", (50, 36), frames=8, dur=90)

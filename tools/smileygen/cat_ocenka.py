@@ -106,7 +106,7 @@ def _(c, t):
     hand(c, 30, 28, 3.2)
 
 
-@smiley(F, "stars_5", (96, 42), frames=12, dur=[120] * 11 + [900])
+@smiley(F, "stars_5", (96, 42), frames=12, dur=[120] * 11 + [900], rep=11)
 def _(c, t):
     f = Face(c, 16, 22, 14)
     f.head()
@@ -156,7 +156,7 @@ def _(c, t):
             c.line([(29 + k * 3, 17.8), (29 + k * 3, 21)], OUT, 0.7)
 
 
-@smiley(F, "hat_tip", (38, 40), frames=12, dur=[110] * 12)
+@smiley(F, "hat_tip", (38, 40), frames=12, dur=[110] * 12, rep=6)
 def _(c, t):
     k = pulse(t, 0.5, 0.3)
     f = Face(c, 17, 24, 14, rot=-8 * k)

@@ -35,7 +35,7 @@ def _(c, t):
     f.mouth("laugh", v=0.15, w=0.6, open=0.8 + 0.2 * bump(t, 2))
 
 
-@smiley(F, "wink", (34, 34), frames=12, dur=[110] * 12)
+@smiley(F, "wink", (34, 34), frames=12, dur=[110] * 12, rep=6)
 def _(c, t):
     f = Face(c, 17, 17, 15)
     f.head()

@@ -154,7 +154,7 @@ def _(c, t):
     drop(c, 6, 10 + 6 * t, 1.6, cols=GREEN, out=(60, 110, 30))
 
 
-@smiley(F, "broken_heart", (40, 38), frames=10, dur=[110] * 8 + [300, 300])
+@smiley(F, "broken_heart", (40, 38), frames=10, dur=[110] * 8 + [300, 300], rep=8)
 def _(c, t):
     f = Face(c, 15, 21, 13.5)
     f.head()
@@ -180,7 +180,7 @@ def _(c, t):
         drop(c, 11, 22 + 10 * k, 1.5)
 
 
-@smiley(F, "melting", (42, 36), frames=12, dur=[130] * 11 + [600])
+@smiley(F, "melting", (42, 36), frames=12, dur=[130] * 11 + [600], rep=6)
 def _(c, t):
     k = min(1.0, t * 1.2)
     # puddle grows as the face sinks

@@ -54,7 +54,7 @@ def _(c, t):
     hand(c, 41, top - 2, 3)
 
 
-@smiley(F, "gift", (42, 44), frames=12, dur=[90] * 12)
+@smiley(F, "gift", (42, 44), frames=12, dur=[90] * 12, rep=9)
 def _(c, t):
     f = Face(c, 21, 14, 12.5)
     f.head()

@@ -69,7 +69,7 @@ def _(c, t):
     shadow(c, 32, 45, 4 + 2 * (1 - h), 1)
 
 
-@smiley(F, "tennis", (46, 40), frames=10, dur=80)
+@smiley(F, "tennis", (46, 40), frames=10, dur=80, rep=5)
 def _(c, t):
     k = bump(t)
     f = Face(c, 15, 22, 13)
@@ -200,7 +200,7 @@ def _(c, t):
     c.poly(pts_top + pts_bot, stroke=OUT, w=0.8)
 
 
-@smiley(F, "referee", (40, 40), frames=10, dur=[100] * 10)
+@smiley(F, "referee", (40, 40), frames=10, dur=[100] * 10, rep=5)
 def _(c, t):
     show = t >= 0.3
     f = Face(c, 16, 22, 13)
@@ -219,7 +219,7 @@ def _(c, t):
         hand(c, 31, y + 5, 3.1)
 
 
-@smiley(F, "ski", (96, 64), frames=12, dur=90)
+@smiley(F, "ski", (96, 64), frames=12, dur=90, rep=5)
 def _(c, t):
     # a slope and a skier going down it, round and round
     c.poly([(0, 14), (96, 56), (96, 64), (0, 64)], fill=(250, 252, 255))

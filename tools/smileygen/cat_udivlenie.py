@@ -16,7 +16,7 @@ def _(c, t):
     f.mouth("o", v=0.48, w=0.5, open=1.0)
 
 
-@smiley(F, "jaw_drop", (34, 44), frames=12, dur=[90] * 10 + [400, 90])
+@smiley(F, "jaw_drop", (34, 44), frames=12, dur=[90] * 10 + [400, 90], rep=9)
 def _(c, t):
     k = min(1.0, t * 1.5)
     f = Face(c, 17, 17, 15)
@@ -31,7 +31,7 @@ def _(c, t):
         c.line([(x - 5, y + drop_y + 4), (x + 5, y + drop_y + 4)], (120, 120, 140, 120), 0.8)
 
 
-@smiley(F, "eyes_pop", (34, 40), frames=10, dur=[90, 90, 90, 90, 90, 300, 90, 90, 90, 90])
+@smiley(F, "eyes_pop", (34, 40), frames=10, dur=[90, 90, 90, 90, 90, 300, 90, 90, 90, 90], rep=5)
 def _(c, t):
     k = math.sin(math.pi * t) ** 2
     f = Face(c, 17, 22, 14)

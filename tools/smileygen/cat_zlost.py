@@ -100,7 +100,7 @@ def _(c, t):
     f.mouth("teeth", v=0.42, w=0.45)
 
 
-@smiley(F, "explode", (64, 60), frames=12, dur=[110] * 6 + [70] * 6)
+@smiley(F, "explode", (64, 60), frames=12, dur=[110] * 6 + [70] * 6, rep=7)
 def _(c, t):
     if t < 0.5:  # swelling and turning red
         k = t / 0.5
@@ -197,7 +197,7 @@ def _(c, t):
     sparkle(c, 24, 25, 2.6 * pulse(t, 0.5, 0.15) + 0.01, col=WHITE)
 
 
-@smiley(F, "stomp", (40, 44), frames=8, dur=[80, 80, 80, 80, 80, 80, 60, 160])
+@smiley(F, "stomp", (40, 44), frames=8, dur=[80, 80, 80, 80, 80, 80, 60, 160], rep=7)
 def _(c, t):
     h = math.sin(math.pi * t) if t < 0.85 else 0.0
     hit = t >= 0.85
