@@ -14,6 +14,6 @@ bash scripts/build.sh default
 bash scripts/build.sh asan
 
 echo "== Tests"
-export ASAN_OPTIONS=detect_leaks=0
+export ASAN_OPTIONS=detect_leaks=1
 ctest --test-dir build-asan -L 'core|ui' --output-on-failure -j 2
 ctest --test-dir build --output-on-failure

@@ -66,6 +66,8 @@ public:
 
     // Event handlers.
     void FormCreate();
+    // The close request (title-bar button, Alt+F4, the system menu's "Close").
+    void FormCloseQuery();
     void FormMouseDown(QWidget* area);
     void ctClick();
     void N1Click();
@@ -96,7 +98,6 @@ private:
     void ApplyAboutTexts();
     void CreateTray();
     void RecreateSmileBox();
-    void FormCloseQuery();
     void WriteCloseSettings();
     // The user's session is ending (logout, shutdown).
     void SessionEnding();

@@ -7,8 +7,13 @@
 namespace zelvor::platform {
 namespace {
 
-std::vector<std::function<void()>>& Finalisers() {
-    static std::vector<std::function<void()>> finalisers;
+struct Finaliser {
+    int token;
+    std::function<void()> run;
+};
+
+std::vector<Finaliser>& Finalisers() {
+    static std::vector<Finaliser> finalisers;
     return finalisers;
 }
 
@@ -19,8 +24,14 @@ std::function<void()>& Hook() {
 
 }  // namespace
 
-void AddEndFinaliser(std::function<void()> finaliser) {
-    Finalisers().push_back(std::move(finaliser));
+int AddEndFinaliser(std::function<void()> finaliser) {
+    static int lastToken = 0;
+    Finalisers().push_back({++lastToken, std::move(finaliser)});
+    return lastToken;
+}
+
+void RemoveEndFinaliser(int token) {
+    std::erase_if(Finalisers(), [token](const Finaliser& f) { return f.token == token; });
 }
 
 void SetEndProgramHook(std::function<void()> hook) { Hook() = std::move(hook); }
@@ -29,7 +40,7 @@ void EndProgramNow() {
     // Finalisers run once, even when a test hook lets the caller go on.
     auto finalisers = std::move(Finalisers());
     Finalisers().clear();
-    for (auto& finalise : finalisers) finalise();
+    for (auto& finaliser : finalisers) finaliser.run();
     if (Hook()) {
         Hook()();
         throw ProgramEnded{};  // a hook that returns still must not let the handler go on

@@ -5,8 +5,10 @@
 
 namespace zelvor::platform {
 
-// Runs before the process ends (for example: remove the tray icon).
-void AddEndFinaliser(std::function<void()> finaliser);
+// Runs before the process ends (for example: remove the tray icon). The returned token
+// takes it back, for owners that go away earlier.
+int AddEndFinaliser(std::function<void()> finaliser);
+void RemoveEndFinaliser(int token);
 
 // Tests replace the final step: the hook must not return (it throws an exception that is no
 // std::exception, so handler guards let it pass). nullptr restores the real exit.

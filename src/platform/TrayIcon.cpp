@@ -20,13 +20,10 @@ TrayIcon::TrayIcon(QWidget* mainWindow, const QIcon& icon, QMenu* menu)
             });
     mainWindow->installEventFilter(this);
     // Ending the program at once still removes the icon from the notification area.
-    QPointer<QSystemTrayIcon> guarded = tray_;
-    AddEndFinaliser([guarded] {
-        if (guarded) guarded->hide();
-    });
+    endToken_ = AddEndFinaliser([this] { tray_->hide(); });
 }
 
-TrayIcon::~TrayIcon() = default;
+TrayIcon::~TrayIcon() { RemoveEndFinaliser(endToken_); }
 
 void TrayIcon::show() { tray_->show(); }
 

@@ -40,6 +40,7 @@ private:
     QPointer<QWidget> window_;
     QSystemTrayIcon* tray_;
     bool minimised_ = false;
+    int endToken_ = 0;
 };
 
 }  // namespace zelvor::platform

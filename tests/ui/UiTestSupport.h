@@ -91,7 +91,9 @@ std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, bool* ended 
 // about its own limits (no opacity, no raise, no system tray).
 void FailOnUnexpectedWarnings();
 
-// Runs `action`; true when it ended the program at once.
+// Runs `action`; true when it ended the program at once. Ending is observed by unwinding, which
+// Qt's own frames do not take part in: call the handler directly rather than through an event
+// or a signal when it may end the program.
 bool EndsProgram(const std::function<void()>& action);
 
 // A named child, failing the test with its name when it is missing.

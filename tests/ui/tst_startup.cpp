@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(Child<QSlider>(window.get(), "TB")->value(), shown);
         QCOMPARE(window->windowOpacity(), shown / 255.0);
 
-        QVERIFY(EndsProgram([&] { window->close(); }));
+        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
         QVERIFY2(folder.settingsBytes().contains("prozra4=" + QByteArray::number(shown)),
                  folder.settingsBytes().constData());
     }
@@ -94,7 +94,7 @@ private slots:
         folder.writeSettings("; kept\r\n[Other]\r\nx=1\r\n[Nastroyki]\r\nMaska=old\r\n");
         auto window = OpenMainWindow(folder);
         Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("[img]*[/img] смайл"));
-        QVERIFY(EndsProgram([&] { window->close(); }));
+        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
         const QByteArray ini = folder.settingsBytes();
         QVERIFY2(ini.contains("Maska=" + Cp1251("[img]*[/img] смайл") + "\r\n"), ini.constData());
         QVERIFY(ini.startsWith("; kept\r\n[Other]\r\nx=1\r\n[Nastroyki]\r\n"));
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->text(),
                  QStringLiteral("[url]*[/url]"));
         Child<QLineEdit>(window.get(), "EditMaska")->clear();
-        QVERIFY(EndsProgram([&] { window->close(); }));
+        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
         QVERIFY(folder.settingsBytes().contains("Maska=[url]*[/url]"));
         QVERIFY(folder.settingsBytes().contains("prozra4=255"));
     }
