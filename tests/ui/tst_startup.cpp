@@ -311,6 +311,15 @@ private slots:
         QVERIFY(folder.settingsBytes().contains("Svora4ivat_zakritie=0"));
     }
 
+    void withoutTempTheSystemsTemporaryFolderIsUsed() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        qunsetenv("TEMP");
+        auto window = OpenMainWindow(folder);
+        QCOMPARE(window->TempDir(), QDir::tempPath() + QLatin1Char('/'));
+    }
+
     void startupStateAndAboutTexts() {
         TestEnvironment env;
         ProgramFolder folder;
