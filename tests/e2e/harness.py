@@ -1,0 +1,561 @@
+"""What the end-to-end tests share: a private X desktop (Xvfb, openbox, trayer), a portable
+program folder with fixture data, the program's process, screenshots and X helpers.
+
+Environment (set by CTest):
+  ZELVOR_PROGRAM         the built executable, copied into each test's own folder
+  ZELVOR_E2E_ARTIFACTS   where screenshots are kept (a temporary folder when unset)
+"""
+
+import ctypes
+import os
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+import gif
+
+TOOLS = {
+    "Xvfb": "/usr/bin/Xvfb",
+    "openbox": "/usr/bin/openbox",
+    "trayer": "/usr/bin/trayer",
+    "xdotool": "/usr/bin/xdotool",
+    "xclip": "/usr/bin/xclip",
+    "xwininfo": "/usr/bin/xwininfo",
+    "xdpyinfo": "/usr/bin/xdpyinfo",
+    "import": "/usr/bin/import",
+    "xprop": "/usr/bin/xprop",
+}
+
+BOX_COLOUR = (0xE2, 0xE2, 0xE2)  # the default "cvet"
+CELL_SIZE = 51
+CELL_PITCH = 57
+CELLS_PER_ROW = 7
+FIRST_CELL = (8, 11)
+
+
+def cell_offset(index):
+    """Where cell `index` sits inside the smiley box's content."""
+    return (FIRST_CELL[0] + CELL_PITCH * (index % CELLS_PER_ROW),
+            FIRST_CELL[1] + CELL_PITCH * (index // CELLS_PER_ROW))
+
+
+def smiley_colour(category, index):
+    """A fill colour that is unique to one smiley of one fixture category."""
+    return (30 + 90 * category + (index * 7) % 60, 60 + (index * 53) % 140, 230 - 3 * index)
+
+
+# --- processes ---------------------------------------------------------------------------
+
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def _die_with_parent():
+    # A helper process must not outlive the test, even when CTest kills it on a timeout.
+    _libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def spawn(argv, env, **kwargs):
+    kwargs.setdefault("stdin", subprocess.DEVNULL)
+    return subprocess.Popen(argv, env=env, preexec_fn=_die_with_parent, **kwargs)
+
+
+def stop_process(process, grace=3.0):
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(grace)
+
+
+def wait_until(predicate, timeout, what, interval=0.1):
+    """Polls predicate until it returns a true value, which is returned; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+# --- the desktop ---------------------------------------------------------------------------
+
+class Desktop:
+    """Xvfb on a free display number, with openbox and trayer, stopped by stop()."""
+
+    def __init__(self, home):
+        missing = [name for name, path in TOOLS.items() if not os.access(path, os.X_OK)]
+        if missing:
+            raise RuntimeError("missing tools for the end-to-end tests: " + ", ".join(missing) +
+                               " (scripts/setup.sh installs them)")
+        self.home = home
+        self.processes = []
+        self.display = None
+        self.tray = None
+
+    def env(self):
+        env = {key: value for key, value in os.environ.items()
+               if not key.startswith(("DBUS_", "WAYLAND_", "XDG_", "QT_"))}
+        env.update(DISPLAY=self.display, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                   XAUTHORITY=os.path.join(self.home, ".Xauthority"), LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        return env
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        try:
+            # Xvfb picks a free display number itself and writes it to the pipe.
+            self.processes.append(spawn(
+                [TOOLS["Xvfb"], "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp", "-noreset"],
+                env=dict(os.environ), pass_fds=(write_end,),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            os.close(write_end)
+            write_end = None
+            number = b""
+            deadline = time.monotonic() + 20
+            while not number.endswith(b"\n"):
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
+                    raise RuntimeError("Xvfb did not report a display number")
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise RuntimeError("Xvfb ended without reporting a display number")
+                number += chunk
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        self.display = ":" + number.decode().strip()
+        env = self.env()
+        wait_until(lambda: subprocess.run([TOOLS["xdpyinfo"]], env=env, capture_output=True).returncode == 0,
+                   20, "the X server to answer")
+        # openbox runs its start-up command once it manages the screen; a window mapped before
+        # that may be left unmanaged and unmapped.
+        ready = os.path.join(self.home, "openbox-ready")
+        self.processes.append(spawn([TOOLS["openbox"], "--sm-disable", "--startup", f"/usr/bin/touch {ready}"],
+                                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_until(lambda: os.path.exists(ready), 20, "openbox to manage the screen")
+        self.processes.append(spawn(
+            [TOOLS["trayer"], "--edge", "top", "--align", "right", "--widthtype", "request",
+             "--height", "24"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.tray = wait_until(lambda: self.search("--onlyvisible", "--class", "^trayer$"), 20,
+                               "the tray host's window")[0]
+
+    def stop(self):
+        for process in reversed(self.processes):
+            stop_process(process)
+        self.processes.clear()
+
+    # X helpers
+
+    def run(self, *argv, timeout=20, check=True):
+        result = subprocess.run(list(argv), env=self.env(), capture_output=True, timeout=timeout)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{' '.join(argv)} failed ({result.returncode}): "
+                                 f"{result.stderr.decode(errors='replace').strip()}")
+        return result
+
+    def xdotool(self, *args, timeout=20):
+        return self.run(TOOLS["xdotool"], *map(str, args), timeout=timeout).stdout.decode()
+
+    def search(self, *args):
+        result = self.run(TOOLS["xdotool"], "search", *args, check=False)
+        return [int(line) for line in result.stdout.decode().split()]
+
+    def geometry(self, window):
+        """The window's absolute (x, y, width, height), without the frame the WM adds."""
+        out = self.run(TOOLS["xwininfo"], "-id", str(window)).stdout.decode()
+        values = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def children(self, window):
+        """The direct child windows of `window`."""
+        out = self.run(TOOLS["xwininfo"], "-children", "-id", str(window)).stdout.decode()
+        result = []
+        for line in out.splitlines():
+            line = line.strip()
+            if line.startswith("0x"):
+                result.append(int(line.split()[0], 16))
+        return result
+
+    def title(self, window):
+        """The caption the window manager shows: _NET_WM_NAME, else WM_NAME."""
+        for name in ("_NET_WM_NAME", "WM_NAME"):
+            out = self.run(TOOLS["xprop"], "-notype", "-id", str(window), name, check=False).stdout.decode()
+            _, sep, value = out.partition(" = ")
+            if sep and value.strip().startswith('"'):
+                return value.strip()[1:-1].replace('\\"', '"').replace("\\\\", "\\")
+        return None
+
+    def client_list(self):
+        """The windows the window manager manages (those with a taskbar entry)."""
+        out = self.run(TOOLS["xprop"], "-root", "_NET_CLIENT_LIST", check=False).stdout.decode()
+        _, _, ids = out.partition("#")
+        return [int(part.strip(), 16) for part in ids.split(",") if part.strip().startswith("0x")]
+
+    def move_mouse(self, x, y):
+        # "mousemove --sync" waits for the pointer to move, which it never does when it is
+        # already there.
+        here = dict(part.split(":") for part in self.xdotool("getmouselocation").split()[:2])
+        if (int(here["x"]), int(here["y"])) != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
+
+    def click(self, x, y, button=1):
+        self.move_mouse(x, y)
+        self.xdotool("click", button)
+
+    def activate(self, window):
+        self.xdotool("windowactivate", "--sync", window)
+        wait_until(lambda: self.xdotool("getactivewindow").strip() == str(window), 10,
+                   f"window {window} to take the focus")
+
+    def key(self, *keys):
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", 30, text)
+
+    def screenshot(self):
+        out = self.run(TOOLS["import"], "-window", "root", "-depth", "8", "ppm:-").stdout
+        return Screenshot.from_ppm(out)
+
+    def clipboard(self):
+        """The clipboard's text, or None when it holds none."""
+        result = self.run(TOOLS["xclip"], "-o", "-selection", "clipboard", check=False, timeout=10)
+        return result.stdout.decode() if result.returncode == 0 else None
+
+
+class Screenshot:
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    @classmethod
+    def from_ppm(cls, data):
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            start = pos
+            while not data[pos:pos + 1].isspace():
+                pos += 1
+            fields.append(data[start:pos])
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise ValueError("not an 8-bit PPM picture")
+        width, height = int(fields[1]), int(fields[2])
+        return cls(width, height, data[pos + 1:pos + 1 + width * height * 3])
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def colours(self, x0, y0, x1, y1):
+        """The set of colours in the rectangle [x0, x1) × [y0, y1)."""
+        found = set()
+        for y in range(y0, y1):
+            start = (y * self.width + x0) * 3
+            line = self.rgb[start:start + (x1 - x0) * 3]
+            found.update(line[i:i + 3] for i in range(0, len(line), 3))
+        return {tuple(c) for c in found}
+
+    def find(self, colour, x0=0, y0=0, x1=None, y1=None):
+        """The bounding box (left, top, right, bottom; inclusive) of a colour, or None."""
+        x1 = self.width if x1 is None else x1
+        y1 = self.height if y1 is None else y1
+        needle = bytes(colour)
+        box = None
+        for y in range(y0, y1):
+            start = (y * self.width + x0) * 3
+            line = self.rgb[start:start + (x1 - x0) * 3]
+            i = line.find(needle)
+            while i != -1 and i % 3:
+                i = line.find(needle, i + 1)
+            if i == -1:
+                continue
+            j = line.rfind(needle)
+            while j != -1 and j % 3:
+                j = line.rfind(needle, 0, j)
+            left, right = x0 + i // 3, x0 + j // 3
+            if box is None:
+                box = [left, y, right, y]
+            else:
+                box = [min(box[0], left), box[1], max(box[2], right), y]
+        return tuple(box) if box else None
+
+    def save_png(self, path):
+        raw = b"".join(b"\x00" + self.rgb[y * self.width * 3:(y + 1) * self.width * 3]
+                       for y in range(self.height))
+
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body +
+                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+            f.write(chunk(b"IEND", b""))
+
+
+class Panel:
+    """Where the smiley page's parts are on screen, found from the smiley box's colour.
+
+    The box's visible area (its viewport) is the only large area of the box colour in the
+    window; its top rows are plain box colour across the whole width, as the first row of
+    cells starts 11 pixels down. The rest of the page is placed from it.
+    """
+
+    BOX = (3, 36, 430, 180)        # the smiley box within the page
+    STATUS = (0, 227, 438, 19)     # the status bar within the page
+    SELECTOR = (145, 6, 149, 21)   # the category selector within the page
+
+    def __init__(self, shot, window):
+        wx, wy, ww, wh = window
+        for y in range(wy, wy + wh):
+            row = shot.rgb[(y * shot.width + wx) * 3:(y * shot.width + wx + ww) * 3]
+            start = row.find(bytes(BOX_COLOUR) * 350)
+            while start != -1 and start % 3:
+                start = row.find(bytes(BOX_COLOUR) * 350, start + 1)
+            if start != -1:
+                self.x, self.y = wx + start // 3, y
+                break
+        else:
+            raise AssertionError("the smiley box is not on screen")
+        height = 0
+        while shot.pixel(self.x + 2, self.y + height) == BOX_COLOUR:
+            height += 1
+        self.height = height
+        # The box has no horizontal scroll bar, so its frame takes what the viewport lacks.
+        frame = (self.BOX[3] - height) // 2
+        self.page = (self.x - self.BOX[0] - frame, self.y - self.BOX[1] - frame)
+
+    def cell(self, index, scrolled=0):
+        """The screen position of a cell's top-left corner."""
+        dx, dy = cell_offset(index)
+        return self.x + dx, self.y + dy - scrolled
+
+    def on_page(self, x, y):
+        return self.page[0] + x, self.page[1] + y
+
+    def status_text_area(self):
+        """The status bar less a margin of 3 pixels: (x0, y0, x1, y1), end-exclusive."""
+        x, y, w, h = self.STATUS
+        return (self.page[0] + x + 3, self.page[1] + y + 3, self.page[0] + x + w - 3, self.page[1] + y + h - 3)
+
+    def selector_centre(self):
+        x, y, w, h = self.SELECTOR
+        return self.on_page(x + w // 2, y + h // 2)
+
+
+# --- the program's folder -------------------------------------------------------------------
+
+def category_line(name, folder, address):
+    return f'"{name}"|"{folder}"|"{address}"'
+
+
+def write_category_list(path, lines):
+    with open(path, "wb") as f:
+        f.write("".join(line + "\r\n" for line in lines).encode("cp1251"))
+
+
+def write_smileys(folder, category, count, prefix="s"):
+    """`count` smileys named <prefix>01.gif, <prefix>02.gif, …; returns their names in order."""
+    os.makedirs(folder, exist_ok=True)
+    names = []
+    for i in range(count):
+        name = f"{prefix}{i + 1:02d}.gif"
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(gif.smiley(smiley_colour(category, i)))
+        names.append(name)
+    return names
+
+
+# --- the test case base ---------------------------------------------------------------------
+
+PROGRAM = os.environ.get("ZELVOR_PROGRAM", "")
+ARTIFACTS = os.environ.get("ZELVOR_E2E_ARTIFACTS") or os.path.join(tempfile.gettempdir(), "zelvor-e2e-artifacts")
+WINDOW_SIZE = (446, 274)
+
+
+class DesktopTestCase(unittest.TestCase):
+    """One desktop per test class; one program folder, home and program process per test."""
+
+    desktop = None
+
+    @classmethod
+    def setUpClass(cls):
+        if not PROGRAM or not os.access(PROGRAM, os.X_OK):
+            raise RuntimeError(f"ZELVOR_PROGRAM does not name the built program: {PROGRAM!r}")
+        home = tempfile.mkdtemp(prefix="zelvor-e2e-desktop-")
+        cls.addClassCleanup(shutil.rmtree, home, ignore_errors=True)
+        cls.desktop = Desktop(home)
+        cls.addClassCleanup(cls.desktop.stop)
+        cls.desktop.start()
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="zelvor-e2e-")
+        self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
+        self.program_dir = os.path.join(self.root, "Zelvor")
+        os.makedirs(os.path.join(self.program_dir, "im"))
+        self.executable = os.path.join(self.program_dir, "zelvor")
+        shutil.copy2(PROGRAM, self.executable)
+        home = os.path.join(self.root, "home")
+        runtime = os.path.join(self.root, "runtime")
+        temp = os.path.join(self.root, "temp")
+        for folder in (home, os.path.join(home, "config"), temp):
+            os.makedirs(folder)
+        os.makedirs(runtime, mode=0o700)
+        os.chmod(runtime, 0o700)
+        self.env = self.desktop.env()
+        self.env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_RUNTIME_DIR=runtime,
+                        TEMP=temp, TMPDIR=temp, QT_QPA_PLATFORM="xcb",
+                        # nothing listens there: the program must not reach out anywhere else
+                        ZELVOR_SITE="http://127.0.0.1:9")
+        self.processes = []
+        if os.path.exists(self.artifact(".log")):
+            os.remove(self.artifact(".log"))
+        self.addCleanup(self._stop_processes)
+        # Registered last, so it runs first: the screenshot shows the screen as the test left it.
+        self.addCleanup(self.keep_screenshot)
+
+    def _stop_processes(self):
+        for process in self.processes:
+            stop_process(process)
+
+    # fixtures
+
+    @property
+    def settings_path(self):
+        return os.path.join(self.program_dir, "Zelvor.ini")
+
+    def write_settings(self, text):
+        with open(self.settings_path, "wb") as f:
+            f.write(text.replace("\n", "\r\n").encode("cp1251"))
+
+    def add_category(self, category, name, folder, count):
+        """Adds a fixture category of `count` smileys; returns (list line, file names)."""
+        names = write_smileys(os.path.join(self.program_dir, "im", folder), category, count)
+        return category_line(name, folder, f"http://127.0.0.1:9/im/{folder}/"), names
+
+    def write_category_list(self, lines):
+        write_category_list(os.path.join(self.program_dir, "spisok.txt"), lines)
+
+    # the program
+
+    def start_program(self, *args):
+        """Starts the program; its output goes to <artifacts>/<test>.log."""
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        with open(self.artifact(".log"), "ab") as log:
+            log.write(f"--- zelvor {' '.join(args)}\n".encode())
+            log.flush()
+            process = spawn([self.executable, *args], env=self.env, cwd=self.root,
+                            stdout=log, stderr=subprocess.STDOUT)
+        self.processes.append(process)
+        return process
+
+    def main_windows(self):
+        """The program's visible main windows (there is a tray icon window of the same name)."""
+        found = []
+        for window in self.desktop.search("--onlyvisible", "--name", "^Zelvor$"):
+            try:
+                if self.desktop.geometry(window)[2:] == WINDOW_SIZE:
+                    found.append(window)
+            except AssertionError:
+                pass  # gone meanwhile
+        return found
+
+    def listed_main_windows(self):
+        """The program's main windows that the window manager lists (a taskbar entry)."""
+        found = []
+        for window in self.desktop.client_list():
+            try:
+                if self.desktop.title(window) == "Zelvor" and self.desktop.geometry(window)[2:] == WINDOW_SIZE:
+                    found.append(window)
+            except AssertionError:
+                pass  # gone meanwhile
+        return found
+
+    def wait_main_window(self, timeout=20):
+        return wait_until(self.main_windows, timeout, "the main window")[0]
+
+    def wait_hidden(self, timeout=10):
+        """Waits until the main window is hidden to the tray: not shown and no taskbar entry."""
+        wait_until(lambda: not self.main_windows() and not self.listed_main_windows(),
+                   timeout, "the main window to hide to the tray")
+
+    def tray_icon(self, timeout=20):
+        """The program's icon in the tray host's panel: (x, y, w, h) on screen.
+
+        The panel holds one socket window for each embedded icon, and ours is the only one.
+        """
+        def find():
+            for socket in self.desktop.children(self.desktop.tray):
+                try:
+                    x, y, w, h = self.desktop.geometry(socket)
+                    if w > 1 and h > 1 and self.desktop.children(socket):
+                        return x, y, w, h
+                except AssertionError:
+                    continue  # gone meanwhile
+            return None
+
+        try:
+            return wait_until(find, timeout, "the tray icon")
+        except AssertionError as error:
+            tree = self.desktop.run(TOOLS["xwininfo"], "-tree", "-id", str(self.desktop.tray), check=False)
+            raise AssertionError(f"{error}; the tray host's panel holds:\n{tree.stdout.decode()}") from None
+
+    _last_tray_click = 0.0
+
+    def click_tray(self, button=1):
+        # Two presses within the double-click interval (400 ms) make a double click, which is
+        # not a click; keep clicks on the icon further apart than that, as a person would.
+        pause = self._last_tray_click + 0.7 - time.monotonic()
+        if pause > 0:
+            time.sleep(pause)
+        x, y, w, h = self.tray_icon()
+        self.desktop.click(x + w // 2, y + h // 2, button)
+        self._last_tray_click = time.monotonic()
+
+    def panel(self, window):
+        return Panel(self.desktop.screenshot(), self.desktop.geometry(window))
+
+    def wait_exit(self, process, timeout=20):
+        try:
+            return process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the program did not end within {timeout} s") from None
+
+    # screenshots
+
+    def artifact(self, suffix):
+        return os.path.join(ARTIFACTS, self.id().split(".", 1)[-1] + suffix)
+
+    def keep_screenshot(self, suffix=""):
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        path = self.artifact(suffix + ".png")
+        try:
+            self.desktop.screenshot().save_png(path)
+        except Exception as error:  # the screenshot is a by-product; it never fails a test
+            print(f"\nno screenshot: {error}", file=sys.stderr)
+            return None
+        print(f"\nscreenshot: {path}", file=sys.stderr)
+        return path

@@ -1,0 +1,92 @@
+"""Closing the window: settings written back in Windows-1251, or hiding to the tray instead."""
+
+import time
+import unittest
+
+import harness
+
+MASK = "[img]*[/img] смайл"
+# A stored opacity below the slider's range is shown as 50, and written back so.
+SETTINGS = f"""[Nastroyki]
+prozra4=20
+Maska={MASK}
+cvet=e2e2e2
+[Другое]
+ключ=значение
+"""
+
+
+class ClosingTest(harness.DesktopTestCase):
+    def setUp(self):
+        super().setUp()
+        line, _ = self.add_category(0, "Основные", "osnova", 3)
+        self.write_category_list([line])
+
+    def read_settings(self):
+        with open(self.settings_path, "rb") as f:
+            return f.read()
+
+    def close_window(self, window):
+        # Alt+F4 makes the window manager ask the window to close, as its close button does.
+        self.desktop.activate(window)
+        self.desktop.key("alt+F4")
+
+    def test_close_writes_mask_and_opacity_in_windows_1251(self):
+        self.write_settings(SETTINGS)
+        before = self.read_settings()
+        program = self.start_program()
+        window = self.wait_main_window()
+
+        # Add to the mask on the settings page: the mask written is the edit box's text.
+        panel = self.panel(window)
+        self.desktop.click(*panel.on_page(125, -12))    # the "Настройки" tab
+        self.desktop.click(*panel.on_page(16 + 130, 64 + 9))  # the mask's edit box, near its end
+        self.desktop.key("End")
+        self.desktop.type_text(" ok")
+        time.sleep(0.3)
+        self.keep_screenshot("-settings-page")
+
+        self.close_window(window)
+        self.assertEqual(self.wait_exit(program), 0)
+
+        expected = (before.replace(b"prozra4=20", b"prozra4=50")
+                    .replace(MASK.encode("cp1251"), (MASK + " ok").encode("cp1251")))
+        self.assertEqual(self.read_settings(), expected)
+
+    def test_close_with_minimise_on_close_hides_and_the_tray_menu_ends_without_writing(self):
+        self.write_settings(SETTINGS.replace("cvet=e2e2e2\n", "cvet=e2e2e2\nSvora4ivat_zakritie=1\n"))
+        before = self.read_settings()
+        program = self.start_program()
+        window = self.wait_main_window()
+
+        self.close_window(window)
+        self.wait_hidden()
+        time.sleep(0.5)
+        self.assertIsNone(program.poll(), "closing ended the program")
+        self.assertEqual(self.read_settings(), before)
+
+        self.click_tray()
+        window = self.wait_main_window(timeout=10)
+
+        self.click_tray(button=3)
+        menu = harness.wait_until(lambda: self.popup_menu(program.pid, window), 10, "the tray menu")
+        x, y, w, h = menu
+        time.sleep(0.3)
+        self.keep_screenshot("-tray-menu")
+        self.desktop.click(x + w // 2, y + h // 2)  # its one item, "Закрыть"
+        self.assertEqual(self.wait_exit(program), 0)
+        self.assertEqual(self.read_settings(), before)
+
+    def popup_menu(self, pid, *known):
+        tray = self.tray_icon()
+        for window in self.desktop.search("--onlyvisible", "--pid", str(pid)):
+            if window in known:
+                continue
+            geometry = self.desktop.geometry(window)
+            if geometry != tray and geometry[2] > 20 and geometry[3] > 10:
+                return geometry
+        return None
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,58 @@
+"""The tray icon: hiding and showing the window with left clicks, and minimising to the tray."""
+
+import time
+import unittest
+
+import harness
+
+
+class TrayTest(harness.DesktopTestCase):
+    def setUp(self):
+        super().setUp()
+        line, _ = self.add_category(0, "Основные", "osnova", 3)
+        self.write_category_list([line])
+
+    def test_hidden_start_shows_the_window_on_the_second_click(self):
+        program = self.start_program("/startup")
+        self.tray_icon()
+        time.sleep(1.0)  # time in which a wrongly shown window would have appeared
+        self.assertEqual(self.main_windows(), [], "started with an argument, the window is shown")
+        self.assertEqual(self.listed_main_windows(), [], "started with an argument, the window has a taskbar entry")
+
+        # Hidden but not minimised, the program counts as visible: the first click minimises it,
+        # which changes nothing on screen.
+        self.click_tray()
+        time.sleep(1.0)
+        self.assertEqual(self.main_windows(), [], "the first click showed the window")
+        self.assertEqual(self.listed_main_windows(), [])
+
+        self.click_tray()
+        window = self.wait_main_window(timeout=10)
+        self.assertEqual(self.listed_main_windows(), [window])
+        self.assertIsNone(program.poll())
+
+    def test_each_click_toggles_after_a_normal_start(self):
+        program = self.start_program()
+        self.wait_main_window()
+        self.tray_icon()
+        for _ in range(2):
+            self.click_tray()
+            self.wait_hidden()
+            self.click_tray()
+            self.assertEqual(self.listed_main_windows(), [self.wait_main_window(timeout=10)])
+        self.assertIsNone(program.poll())
+
+    def test_minimising_hides_to_the_tray_and_one_click_brings_the_window_back(self):
+        self.start_program()
+        window = self.wait_main_window()
+        self.tray_icon()
+        self.desktop.xdotool("windowminimize", "--sync", window)
+        self.wait_hidden()
+
+        self.click_tray()
+        window = self.wait_main_window(timeout=10)
+        self.assertEqual(self.listed_main_windows(), [window])
+
+
+if __name__ == "__main__":
+    unittest.main()
