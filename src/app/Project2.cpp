@@ -13,7 +13,6 @@ int main(int argc, char* argv[]) {
     if (!instance.acquire()) return 0;  // another copy runs: end silently, no window
 
     QApplication::setApplicationName(QStringLiteral("Zelvor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zelvor"));
     // Hidden to the tray, the program has no window but keeps running.
     QApplication::setQuitOnLastWindowClosed(false);
 
