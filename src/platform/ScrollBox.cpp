@@ -34,9 +34,9 @@ void ScrollBox::fitContent() {
     for (QObject* child : widget()->children()) {
         if (auto* w = qobject_cast<QWidget*>(child); w && !w->isHidden()) extent |= w->geometry();
     }
-    const QSize visible = viewport()->size();
-    widget()->resize(qMax(extent.right() + 1, visible.width()),
-                     qMax(extent.bottom() + 1, visible.height()));
+    // The viewport paints the box's colour around smaller content, and content no wider than
+    // the cells needs no horizontal scroll bar once the vertical one takes its room.
+    widget()->resize(extent.right() + 1, extent.bottom() + 1);
 }
 
 void ScrollBox::enterEvent(QEnterEvent* event) {
