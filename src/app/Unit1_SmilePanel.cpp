@@ -70,12 +70,20 @@ void TForm1::RecreateSmileBox() {
             [this](int delta, bool& handled) {
                 platform::RunGuarded([&] { SmileBoxMouseWheel(delta, handled); });
             });
-    JvScrollBox1_->show();
 }
 
 void TForm1::BuildSmilePanel() {
     smileCells_.clear();
     RecreateSmileBox();
+    // The box is filled while hidden and shown once, however the building ends: cells placed
+    // in a hidden box cost no layout or painting one by one.
+    const struct ShowWhenDone {
+        platform::ScrollBox* box;
+        ~ShowWhenDone() {
+            box->fitContent();
+            box->show();
+        }
+    } showWhenDone{JvScrollBox1_};
     // The box shows its colour before anything else can fail.
     const core::Colour colour = core::HexRGBToColor(backColorHex_.toStdString());
     JvScrollBox1_->setBoxColour(
@@ -112,7 +120,6 @@ void TForm1::BuildSmilePanel() {
         } catch (...) {
             // Building stops at this cell: it and the ones after it get no cell at all.
             delete cell;
-            JvScrollBox1_->fitContent();
             throw;
         }
         const core::CellPosition at = core::SmileCellPosition(i);
@@ -125,10 +132,8 @@ void TForm1::BuildSmilePanel() {
         connect(cell, &GifAnimator::mouseReleased, this, [this, cell](QMouseEvent* event) {
             platform::RunGuarded([&] { JvGIFAnimator1MouseUp(cell, event); });
         });
-        cell->show();
         smileCells_[static_cast<size_t>(i)] = cell;
     }
-    JvScrollBox1_->fitContent();
 }
 
 void TForm1::ScanSmileFiles() {

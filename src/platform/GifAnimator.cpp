@@ -1,5 +1,6 @@
 #include "platform/GifAnimator.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QMovie>
@@ -11,16 +12,19 @@
 namespace zelvor::platform {
 namespace {
 
-// The reason a file cannot be shown, in the words the user is used to.
-void CheckGifHeader(const QString& path) {
+// The whole file, or the reason it cannot be shown, in the words the user is used to.
+QByteArray ReadGif(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw core::Error(QStringLiteral("Cannot open file \"%1\". %2")
                               .arg(path, file.errorString())
                               .toStdString());
     }
-    const QByteArray header = file.read(6);
-    if (header != "GIF87a" && header != "GIF89a") throw core::Error("Unknown GIF version");
+    QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")) {
+        throw core::Error("Unknown GIF version");
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -32,17 +36,27 @@ GifAnimator::GifAnimator(QWidget* parent) : QWidget(parent) {
 GifAnimator::~GifAnimator() = default;
 
 void GifAnimator::loadFile(const QString& path) {
-    CheckGifHeader(path);
-    auto* movie = new QMovie(path, QByteArrayLiteral("gif"), this);
+    // The picture is read once and decoded from memory: a large category then keeps no file
+    // open per cell, and the file is not opened twice.
+    auto* buffer = new QBuffer(this);
+    buffer->setData(ReadGif(path));
+    buffer->open(QIODevice::ReadOnly);
+    auto* movie = new QMovie(buffer, QByteArrayLiteral("gif"), this);
     // Frames are decoded once and kept: a looping picture then costs no decoding on later
     // rounds, which keeps a panel of animated smileys light on the processor.
     movie->setCacheMode(QMovie::CacheAll);
-    if (!movie->isValid() || !movie->jumpToFrame(0) || movie->currentImage().isNull()) {
+    // Starting decodes the first frame, as showing it still does; either gives its size.
+    const bool loaded =
+        movie->isValid() && (shouldRun() ? (movie->start(), true) : movie->jumpToFrame(0));
+    if (!loaded || movie->currentImage().isNull()) {
         delete movie;
+        delete buffer;
         throw core::Error("GIF encoded data is corrupt");
     }
     delete movie_;
+    delete buffer_;
     movie_ = movie;
+    buffer_ = buffer;
     pictureSize_ = movie_->currentImage().size();
     greyed_ = false;
     greyFrame_ = QImage();
@@ -51,6 +65,14 @@ void GifAnimator::loadFile(const QString& path) {
     update();
 }
 
+void GifAnimator::setOnScreen(bool onScreen) {
+    if (onScreen_ == onScreen) return;
+    onScreen_ = onScreen;
+    applyAnimate();
+}
+
+bool GifAnimator::shouldRun() const { return animate_ && !greyed_ && onScreen_; }
+
 void GifAnimator::setAnimate(bool on) {
     animate_ = on;
     applyAnimate();
@@ -58,7 +80,8 @@ void GifAnimator::setAnimate(bool on) {
 
 void GifAnimator::applyAnimate() {
     if (!movie_) return;
-    if (animate_ && !greyed_) {
+    // A picture nobody can see waits where it is: the cell still counts as animated.
+    if (shouldRun()) {
         if (movie_->state() == QMovie::Paused) {
             movie_->setPaused(false);
         } else if (movie_->state() == QMovie::NotRunning && movie_->frameCount() != 1) {
@@ -83,6 +106,8 @@ void GifAnimator::turnToGreys() {
     greyed_ = true;
     update();
 }
+
+bool GifAnimator::isRunning() const { return movie_ && movie_->state() == QMovie::Running; }
 
 int GifAnimator::currentFrame() const { return movie_ ? movie_->currentFrameNumber() : -1; }
 

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QWidget>
 
+class QBuffer;
 class QMovie;
 
 namespace zelvor::platform {
@@ -22,8 +23,15 @@ public:
     void loadFile(const QString& path);
     bool isLoaded() const { return movie_ != nullptr; }
 
+    // Whether the picture plays; it only moves while it can be seen (see setOnScreen).
     void setAnimate(bool on);
     bool animate() const { return animate_; }
+
+    // Whether any of the cell can be seen now; a cell scrolled out of view or in a hidden
+    // window holds its frame until it comes back. A new cell counts as unseen until its box
+    // has placed it.
+    void setOnScreen(bool onScreen);
+    bool isRunning() const;
 
     // The size of the first frame.
     int pictureWidth() const { return pictureSize_.width(); }
@@ -47,12 +55,15 @@ protected:
 
 private:
     void applyAnimate();
+    bool shouldRun() const;
 
+    QBuffer* buffer_ = nullptr;
     QMovie* movie_ = nullptr;
     QSize pictureSize_;
     QImage greyFrame_;
     bool animate_ = false;
     bool greyed_ = false;
+    bool onScreen_ = false;
     bool pressed_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ScrollBox.h"
 
+#include "platform/GifAnimator.h"
+
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -16,6 +18,9 @@ ScrollBox::ScrollBox(QWidget* parent) : QScrollArea(parent) {
     setWidget(area);
     viewport()->setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, &ScrollBox::updateOnScreen);
+    }
     fitContent();
 }
 
@@ -37,6 +42,32 @@ void ScrollBox::fitContent() {
     // The viewport paints the box's colour around smaller content, and content no wider than
     // the cells needs no horizontal scroll bar once the vertical one takes its room.
     widget()->resize(extent.right() + 1, extent.bottom() + 1);
+    updateOnScreen();
+}
+
+void ScrollBox::updateOnScreen() {
+    const bool shown = isVisible();
+    const QRect seen(-widget()->pos(), viewport()->size());
+    for (QObject* child : widget()->children()) {
+        if (auto* cell = qobject_cast<GifAnimator*>(child)) {
+            cell->setOnScreen(shown && cell->geometry().intersects(seen));
+        }
+    }
+}
+
+void ScrollBox::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    updateOnScreen();
+}
+
+void ScrollBox::hideEvent(QHideEvent* event) {
+    QScrollArea::hideEvent(event);
+    updateOnScreen();
+}
+
+void ScrollBox::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    updateOnScreen();
 }
 
 void ScrollBox::enterEvent(QEnterEvent* event) {

@@ -21,6 +21,10 @@ public:
     // resizing children.
     void fitContent();
 
+    // Lets the pictures that can be seen play and holds the others (scrolled out of view, or
+    // the box hidden with its page or window). Called whenever that may change.
+    void updateOnScreen();
+
 signals:
     void mouseEntered();
     void mouseLeft();
@@ -31,6 +35,9 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 }  // namespace zelvor::platform

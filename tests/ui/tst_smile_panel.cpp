@@ -8,6 +8,7 @@
 #include "UiTestSupport.h"
 #include "platform/GifAnimator.h"
 #include "platform/ScrollBox.h"
+#include "platform/TrayIcon.h"
 
 using namespace zelvor::testing;
 using zelvor::platform::GifAnimator;
@@ -84,7 +85,35 @@ private slots:
         auto window = OpenMainWindow(folder);
         QCOMPARE(window->SmileBox()->boxColour(), QColor(0xFF, 0x80, 0x00));
         QVERIFY(Cell(window.get(), 0)->animate());
+        window->show();
         QTRY_VERIFY(Cell(window.get(), 0)->currentFrame() > 0);
+    }
+
+    void onlyPicturesThatCanBeSeenPlay() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        Faces(folder, 40);
+        folder.writeSettings("[Nastroyki]\r\nanimaciya=1\r\n");
+        auto window = OpenMainWindow(folder);
+        GifAnimator* first = Cell(window.get(), 0);
+        GifAnimator* last = Cell(window.get(), 39);
+        QVERIFY2(!first->isRunning(), "the window has not been shown yet");
+
+        window->show();
+        QTRY_VERIFY(first->isRunning());
+        QVERIFY2(!last->isRunning(), "the last row is below the visible part of the box");
+        bool handled = false;
+        for (int i = 0; i < 10; ++i) window->SmileBoxMouseWheel(-120, handled);
+        QTRY_VERIFY(last->isRunning());
+        QVERIFY(!first->isRunning());
+
+        window->Tray()->hideApplication();
+        QVERIFY(!last->isRunning());
+        window->Tray()->showApplication();
+        QTRY_VERIFY(last->isRunning());
+        // Held or playing, every cell still counts as animated.
+        QVERIFY(first->animate());
+        QVERIFY(last->animate());
     }
 
     void previewSizes_data() {
