@@ -266,7 +266,7 @@ std::vector<std::filesystem::path> WriteSmileys(const std::filesystem::path& fol
         char name[32];
         std::snprintf(name, sizeof name, "s%04d.gif", i + 1);
         const std::filesystem::path path = folder / name;
-        const std::string bytes = EncodeGif(DrawSmiley(random, i % 20 == 6));
+        const std::string bytes = testing::EncodeGif(DrawSmiley(random, i % 20 == 6));
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) throw std::runtime_error("cannot write " + path.string());

@@ -11,6 +11,10 @@
 
 namespace zelvor::bench {
 
+using testing::GifColour;
+using testing::GifFrame;
+using testing::GifPicture;
+
 // One smiley; `large` asks for a sign-holding one of about 100×60.
 GifPicture DrawSmiley(std::mt19937& random, bool large);
 

@@ -1,13 +1,13 @@
 #pragma once
-// A small GIF89a writer for the benchmark's generated smileys: palette pictures, looping
-// animation, one transparent colour. Qt reads GIF but cannot write it, and the benchmark should
-// need nothing beyond the compiler and Qt, so the encoder (with its LZW coder) lives here.
+// A small GIF89a writer for the fixtures of the tests and the benchmarks: palette pictures,
+// looping animation, one transparent colour. Qt reads GIF but cannot write it, and fixtures of
+// any size are made on the fly, so the encoder (with its LZW coder) is our own.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace zelvor::bench {
+namespace zelvor::testing {
 
 using GifColour = std::array<std::uint8_t, 3>;  // red, green, blue
 
@@ -32,4 +32,4 @@ std::string LzwEncode(const std::vector<std::uint8_t>& indices, int minCodeSize)
 // background) and the image. Throws std::invalid_argument on an inconsistent picture.
 std::string EncodeGif(const GifPicture& picture);
 
-}  // namespace zelvor::bench
+}  // namespace zelvor::testing

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace zelvor::bench {
+namespace zelvor::testing {
 namespace {
 
 constexpr int kMaxCodes = 4096;  // 12-bit codes
@@ -141,4 +141,4 @@ std::string EncodeGif(const GifPicture& picture) {
     return out;
 }
 
-}  // namespace zelvor::bench
+}  // namespace zelvor::testing
