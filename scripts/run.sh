@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 bash scripts/setup.sh
-bash scripts/build.sh default
+bash scripts/build.sh default zelvor_program_folder
 program_dir="$root/build/Zelvor"
 echo "Program folder: $program_dir"
 
