@@ -6,7 +6,8 @@
 
 namespace zelvor::core {
 
-// Each byte becomes its Unicode character; the one unassigned byte (0x98) becomes U+FFFD.
+// Each byte becomes its Unicode character; the one unassigned byte (0x98) becomes U+0098,
+// as in the system's own conversion, so every byte survives a round trip.
 std::string Cp1251ToUtf8(std::string_view bytes);
 
 // Characters without a Windows-1251 byte become "?", as the system's own conversion does.

@@ -11,10 +11,10 @@ namespace {
 std::string Byte(int value) { return std::string(1, static_cast<char>(value)); }
 
 // The upper half of the code page as the characters themselves, byte 0x80 first; 0x98 has no
-// character and reads as U+FFFD.
+// character of its own and reads as the control character U+0098.
 const std::vector<std::string> kUpperHalf = {
     "Ђ",      "Ѓ", "‚", "ѓ", "„", "…", "†", "‡", "€",      "‰", "Љ", "‹", "Њ", "Ќ",      "Ћ", "Џ",
-    "ђ",      "‘", "’", "“", "”", "•", "–", "—", "\uFFFD", "™", "љ", "›", "њ", "ќ",      "ћ", "џ",
+    "ђ",      "‘", "’", "“", "”", "•", "–", "—", "\u0098", "™", "љ", "›", "њ", "ќ",      "ћ", "џ",
     "\u00A0", "Ў", "ў", "Ј", "¤", "Ґ", "¦", "§", "Ё",      "©", "Є", "«", "¬", "\u00AD", "®", "Ї",
     "°",      "±", "І", "і", "ґ", "µ", "¶", "·", "ё",      "№", "є", "»", "ј", "Ѕ",      "ѕ", "ї",
     "А",      "Б", "В", "Г", "Д", "Е", "Ж", "З", "И",      "Й", "К", "Л", "М", "Н",      "О", "П",
@@ -30,9 +30,8 @@ TEST(Cp1251, EveryUpperByteDecodesToItsCharacter) {
     }
 }
 
-TEST(Cp1251, EveryAssignedByteSurvivesTheRoundTrip) {
+TEST(Cp1251, EveryByteSurvivesTheRoundTrip) {
     for (int byte = 0x00; byte <= 0xFF; ++byte) {
-        if (byte == 0x98) continue;
         EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(Byte(byte))), Byte(byte)) << std::hex << byte;
     }
     const std::string line = "\"\xDF \xF2\xE0\xEA\xEE\xE9\"|\"yatakoy\"\r\n";
@@ -48,7 +47,7 @@ TEST(Cp1251, TextTheCodePageCannotHoldBecomesQuestionMarks) {
         {"é", "?"},                    // Latin-1 letter outside the code page
         {"日本", "??"},                // three-byte characters
         {"a😀b", "a?b"},                // four-byte character
-        {"\uFFFD", "?"},               // the stand-in for 0x98 has no byte of its own
+        {"\uFFFD", "?"},               // the replacement character has no byte
         {"\x80", "?"},                 // stray continuation byte
         {"a\xD0", "a?"},               // sequence cut short by the end
         {"\xD0z", "?z"},               // sequence cut short by an ASCII byte
