@@ -61,6 +61,11 @@ void GifAnimator::loadFile(const QString& path) {
     greyed_ = false;
     greyFrame_ = QImage();
     connect(movie_, &QMovie::frameChanged, this, [this] { update(); });
+    // A smiley plays in a loop for as long as it is animated, whatever loop count the file
+    // carries (many carry none, which would stop it after one round).
+    connect(movie_, &QMovie::finished, this, [this] {
+        if (shouldRun()) movie_->start();
+    });
     applyAnimate();
     update();
 }

@@ -111,7 +111,7 @@ std::string EncodeGif(const GifPicture& picture) {
                                      : GifColour{0, 0, 0};
         for (const std::uint8_t part : colour) PutByte(out, part);
     }
-    if (picture.frames.size() > 1) {
+    if (picture.frames.size() > 1 && picture.loop) {
         // Loop for ever.
         out += "\x21\xFF\x0B";
         out += "NETSCAPE2.0";

@@ -22,6 +22,7 @@ struct GifPicture {
     std::vector<GifColour> palette;  // 2..256 colours; padded to a power of two when written
     int transparentIndex = -1;       // -1: no transparent colour
     std::vector<GifFrame> frames;
+    bool loop = true;  // false: no looping block, so a player shows the frames once
 };
 
 // The variable-length LZW code stream of a GIF image (without the sub-block framing).

@@ -4,13 +4,14 @@
 
 namespace zelvor::testing {
 
-std::string MakeTestGif(int width, int height, int frameCount, int seed) {
+std::string MakeTestGif(int width, int height, int frameCount, int seed, bool loop) {
     GifPicture picture;
     picture.width = width;
     picture.height = height;
     picture.palette = {{0, 0, 0},          {0xF5, 0xC5, 0x18}, {0xE8, 0x70, 0x2A},
                        {0x3A, 0x7B, 0xD5}, {0x2B, 0xB6, 0x73}, {0xD6, 0x33, 0x6C}};
     picture.transparentIndex = 0;
+    picture.loop = loop;
     const int cx = width / 2;
     const int cy = height / 2;
     const int r = (width < height ? width : height) / 2 - 1;

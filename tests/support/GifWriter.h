@@ -5,6 +5,6 @@
 namespace zelvor::testing {
 
 // A disc that changes colour over `frameCount` frames on a transparent background, looping.
-std::string MakeTestGif(int width, int height, int frameCount = 2, int seed = 0);
+std::string MakeTestGif(int width, int height, int frameCount = 2, int seed = 0, bool loop = true);
 
 }  // namespace zelvor::testing

@@ -1,6 +1,7 @@
 // The smiley panel: layout, preview, copying a code, the clipboard watch and load failures.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -87,6 +88,31 @@ private slots:
         QVERIFY(Cell(window.get(), 0)->animate());
         window->show();
         QTRY_VERIFY(Cell(window.get(), 0)->currentFrame() > 0);
+    }
+
+    void animatedPicturesLoopWhateverTheFileSays() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        // Two frames and no looping block: a plain player would show them once.
+        folder.addFile("faces", QStringLiteral("once.gif"),
+                       QByteArray::fromStdString(MakeTestGif(20, 20, 2, 0, false)));
+        folder.writeSettings("[Nastroyki]\r\nanimaciya=1\r\n");
+        auto window = OpenMainWindow(folder);
+        window->show();
+        GifAnimator* cell = Cell(window.get(), 0);
+        int changes = 0;
+        int last = cell->currentFrame();
+        QElapsedTimer clock;
+        clock.start();
+        while (changes < 6 && clock.elapsed() < 5000) {
+            QTest::qWait(10);
+            if (cell->currentFrame() != last) {
+                last = cell->currentFrame();
+                ++changes;
+            }
+        }
+        QVERIFY2(changes >= 6, "a picture without a loop count keeps playing");
     }
 
     void onlyPicturesThatCanBeSeenPlay() {
