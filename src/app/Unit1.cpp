@@ -124,8 +124,12 @@ void TForm1::ApplyAboutTexts() {
     ui->Label14->setText(site + QStringLiteral("/im/"));
     ui->Label10->setText(QStringLiteral("Помощь в создании программы оказывали: ") +
                          QStringLiteral("пользователи и тестировщики"));
-    // Labels take the size of their text.
-    for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
+    // Labels take the size of their text, and a press on one stays with it rather than
+    // dragging the window.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->adjustSize();
+        label->setAttribute(Qt::WA_NoMousePropagation);
+    }
 }
 
 void TForm1::FormCreate() {

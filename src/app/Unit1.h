@@ -63,11 +63,15 @@ public:
     const QString& LastCopiedText() const { return lastCopiedText_; }
     zelvor::platform::TrayIcon* Tray() const { return ct_; }
     zelvor::platform::ScrollBox* SmileBox() const { return JvScrollBox1_; }
+    // A press on the window's body is waiting for the mouse to move the window.
+    bool WindowMoveArmed() const { return mover_.isArmed(); }
 
     // Event handlers.
     void FormCreate();
     // The close request (title-bar button, Alt+F4, the system menu's "Close").
     void FormCloseQuery();
+    // The user's session is ending (logout, shutdown).
+    void SessionEnding();
     void FormMouseDown(QWidget* area);
     void ctClick();
     void N1Click();
@@ -99,8 +103,6 @@ private:
     void CreateTray();
     void RecreateSmileBox();
     void WriteCloseSettings();
-    // The user's session is ending (logout, shutdown).
-    void SessionEnding();
 
     std::unique_ptr<Ui::TForm1> ui;
     zelvor::platform::TrayIcon* ct_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/GifAnimator.h"
 
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -54,6 +55,14 @@ void ScrollBox::updateOnScreen() {
         }
     }
 }
+
+void ScrollBox::mousePressEvent(QMouseEvent* event) {
+    // A press on the box's free area or between its pictures stays here: it does not reach
+    // the page under the box (which would drag the window).
+    event->accept();
+}
+
+void ScrollBox::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
 void ScrollBox::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);

@@ -22,6 +22,8 @@ public:
     // The mouse moved over the body with `buttons` held.
     void moved(Qt::MouseButtons buttons);
     void released();
+    // A press is waiting for the first movement.
+    bool isArmed() const { return !armed_.isNull(); }
 
 private:
     QPointer<QWidget> armed_;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 
 #include "UiTestSupport.h"
@@ -58,6 +59,7 @@ private slots:
         QCOMPARE(Child<QTabWidget>(window.get(), "PageControl1")->currentIndex(), 0);
         QCOMPARE(Child<QComboBox>(window.get(), "CB")->currentText(), QStringLiteral("Первая"));
         QVERIFY(window->Tray()->isShown());
+        QCOMPARE(window->Tray()->icon()->toolTip(), QStringLiteral("Zelvor"));
         QVERIFY(env.messages.shown.empty());
         QVERIFY2(!folder.hasSettings(), "reading the settings writes nothing");
     }
@@ -153,6 +155,68 @@ private slots:
         QCOMPARE(env.messages.shown[0].text, QStringLiteral("Unable to write to ") +
                                                  folder.file(QStringLiteral("Zelvor.ini")) +
                                                  QLatin1Char('.'));
+    }
+
+    void sessionEndKeepsWhatANormalCloseKeeps_data() {
+        QTest::addColumn<bool>("hideOnClose");
+        QTest::newRow("closing ends the program") << false;
+        QTest::newRow("closing hides to the tray") << true;
+    }
+    void sessionEndKeepsWhatANormalCloseKeeps() {
+        QFETCH(bool, hideOnClose);
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        Child<QCheckBox>(window.get(), "svora4_close")->setChecked(hideOnClose);
+        const QByteArray before = folder.settingsBytes();
+        Child<QSlider>(window.get(), "TB")->setValue(120);
+        window->SessionEnding();
+        if (hideOnClose) {
+            QCOMPARE(folder.settingsBytes(), before);
+        } else {
+            QVERIFY(folder.settingsBytes().contains("prozra4=120"));
+            QVERIFY(folder.settingsBytes().contains("Maska=[img]*[/img]"));
+        }
+    }
+
+    void pressOnTheBodyMovesTheWindow_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("smiley page's free area") << "TabSheet1"
+                                                 << "TabSheet1" << true;
+        QTest::newRow("status bar") << "TabSheet1"
+                                    << "StatusBar" << true;
+        QTest::newRow("smiley box") << "TabSheet1"
+                                    << "JvScrollBox1" << false;
+        QTest::newRow("settings group") << "TabSheet2"
+                                        << "GroupBox1" << true;
+        QTest::newRow("a label") << "TabSheet2"
+                                 << "Label1" << false;
+        QTest::newRow("about group") << "TabSheet3"
+                                     << "GroupBox2" << true;
+    }
+    void pressOnTheBodyMovesTheWindow() {
+        QFETCH(QString, page);
+        QFETCH(QString, target);
+        QFETCH(bool, moves);
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        window->show();
+        Child<QTabWidget>(window.get(), "PageControl1")
+            ->setCurrentWidget(window->findChild<QWidget*>(page));
+        QWidget* widget = window->findChild<QWidget*>(target);
+        QVERIFY(widget);
+        // A viewport's free corner, or a point inside the widget's own free area.
+        if (auto* box = qobject_cast<QAbstractScrollArea*>(widget)) widget = box->viewport();
+        const QPoint at(widget->width() - 3, widget->height() - 3);
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(window->WindowMoveArmed(), moves);
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(!window->WindowMoveArmed());
     }
 
     void trayClicksToggleTheWindow() {
