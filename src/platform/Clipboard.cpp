@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 
 #include "core/Error.h"
+#include "platform/ClipboardExit.h"
+#include "platform/EndProgram.h"
 
 namespace zelvor::platform {
 namespace {
@@ -36,6 +38,11 @@ ClipboardAccess* SetClipboardAccess(ClipboardAccess* access) {
 
 void SetClipboardText(const QString& text) {
     if (!g_access->setText(text)) throw core::Error("Cannot open clipboard");
+    static const bool kept = [] {
+        AddEndFinaliser(KeepClipboardAfterExit);
+        return true;
+    }();
+    (void)kept;
 }
 
 std::optional<QString> ClipboardText() { return g_access->text(); }

@@ -1,10 +1,11 @@
 // The value "Zelvor" under HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run.
-#include <windows.h>
-
 #include <string>
 
 #include "core/Error.h"
 #include "platform/Autostart.h"
+
+// After the program's own headers, so that Qt's come before the system's macros.
+#include <windows.h>
 
 namespace zelvor::platform {
 namespace {

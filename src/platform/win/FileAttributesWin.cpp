@@ -1,6 +1,7 @@
-#include <windows.h>
-
 #include "platform/FileAttributes.h"
+
+// After the program's own headers, so that Qt's come before the system's macros.
+#include <windows.h>
 
 namespace zelvor::platform {
 
