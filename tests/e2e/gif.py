@@ -1,52 +1,14 @@
-"""A small GIF writer for test fixtures: paletted frames, LZW-compressed, optionally looped."""
+"""A small GIF writer for test fixtures: paletted frames, LZW-compressed, optionally looped.
 
+The LZW coder is the smiley generator's own (tools/smileygen/gifenc.py).
+"""
+
+import os
 import struct
+import sys
 
-
-def _lzw(indices, min_code_size):
-    clear = 1 << min_code_size
-    end = clear + 1
-    out = bytearray()
-    acc = 0
-    nbits = 0
-    code_size = min_code_size + 1
-    next_code = end + 1
-    table = {(i,): i for i in range(clear)}
-
-    def emit(code):
-        nonlocal acc, nbits
-        acc |= code << nbits
-        nbits += code_size
-        while nbits >= 8:
-            out.append(acc & 0xFF)
-            acc >>= 8
-            nbits -= 8
-
-    emit(clear)
-    prefix = (indices[0],)
-    for index in indices[1:]:
-        candidate = prefix + (index,)
-        if candidate in table:
-            prefix = candidate
-            continue
-        emit(table[prefix])
-        if next_code == 4095:
-            # The table is full: start over.
-            emit(clear)
-            table = {(i,): i for i in range(clear)}
-            next_code = end + 1
-            code_size = min_code_size + 1
-        else:
-            table[candidate] = next_code
-            next_code += 1
-            if next_code > (1 << code_size) and code_size < 12:
-                code_size += 1
-        prefix = (index,)
-    emit(table[prefix])
-    emit(end)
-    if nbits:
-        out.append(acc & 0xFF)
-    return bytes(out)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from smileygen.gifenc import lzw_encode  # noqa: E402
 
 
 def encode(width, height, palette, frames, delay_cs=20):
@@ -70,7 +32,7 @@ def encode(width, height, palette, frames, delay_cs=20):
         data += struct.pack("<BBBBHBB", 0x21, 0xF9, 4, 0, delay_cs, 0, 0)
         data += struct.pack("<BHHHHB", 0x2C, 0, 0, width, height, 0)
         data.append(min_code_size)
-        packed = _lzw(frame, min_code_size)
+        packed = lzw_encode(frame, min_code_size)
         for start in range(0, len(packed), 255):
             chunk = packed[start:start + 255]
             data.append(len(chunk))
