@@ -30,6 +30,13 @@ void Faces(ProgramFolder& folder, int count) {
     }
 }
 
+// A category "faces" with a small picture a.gif and a large one b.gif (100 × 60).
+void SmallAndLarge(ProgramFolder& folder) {
+    folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+    folder.addGif("faces", QStringLiteral("a.gif"));
+    folder.addGif("faces", QStringLiteral("b.gif"), 100, 60);
+}
+
 GifAnimator* Cell(TForm1* window, int index) {
     return window->SmileBox()->content()->findChild<GifAnimator*>(
         QStringLiteral("Image%1").arg(index));
@@ -198,9 +205,7 @@ private slots:
     void previewWithoutAltDoesNothingUntilRelease() {
         TestEnvironment env;
         ProgramFolder folder;
-        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
-        folder.addGif("faces", QStringLiteral("a.gif"));
-        folder.addGif("faces", QStringLiteral("b.gif"), 100, 60);
+        SmallAndLarge(folder);
         auto window = OpenMainWindow(folder);
         FakeClipboard clipboard;
         QTest::mousePress(Cell(window.get(), 1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
@@ -223,9 +228,7 @@ private slots:
         QFETCH(bool, animatedAfter);
         TestEnvironment env;
         ProgramFolder folder;
-        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
-        folder.addGif("faces", QStringLiteral("a.gif"));
-        folder.addGif("faces", QStringLiteral("b.gif"), 100, 60);
+        SmallAndLarge(folder);
         folder.writeSettings("[Nastroyki]\r\nanimaciya=" + stored + "\r\n");
         auto window = OpenMainWindow(folder);
         Child<QCheckBox>(window.get(), "animaciya")->setChecked(boxTicked);
