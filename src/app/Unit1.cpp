@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "core/Settings.h"
+#include "core/Version.h"
 #include "platform/Autostart.h"
 #include "platform/EndProgram.h"
 #include "platform/Environment.h"
@@ -32,7 +33,9 @@ static void InitResources() { Q_INIT_RESOURCE(zelvor); }
 
 namespace {
 
-const QString kVersionText = QStringLiteral("Версия: 1.3.4.0 (12.04.08)");
+// The date is that of the version's release.
+const QString kVersionText =
+    QStringLiteral("Версия: %1 (12.04.08)").arg(QString::fromLatin1(zelvor::core::kProgramVersion));
 const QString kAuthor = QStringLiteral("команда Zelvor");
 const QString kContacts = QStringLiteral("Контакты: zelvor@example.org");
 const QString kSiteCaption = QStringLiteral("Сайт программы:");
