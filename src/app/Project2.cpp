@@ -1,23 +1,60 @@
 // The program's entry: one copy per login session, started hidden in the tray when given
-// any argument (autostart passes "/startup").
+// any argument (autostart passes "/startup"). "--toggle" shows or hides the running copy;
+// "--help" and "--version" print and end.
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <QApplication>
+#include <QFileInfo>
 
 #include "Unit1.h"
+#include "core/CommandLine.h"
+#include "core/Version.h"
 #include "platform/Environment.h"
+#include "platform/InstanceChannel.h"
 #include "platform/SingleInstance.h"
 
+namespace core = zelvor::core;
+namespace platform = zelvor::platform;
+
 int main(int argc, char* argv[]) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const core::LaunchMode mode = core::ParseLaunchMode(arguments);
+    // Printing needs no display, so it happens before the application object exists.
+    if (mode == core::LaunchMode::PrintHelp || mode == core::LaunchMode::PrintVersion) {
+        const std::string name =
+            argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString()
+                     : std::string("zelvor");
+        const std::string text = mode == core::LaunchMode::PrintHelp
+                                     ? core::UsageText(name)
+                                     : "Zelvor " + std::string(core::kProgramVersion) + "\n";
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
+
     QApplication application(argc, argv);
 
-    zelvor::platform::SingleInstanceGuard instance;
-    if (!instance.acquire()) return 0;  // another copy runs: end silently, no window
+    platform::SingleInstanceGuard instance;
+    if (!instance.acquire()) {
+        // Another copy runs: a plain start ends silently with no window; "--toggle" asks the
+        // running copy to show or hide itself first.
+        if (mode == core::LaunchMode::Toggle)
+            return platform::InstanceChannel::SendToggle() ? 0 : 1;
+        return 0;
+    }
 
     QApplication::setApplicationName(QStringLiteral("Zelvor"));
     // Hidden to the tray, the program has no window but keeps running.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TForm1 form(zelvor::platform::ExecutableFolder());
-    const bool startHidden = argc > 1 && argv[1][0] != '\0';
+    TForm1 form(platform::ExecutableFolder());
+    platform::InstanceChannel channel;
+    QObject::connect(&channel, &platform::InstanceChannel::toggleRequested, &form,
+                     [&form] { form.ToggleFromCommand(); });
+    channel.listen();
+
+    const bool startHidden = mode == core::LaunchMode::Hidden;
     if (!startHidden) form.show();
     return QApplication::exec();
 }

@@ -87,6 +87,8 @@ public:
     void JvGIFAnimator1MouseDown(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void JvGIFAnimator1MouseUp(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void TimerTimer();
+    // "--toggle" from a second start: show the window when it is hidden, else hide it.
+    void ToggleFromCommand();
 
 protected:
     // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".

@@ -1,0 +1,15 @@
+#include <windows.h>
+
+#include "platform/InstanceChannel.h"
+
+namespace zelvor::platform {
+
+// Pipe names are machine-wide: the login session's number keeps sessions apart, and the
+// server admits only its own user.
+QString InstanceChannelName() {
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    return QStringLiteral("q7t2-smp-instance-%1").arg(session);
+}
+
+}  // namespace zelvor::platform
