@@ -177,6 +177,13 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
                                               : static_cast<std::uint32_t>(value));
 }
 
+// A value is one line of the file: a line break inside it would end the entry there and turn
+// the rest into lines of their own (stray keys, even sections). Only the text before the
+// first line break is written, as a one-line edit box keeps the first line of a paste.
+std::string_view FirstLine(std::string_view value) {
+    return value.substr(0, value.find_first_of("\r\n"));
+}
+
 }  // namespace
 
 ProfileFile::ProfileFile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -211,7 +218,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
     }
     const std::string sectionBytes = Utf8ToCp1251(section);
     const std::string keyBytes = Utf8ToCp1251(key);
-    const std::string entry = keyBytes + "=" + Utf8ToCp1251(value) + "\r\n";
+    const std::string entry = keyBytes + "=" + Utf8ToCp1251(FirstLine(value)) + "\r\n";
 
     const std::vector<RawLine> lines = SplitKeepingEnds(*bytes);
     const Location where = Locate(lines, sectionBytes, keyBytes);

@@ -28,6 +28,7 @@ public:
 
     // Each write re-reads the file, sets one key (creating the file and the section when
     // missing, keeping every other line as it was) and replaces the file atomically.
+    // A value is written up to its first line break (CR or LF), so it stays one line.
     // Throws Error("Unable to write to <path>") when the file cannot be written.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
