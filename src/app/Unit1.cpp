@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/Version.h"
 #include "platform/Autostart.h"
+#include "platform/ColorDialog.h"
 #include "platform/EndProgram.h"
 #include "platform/Environment.h"
 #include "platform/FileAttributes.h"
@@ -79,6 +80,7 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     connect(ui->CB, &QComboBox::currentIndexChanged, this,
             [this] { platform::RunGuarded([this] { CBChange(); }); });
     ui->CB->installEventFilter(this);
+    ConnectSettingsAndAbout();
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this] { platform::RunGuarded([this] { SessionEnding(); }); });
 
@@ -124,7 +126,7 @@ void TForm1::ApplyAboutTexts() {
     ui->Label5->setText(QStringLiteral("Автор программы:"));
     ui->Label6->setText(kAuthor);
     // The smileys are the project's own drawings, published on the program's site.
-    ui->Label14->setText(site + QStringLiteral("/im/"));
+    ui->Label14->setText(SmileySourceAddress());
     ui->Label10->setText(QStringLiteral("Помощь в создании программы оказывали: ") +
                          QStringLiteral("пользователи и тестировщики"));
     // Labels take the size of their text, and a press on one stays with it rather than
@@ -245,9 +247,9 @@ void TForm1::FormCloseQuery() {
 }
 
 void TForm1::SessionEnding() {
-    // The session ends whatever the program answers; it keeps what a normal close would keep.
-    // Hidden to the tray it writes nothing, as when it is ended from the tray menu.
-    if (!minimizeOnClose_) WriteCloseSettings();
+    // The session ends whatever the program answers; the mask and the opacity are kept, also
+    // when the program sits hidden in the tray.
+    WriteCloseSettings();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -263,4 +265,8 @@ void TForm1::ctClick() {
     }
 }
 
-void TForm1::N1Click() { platform::EndProgramNow(); }
+void TForm1::N1Click() {
+    // Ending from the tray keeps the mask and the opacity, as a normal close does.
+    WriteCloseSettings();
+    platform::EndProgramNow();
+}

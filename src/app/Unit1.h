@@ -23,6 +23,7 @@ class TForm1;
 }
 
 namespace zelvor::platform {
+class ColorDialog;
 class GifAnimator;
 class ScrollBox;
 class TrayIcon;
@@ -87,6 +88,12 @@ public:
     void JvGIFAnimator1MouseDown(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void JvGIFAnimator1MouseUp(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void TimerTimer();
+    void Button_cvetClick();
+    void animaciyaMouseUp();
+    void obnovlenMouseUp();
+    void Label16Click();
+    void Label14Click();
+    void JvXPButton2Click();
 
 protected:
     // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".
@@ -103,6 +110,9 @@ private:
     void CreateTray();
     void RecreateSmileBox();
     void WriteCloseSettings();
+    void ConnectSettingsAndAbout();
+    // The site the smileys come from, shown and opened by the about page.
+    static QString SmileySourceAddress();
 
     std::unique_ptr<Ui::TForm1> ui;
     zelvor::platform::TrayIcon* ct_ = nullptr;
@@ -113,6 +123,7 @@ private:
     QTimer* Timer_ChekUpdate = nullptr;
     zelvor::platform::ScrollBox* JvScrollBox1_ = nullptr;
     zelvor::platform::WindowMover mover_;
+    std::unique_ptr<zelvor::platform::ColorDialog> colorDialog_;
 
     QString programDir_;
     QString tempDir_;

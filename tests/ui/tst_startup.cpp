@@ -117,7 +117,7 @@ private slots:
         QVERIFY(folder.settingsBytes().contains("prozra4=255"));
     }
 
-    void hideOnCloseHidesToTrayAndWritesNothing() {
+    void hideOnCloseHidesToTrayAndTheTrayMenuEndsWriting() {
         TestEnvironment env;
         ProgramFolder folder;
         OneCategory(folder);
@@ -137,9 +137,11 @@ private slots:
         QVERIFY(!window->Tray()->isApplicationVisible());
         QCOMPARE(folder.settingsBytes(), afterStart);
 
-        // "Закрыть" in the tray menu ends the program and writes nothing either.
+        // "Закрыть" in the tray menu ends the program and keeps the mask and the opacity.
         QVERIFY(EndsProgram([&] { window->N1Click(); }));
-        QCOMPARE(folder.settingsBytes(), afterStart);
+        QCOMPARE(folder.settingsBytes(),
+                 QByteArray("[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\n"
+                            "Maska=changed *\r\n"));
     }
 
     void failedWriteOnCloseKeepsRunning() {
@@ -157,12 +159,12 @@ private slots:
                                                  QLatin1Char('.'));
     }
 
-    void sessionEndKeepsWhatANormalCloseKeeps_data() {
+    void sessionEndKeepsMaskAndOpacity_data() {
         QTest::addColumn<bool>("hideOnClose");
         QTest::newRow("closing ends the program") << false;
         QTest::newRow("closing hides to the tray") << true;
     }
-    void sessionEndKeepsWhatANormalCloseKeeps() {
+    void sessionEndKeepsMaskAndOpacity() {
         QFETCH(bool, hideOnClose);
         TestEnvironment env;
         ProgramFolder folder;
@@ -172,12 +174,10 @@ private slots:
         const QByteArray before = folder.settingsBytes();
         Child<QSlider>(window.get(), "TB")->setValue(120);
         window->SessionEnding();
-        if (hideOnClose) {
-            QCOMPARE(folder.settingsBytes(), before);
-        } else {
-            QVERIFY(folder.settingsBytes().contains("prozra4=120"));
-            QVERIFY(folder.settingsBytes().contains("Maska=[img]*[/img]"));
-        }
+        // Hidden to the tray or not, the end of the session keeps the mask and the opacity.
+        QVERIFY(folder.settingsBytes().startsWith(before));
+        QVERIFY(folder.settingsBytes().contains("prozra4=120"));
+        QVERIFY(folder.settingsBytes().contains("Maska=[img]*[/img]"));
     }
 
     void pressOnTheBodyMovesTheWindow_data() {
