@@ -15,6 +15,9 @@ packages=(
   xvfb xauth openbox trayer xdotool xclip x11-utils imagemagick
   # the smiley generator and the test scripts
   python3 python3-pil
+  # the help file: Free Pascal's CHM compiler builds Help.chm, the CHM library's tools read it
+  # back in the tests
+  fp-utils libchm-bin
 )
 
 missing=()
