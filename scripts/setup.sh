@@ -15,6 +15,9 @@ packages=(
   xvfb xauth openbox trayer xdotool xclip x11-utils imagemagick
   # the smiley generator and the test scripts
   python3 python3-pil
+  # the Debian package and its checks: dependencies from the linked libraries
+  # (dpkg-shlibdeps), the menu entry's validator, readelf
+  dpkg-dev desktop-file-utils binutils
 )
 
 missing=()
@@ -33,4 +36,14 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The package check asks apt whether Debian provides every dependency, which needs the
+# package lists (some images ship without them).
+if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+  if [[ $(id -u) -eq 0 ]]; then
+    apt-get update -qq
+  else
+    echo "No apt package lists: the package check needs them (apt-get update as root)." >&2
+  fi
 fi
