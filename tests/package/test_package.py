@@ -5,6 +5,7 @@ Environment (set by CTest):
   ZELVOR_PROGRAM_DIR  the assembled program folder both artifacts are made from
   ZELVOR_ICONS        the folder with the shipped icon sizes (zelvor_<size>.png)
   ZELVOR_VERSION      the project version
+  ZELVOR_E2E_ARTIFACTS  where the desktop test keeps its screenshots
 
 Nothing here touches the real home folder: every start of the program gets a temporary HOME,
 XDG_* folders and TEMP.
@@ -17,12 +18,17 @@ import stat
 import subprocess
 import tempfile
 import time
+import sys
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import harness  # noqa: E402  (the end-to-end tests' X desktop and helpers)
 
 PACKAGES = os.environ["ZELVOR_PACKAGES"]
 PROGRAM_DIR = os.environ["ZELVOR_PROGRAM_DIR"]
 ICONS = os.environ["ZELVOR_ICONS"]
 VERSION = os.environ["ZELVOR_VERSION"]
+ARTIFACTS = os.environ.get("ZELVOR_E2E_ARTIFACTS") or tempfile.gettempdir()
 
 ARCH = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
                       check=True).stdout.strip()
@@ -333,9 +339,11 @@ class LauncherTest(unittest.TestCase):
     def test_an_upgrade_replaces_the_executable_and_keeps_the_users_files(self):
         session = self.session()
         folder = os.path.join(session.home, ".local/share/zelvor")
-        self.start_and_stop(session)
+        # The old version keeps running in the tray through the upgrade.
+        running = session.start([self.launcher])
+        session.wait_up(running)
         user_files = {
-            "spisok.txt": b"\"Mine\",\"mine\",\"http://127.0.0.1/mine/\"\r\n",
+            "spisok.txt": b"\"Mine\"|\"mine\"|\"http://127.0.0.1/mine/\"\r\n",
             "Zelvor.ini": b"[Nastroyki]\r\nMaska=[img]*[/img]\r\n",
             "im/mine/added.gif": b"GIF89a user's smiley",
         }
@@ -347,7 +355,6 @@ class LauncherTest(unittest.TestCase):
         # The new version: another executable (trailing bytes do not matter to the loader),
         # a help file and shipped settings, list and smileys of its own.
         template_exe = os.path.join(self.template, "zelvor")
-        os.chmod(template_exe, 0o755)
         with open(template_exe, "ab") as f:
             f.write(b"\0new version\0")
         for name, data in (("Help.chm", b"ITSF help"), ("Zelvor.ini", b"[Nastroyki]\r\n"),
@@ -357,13 +364,21 @@ class LauncherTest(unittest.TestCase):
             with open(os.path.join(self.template, name), "wb") as f:
                 f.write(data)
 
-        self.assertEqual(self.start_and_stop(session), os.path.join(folder, "zelvor"))
+        # A start while the old copy runs replaces its executable, then ends silently.
+        second = session.start([self.launcher])
+        _, err = second.communicate(timeout=30)
+        self.assertEqual((second.returncode, err), (0, b""))
+        self.assertIsNone(running.poll(), "the running copy ended")
         self.assertEqual(read(os.path.join(folder, "zelvor")), read(template_exe))
         self.assertTrue(os.access(os.path.join(folder, "zelvor"), os.X_OK))
         self.assertEqual(read(os.path.join(folder, "Help.chm")), b"ITSF help")
         for name, data in user_files.items():
             self.assertEqual(read(os.path.join(folder, name)), data, name)
         self.assertEqual(sorted(n for n in os.listdir(folder) if n.startswith(".")), [])
+
+        session.stop(running)
+        self.assertEqual(self.start_and_stop(session), os.path.join(folder, "zelvor"))
+        self.assertEqual(read(os.path.join(folder, "zelvor")), read(template_exe))
 
     def test_program_folder_location(self):
         # (XDG_DATA_HOME or None, where the folder is expected relative to the session root)
@@ -427,6 +442,78 @@ class PortableArchiveTest(unittest.TestCase):
                 session.stop(process)
                 # The program writes nothing outside its folder but the lock and the temp files.
                 self.assertEqual(files_under(session.home), set())
+
+
+class OnADesktopTest(unittest.TestCase):
+    """The installed copy and the unpacked archive on a real X desktop: the main window shows
+    the shipped smileys and a click puts the first one's code on the clipboard."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.mkdtemp(prefix="zelvor-desktop-")
+        cls.desktop = harness.Desktop(os.path.join(cls.scratch, "desktop"))
+        os.makedirs(cls.desktop.home)
+        cls.addClassCleanup(shutil.rmtree, cls.scratch, True)
+        cls.addClassCleanup(cls.desktop.stop)
+        cls.desktop.start()
+
+    def check_starts(self, argv, folder, session, shot_name):
+        env = dict(self.desktop.env(), **{k: v for k, v in session.env.items()
+                                        if k not in ("QT_QPA_PLATFORM", "PATH")})
+        env["QT_QPA_PLATFORM"] = "xcb"
+        process = harness.spawn(argv, env=env, cwd=session.root,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(harness.stop_process, process)
+
+        def main_window():
+            for window in self.desktop.search("--onlyvisible", "--name", "^Zelvor$"):
+                try:
+                    if self.desktop.geometry(window)[2:] == harness.WINDOW_SIZE:
+                        return window
+                except AssertionError:
+                    pass  # gone meanwhile
+            return None
+
+        window = harness.wait_until(main_window, 30, "the main window")
+        self.assertEqual(os.readlink(f"/proc/{process.pid}/exe"), os.path.join(folder, "zelvor"))
+        time.sleep(0.5)  # the first frames
+        shot = self.desktop.screenshot()
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        shot.save_png(os.path.join(ARTIFACTS, shot_name))
+        panel = harness.Panel(shot, self.desktop.geometry(window))
+
+        # The first category of the shipped list, as the program in that folder reads it.
+        with open(os.path.join(folder, "spisok.txt"), "rb") as f:
+            first = f.read().decode("cp1251").splitlines()[0]
+        _, category, address = [field.strip('"') for field in first.split("|")]
+        x, y = panel.cell(0)
+        self.desktop.click(x + 4, y + 4)
+        code = harness.wait_until(
+            lambda: (c := self.desktop.clipboard()) and c.startswith("[img]") and c, 10,
+            "a smiley code on the clipboard")
+        self.assertRegex(code, r"^\[img\].+\.gif\[/img\]$")
+        picture = code[len("[img]"):-len("[/img]")]
+        self.assertTrue(picture.startswith(address), code)
+        self.assertTrue(os.path.isfile(os.path.join(folder, "im", category,
+                                                    picture[len(address):])), code)
+        harness.stop_process(process)
+
+    def test_the_installed_copy_and_the_archive_start(self):
+        with self.subTest("package"):
+            root = os.path.join(self.scratch, "root")
+            run(["dpkg-deb", "-x", DEB, root], check=True)
+            session = Session("a home")
+            self.addCleanup(session.close)
+            self.check_starts([os.path.join(root, "usr/bin/zelvor")],
+                              os.path.join(session.home, ".local/share/zelvor"), session,
+                              "package-installed.png")
+        with self.subTest("archive"):
+            session = Session("a home")
+            self.addCleanup(session.close)
+            run(["tar", "-xzf", ARCHIVE, "-C", session.root], check=True)
+            folder = os.path.join(session.root, f"Zelvor-{VERSION}-Linux")
+            self.check_starts([os.path.join(folder, "zelvor")], folder, session,
+                              "package-archive.png")
 
 
 if __name__ == "__main__":
