@@ -68,12 +68,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZELVOR_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "Zelvor sits in the notification area and shows animated GIF smileys sorted into\n"
-  "categories. A click puts a ready-made code, such as forum image mark-up with the\n"
-  "picture's web address, on the clipboard. The interface is in Russian.\n"
+  "Zelvor sits in the notification area and shows animated GIF smileys\n"
+  "sorted into categories. A click puts a ready-made code, such as forum\n"
+  "image mark-up with the picture's web address, on the clipboard.\n"
+  "The interface is in Russian.\n"
   "\n"
-  "Each user runs a copy in ~/.local/share/zelvor/, made from the installed one on\n"
-  "the first start.")
+  "Each user runs a copy in ~/.local/share/zelvor/, made from the installed\n"
+  "one on the first start.")
 # The dependencies are those of the libraries the executable links, as dpkg-shlibdeps
 # finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
