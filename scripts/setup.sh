@@ -18,6 +18,9 @@ packages=(
   # the help file: Free Pascal's CHM compiler builds Help.chm, the CHM library's tools read it
   # back in the tests
   fp-utils libchm-bin
+  # the Debian package and its checks: dependencies from the linked libraries
+  # (dpkg-shlibdeps), the menu entry's validator, readelf
+  dpkg-dev desktop-file-utils binutils
 )
 
 missing=()
@@ -36,4 +39,14 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The package check asks apt whether Debian provides every dependency, which needs the
+# package lists (some images ship without them).
+if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+  if [[ $(id -u) -eq 0 ]]; then
+    apt-get update -qq
+  else
+    echo "No apt package lists: the package check needs them (apt-get update as root)." >&2
+  fi
 fi
