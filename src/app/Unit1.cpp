@@ -79,6 +79,7 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     connect(ui->CB, &QComboBox::currentIndexChanged, this,
             [this] { platform::RunGuarded([this] { CBChange(); }); });
     ui->CB->installEventFilter(this);
+    ConnectUpdateCheck();
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this] { platform::RunGuarded([this] { SessionEnding(); }); });
 

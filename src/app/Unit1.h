@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QWidget>
 
 #include "core/ProfileFile.h"
@@ -42,6 +43,10 @@ public:
     void ScanSmileFiles();
     void ApplyTransparency();
     void CopySmileCode(int k);
+    // Starts an update worker that frees itself when done.
+    void StartUpdateCheck();
+    // The newest-version message; main thread only (a worker hands it over and waits).
+    void ShowUpToDate();
 
     // Run-time state.
     const QString& ProgramDir() const { return programDir_; }
@@ -61,6 +66,10 @@ public:
         return smileCells_;
     }
     const QString& LastCopiedText() const { return lastCopiedText_; }
+    // The latest update check was started by the user. Main thread only.
+    bool ManualCheck() const { return manualCheck_; }
+    // The last update worker while it exists; nothing waits for it or stops it.
+    QThread* LastUpdateWorker() const { return lastUpdateWorker_; }
     zelvor::platform::TrayIcon* Tray() const { return ct_; }
     zelvor::platform::ScrollBox* SmileBox() const { return JvScrollBox1_; }
     // A press on the window's body is waiting for the mouse to move the window.
@@ -87,6 +96,9 @@ public:
     void JvGIFAnimator1MouseDown(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void JvGIFAnimator1MouseUp(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void TimerTimer();
+    void Timer_obnovlenieTimer();
+    void Button_obnovClick();
+    void Timer_ChekUpdateTimer();
 
 protected:
     // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".
@@ -103,6 +115,7 @@ private:
     void CreateTray();
     void RecreateSmileBox();
     void WriteCloseSettings();
+    void ConnectUpdateCheck();
 
     std::unique_ptr<Ui::TForm1> ui;
     zelvor::platform::TrayIcon* ct_ = nullptr;
@@ -129,4 +142,6 @@ private:
     QStringList smileFiles_;
     std::vector<QPointer<zelvor::platform::GifAnimator>> smileCells_;
     QString lastCopiedText_;
+    bool manualCheck_ = false;
+    QPointer<QThread> lastUpdateWorker_;
 };
