@@ -3,6 +3,7 @@
 //
 // The descriptor's first line holds two fields split at "|" (quoted when they hold blanks):
 // the published version, dot-separated integers, and the address to download it from.
+// Pure functions: safe on any thread.
 #include <cstdint>
 #include <optional>
 #include <string>
