@@ -65,6 +65,7 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     Timer_ChekUpdate = new QTimer(this);
     Timer_ChekUpdate->setObjectName(QStringLiteral("Timer_ChekUpdate"));
     Timer_ChekUpdate->setInterval(3000);
+    ConnectUpdateCheck();
 
     // The empty box stands until the first category is shown.
     RecreateSmileBox();
@@ -79,7 +80,6 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     connect(ui->CB, &QComboBox::currentIndexChanged, this,
             [this] { platform::RunGuarded([this] { CBChange(); }); });
     ui->CB->installEventFilter(this);
-    ConnectUpdateCheck();
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this] { platform::RunGuarded([this] { SessionEnding(); }); });
 

@@ -84,6 +84,9 @@ public:
     void FormMouseDown(QWidget* area);
     void ctClick();
     void N1Click();
+    void Timer_obnovlenieTimer();
+    void Button_obnovClick();
+    void Timer_ChekUpdateTimer();
     void TBChange();
     void a_zClick();
     void svora4_closeClick();
@@ -96,9 +99,6 @@ public:
     void JvGIFAnimator1MouseDown(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void JvGIFAnimator1MouseUp(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void TimerTimer();
-    void Timer_obnovlenieTimer();
-    void Button_obnovClick();
-    void Timer_ChekUpdateTimer();
 
 protected:
     // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".
@@ -111,11 +111,11 @@ protected:
 private:
     zelvor::core::ProfileFile SettingsFile() const;
     void ReadStartupSettings();
+    void ConnectUpdateCheck();
     void ApplyAboutTexts();
     void CreateTray();
     void RecreateSmileBox();
     void WriteCloseSettings();
-    void ConnectUpdateCheck();
 
     std::unique_ptr<Ui::TForm1> ui;
     zelvor::platform::TrayIcon* ct_ = nullptr;
