@@ -66,6 +66,7 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     Timer_ChekUpdate = new QTimer(this);
     Timer_ChekUpdate->setObjectName(QStringLiteral("Timer_ChekUpdate"));
     Timer_ChekUpdate->setInterval(3000);
+    ConnectUpdateCheck();
 
     // The empty box stands until the first category is shown.
     RecreateSmileBox();

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QWidget>
 
 #include "core/ProfileFile.h"
@@ -43,6 +44,10 @@ public:
     void ScanSmileFiles();
     void ApplyTransparency();
     void CopySmileCode(int k);
+    // Starts an update worker that frees itself when done.
+    void StartUpdateCheck();
+    // The newest-version message; main thread only (a worker hands it over and waits).
+    void ShowUpToDate();
 
     // Run-time state.
     const QString& ProgramDir() const { return programDir_; }
@@ -62,6 +67,10 @@ public:
         return smileCells_;
     }
     const QString& LastCopiedText() const { return lastCopiedText_; }
+    // The latest update check was started by the user. Main thread only.
+    bool ManualCheck() const { return manualCheck_; }
+    // The last update worker while it exists; nothing waits for it or stops it.
+    QThread* LastUpdateWorker() const { return lastUpdateWorker_; }
     zelvor::platform::TrayIcon* Tray() const { return ct_; }
     zelvor::platform::ScrollBox* SmileBox() const { return JvScrollBox1_; }
     // A press on the window's body is waiting for the mouse to move the window.
@@ -76,6 +85,9 @@ public:
     void FormMouseDown(QWidget* area);
     void ctClick();
     void N1Click();
+    void Timer_obnovlenieTimer();
+    void Button_obnovClick();
+    void Timer_ChekUpdateTimer();
     void TBChange();
     void a_zClick();
     void svora4_closeClick();
@@ -106,6 +118,7 @@ protected:
 private:
     zelvor::core::ProfileFile SettingsFile() const;
     void ReadStartupSettings();
+    void ConnectUpdateCheck();
     void ApplyAboutTexts();
     void CreateTray();
     void RecreateSmileBox();
@@ -140,4 +153,6 @@ private:
     QStringList smileFiles_;
     std::vector<QPointer<zelvor::platform::GifAnimator>> smileCells_;
     QString lastCopiedText_;
+    bool manualCheck_ = false;
+    QPointer<QThread> lastUpdateWorker_;
 };

@@ -6,6 +6,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Error.h"
+#include "core/IntegerText.h"
 #include "core/TextFile.h"
 
 namespace zelvor::core {
@@ -123,60 +124,6 @@ std::optional<std::string> ReadRawValue(const std::filesystem::path& path, std::
     return std::string(value.substr(0, kMaxValueLength));
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexDigitValue(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Blanks and a sign, then decimal digits, or hexadecimal ones after "$", "x", "X", "0x" or
-// "0X". The whole text must be the number: anything left over makes it no number at all.
-std::optional<std::int32_t> ParseInteger(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    const std::string_view rest = text.substr(pos);
-    std::size_t prefix = 0;
-    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
-        prefix = 2;
-    } else if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X')) {
-        prefix = 1;
-    }
-    const std::string_view digits = rest.substr(prefix);
-    if (digits.empty()) return std::nullopt;
-
-    if (prefix > 0) {
-        // Up to 32 bits taken as a bit pattern: "$FFFFFFFF" is -1.
-        std::uint64_t value = 0;
-        for (const char c : digits) {
-            const int digit = HexDigitValue(c);
-            if (digit < 0) return std::nullopt;
-            value = value * 16 + static_cast<unsigned>(digit);
-            if (value > 0xFFFFFFFFu) return std::nullopt;
-        }
-        auto bits = static_cast<std::uint32_t>(value);
-        if (negative) bits = 0u - bits;
-        return static_cast<std::int32_t>(bits);
-    }
-
-    const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        if (!IsDigit(c)) return std::nullopt;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > limit) return std::nullopt;
-    }
-    return static_cast<std::int32_t>(negative ? 0u - static_cast<std::uint32_t>(value)
-                                              : static_cast<std::uint32_t>(value));
-}
-
 // A value is one line of the file: a line break inside it would end the entry there and turn
 // the rest into lines of their own (stray keys, even sections). Only the text before the
 // first line break is written, as a one-line edit box keeps the first line of a paste.
@@ -198,7 +145,7 @@ std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view
                                       std::int32_t fallback) const {
     const std::optional<std::string> raw = ReadRawValue(path_, section, key);
     if (!raw) return fallback;
-    return ParseInteger(*raw).value_or(fallback);
+    return ParseInteger32(*raw).value_or(fallback);
 }
 
 bool ProfileFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
