@@ -22,6 +22,10 @@ namespace Ui {
 class TForm1;
 }
 
+namespace zelvor::forms {
+class CategoryHost;
+}  // namespace zelvor::forms
+
 namespace zelvor::platform {
 class GifAnimator;
 class ScrollBox;
@@ -87,6 +91,8 @@ public:
     void JvGIFAnimator1MouseDown(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void JvGIFAnimator1MouseUp(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void TimerTimer();
+    // "Настроить" on the settings page: the category editor (Unit1_Categories.cpp).
+    void Button_PutDoServeraClick();
 
 protected:
     // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".
@@ -97,6 +103,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TForm1CategoryHost;
+
     zelvor::core::ProfileFile SettingsFile() const;
     void ReadStartupSettings();
     void ApplyAboutTexts();
@@ -129,4 +137,6 @@ private:
     QStringList smileFiles_;
     std::vector<QPointer<zelvor::platform::GifAnimator>> smileCells_;
     QString lastCopiedText_;
+    // What the category windows reach of this window; made when the editor first opens.
+    std::shared_ptr<zelvor::forms::CategoryHost> categoryHost_;
 };
