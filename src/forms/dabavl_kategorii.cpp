@@ -82,8 +82,16 @@ bool TForm_AddCategorySmiles::eventFilter(QObject* watched, QEvent* event) {
             key->text().isEmpty()) {
             return QWidget::eventFilter(watched, event);
         }
+        // Ctrl with a letter is the control character of that letter, whatever text the
+        // platform gave the event.
+        QString text = key->text();
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) &&
+            code >= Qt::Key_A && code <= Qt::Key_Z) {
+            text = QString(QChar(static_cast<char16_t>(code - Qt::Key_A + 1)));
+        }
         bool discarded = false;
-        for (QChar c : key->text()) {
+        for (QChar c : text) {
             platform::RunGuarded([&] { Edit_NameDirKeyPress(c); });
             if (c.isNull()) discarded = true;
         }
