@@ -2,9 +2,11 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "core/CategoryList.h"
@@ -14,6 +16,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
+#include "platform/OneLineEdit.h"
 #include "platform/Paths.h"
 #include "ui_PutDoServera.h"
 
@@ -25,6 +28,18 @@ namespace {
 QString Field(const std::string& line, int n) {
     return QString::fromStdString(core::GetCategoryField(line, n));
 }
+
+// Cells are edited in one-line edit boxes.
+class OneLineCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) platform::KeepToOneLine(edit);
+        return editor;
+    }
+};
 
 QString CellText(const QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* item = grid->item(row, column);
@@ -51,6 +66,7 @@ TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host, QWidge
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid->horizontalHeader()->setStretchLastSection(false);
     grid->verticalHeader()->setDefaultSectionSize(24);
+    grid->setItemDelegate(new OneLineCells(grid));
     // Presses on the group box stay with it rather than dragging the window.
     ui->GroupBox1->setAttribute(Qt::WA_NoMousePropagation);
     ui->Button_Sohranit->setFocus();

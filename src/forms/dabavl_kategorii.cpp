@@ -13,6 +13,7 @@
 #include "platform/Environment.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
+#include "platform/OneLineEdit.h"
 #include "platform/Paths.h"
 #include "ui_dabavl_kategorii.h"
 
@@ -52,6 +53,7 @@ TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& ho
     ui->Edit_NameDir->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui->Edit_NameDir->setAcceptDrops(false);
     ui->Button_AddCategory->setFocus();
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) platform::KeepToOneLine(edit);
 
     connect(ui->Button_AddCategory, &QPushButton::clicked, this,
             [this] { platform::RunGuarded([this] { Button_AddCategoryClick(); }); });

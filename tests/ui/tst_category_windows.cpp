@@ -531,6 +531,37 @@ private slots:
         QCOMPARE(f.modal.opened.size(), 3);
     }
 
+    void pastedLineBreaksKeepTheFirstLineOnly() {
+        {
+            DialogFixture f;
+            QLineEdit* name = f.edit("Edit_NameCategory");
+            name->setText(QStringLiteral("ab"));
+            name->setCursorPosition(1);
+            QGuiApplication::clipboard()->setText(QStringLiteral("x\ny"));
+            name->paste();
+            QCOMPARE(name->text(), QStringLiteral("axb"));
+            QCOMPARE(name->cursorPosition(), 2);
+        }
+        EditorFixture f;
+        ThreeCategories(f.folder);
+        QVERIFY(f.open());
+        f.grid->setCurrentCell(1, 0);
+        f.grid->editItem(f.grid->item(1, 0));
+        QLineEdit* edit = nullptr;
+        for (QLineEdit* candidate : f.grid->viewport()->findChildren<QLineEdit*>()) {
+            if (candidate->isVisible()) edit = candidate;
+        }
+        QVERIFY(edit);
+        edit->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Новое\r\nимя"));
+        edit->paste();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(f.grid->item(1, 0)->text(), QStringLiteral("Новое"));
+        f.editor->Button_SohranitClick();
+        QCOMPARE(f.env.messages.texts(), QStringList());
+        QCOMPARE(Items(f.selector()).at(1), QStringLiteral("Новое"));
+    }
+
     // --- the add dialog -----------------------------------------------------------------------
 
     void dialogHasItsDesignedFieldsHintsAndTabOrder() {
