@@ -14,12 +14,13 @@ std::function<void(QWidget*)>& Hook() {
     return hook;
 }
 
-// Ends the loop when the window goes out of sight.
+// Ends the loop when the window is closed or hidden. A window the window system hides (when it
+// is minimised) is still open.
 class HideWatcher : public QObject {
 public:
     explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Hide) loop_.quit();
+        if (event->type() == QEvent::Hide && !event->spontaneous()) loop_.quit();
         return false;
     }
 

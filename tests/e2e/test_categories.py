@@ -129,6 +129,10 @@ class CategoriesTest(harness.DesktopTestCase):
         _, _, _, editor = self.start_and_open_editor()
         self.click_in(editor, 420 + 11 + 41, 4 + 31 + 13)  # "Добавить"
         dialog = self.window_titled("Добавление категории смайлов", DIALOG_SIZE)
+        # Minimised and brought back, the dialog is still open.
+        self.desktop.xdotool("windowminimize", "--sync", dialog)
+        time.sleep(0.5)
+        self.desktop.xdotool("windowmap", "--sync", dialog)
         self.desktop.activate(dialog)
         # The button has the focus; the folder field comes next, then the name, then the address.
         self.desktop.key("Tab")
