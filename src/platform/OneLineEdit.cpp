@@ -1,47 +1,43 @@
 #include "platform/OneLineEdit.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
-#include <QObject>
-#include <memory>
+#include <QValidator>
 
 namespace zelvor::platform {
 namespace {
 
-bool IsLineBreak(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+qsizetype FirstLineBreak(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n')) return i;
+    }
+    return -1;
+}
+
+// Sees the whole text after every change, with the cursor just after what was inserted.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override {
+        const qsizetype first = FirstLineBreak(input);
+        if (first < 0) return Acceptable;
+        // The inserted text ends at the cursor: what of it follows its first line break goes,
+        // and the text that stood after the cursor stays.
+        const qsizetype end = std::max<qsizetype>(pos, first);
+        input.remove(first, end - first);
+        pos = static_cast<int>(first);
+        // Text set as a whole (no cursor inside it) is cut at its first line break.
+        const qsizetype more = FirstLineBreak(input);
+        if (more >= 0) input.truncate(more);
+        pos = std::min(pos, static_cast<int>(input.size()));
+        return Acceptable;
+    }
+};
 
 }  // namespace
 
-void KeepToOneLine(QLineEdit* edit) {
-    // The text before each change, to tell what a change inserted.
-    auto before = std::make_shared<QString>(edit->text());
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, before](const QString& text) {
-        const qsizetype breakAt =
-            std::find_if(text.begin(), text.end(), IsLineBreak) - text.begin();
-        if (breakAt == text.size()) {
-            *before = text;
-            return;
-        }
-        // Whatever was there before is kept on both sides of the inserted part.
-        qsizetype prefix = 0;
-        while (prefix < before->size() && prefix < text.size() &&
-               (*before)[prefix] == text[prefix]) {
-            ++prefix;
-        }
-        qsizetype suffix = 0;
-        while (suffix < before->size() - prefix && suffix < text.size() - prefix &&
-               (*before)[before->size() - 1 - suffix] == text[text.size() - 1 - suffix]) {
-            ++suffix;
-        }
-        QString inserted = text.mid(prefix, text.size() - prefix - suffix);
-        inserted.truncate(std::find_if(inserted.begin(), inserted.end(), IsLineBreak) -
-                          inserted.begin());
-        QString kept = text.left(prefix) + inserted + text.right(suffix);
-        // Line breaks that were already there (set from code) go as well.
-        kept.removeIf(IsLineBreak);
-        *before = kept;
-        edit->setText(kept);
-        edit->setCursorPosition(static_cast<int>(prefix + inserted.size()));
-    });
-}
+void KeepToOneLine(QLineEdit* edit) { edit->setValidator(new OneLineValidator(edit)); }
 
 }  // namespace zelvor::platform

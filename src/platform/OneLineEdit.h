@@ -1,7 +1,6 @@
 #pragma once
-// One-line edit boxes hold no line break: text pasted into one keeps only what comes before its
-// first line break, as the system's own one-line edit boxes do. A line break in a field would
-// otherwise split a line of the files the program writes.
+// One-line edit boxes keep one line: text that arrives with line breaks (a paste, a drop)
+// keeps its first line only, as a one-line edit control of the system does.
 class QLineEdit;
 
 namespace zelvor::platform {
