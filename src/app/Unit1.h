@@ -22,15 +22,15 @@ namespace Ui {
 class TForm1;
 }
 
-namespace zelvor::forms {
-class CategoryHost;
-}  // namespace zelvor::forms
-
 namespace zelvor::platform {
 class GifAnimator;
 class ScrollBox;
 class TrayIcon;
 }  // namespace zelvor::platform
+
+namespace zelvor::forms {
+class CategoryHost;
+}  // namespace zelvor::forms
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -82,6 +82,8 @@ public:
     void TBChange();
     void a_zClick();
     void svora4_closeClick();
+    // "Настроить" on the settings page: the category editor (Unit1_Categories.cpp).
+    void Button_PutDoServeraClick();
     void CBChange();
     void CBMouseEnter();
     void JvScrollBox1MouseEnter();
@@ -91,8 +93,6 @@ public:
     void JvGIFAnimator1MouseDown(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void JvGIFAnimator1MouseUp(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void TimerTimer();
-    // "Настроить" on the settings page: the category editor (Unit1_Categories.cpp).
-    void Button_PutDoServeraClick();
 
 protected:
     // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".
