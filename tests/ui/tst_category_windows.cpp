@@ -454,6 +454,18 @@ private slots:
         QCOMPARE(f.editor->SelectedRow(), -1);
     }
 
+    void defaultListWithoutItsFirstFolderEndsTheProgram() {
+        EditorFixture f;
+        f.folder.writeCategories({ProgramFolder::CategoryLine("Своя", "own", "http://h/own/")});
+        f.folder.makeFolder("own");
+        QVERIFY(f.open());
+        QVERIFY(EndsProgram([&] { f.editor->Button_Umol4anieClick(); }));
+        QCOMPARE(f.env.messages.texts().last(),
+                 QStringLiteral("Папка \"osnova\" не найдена!\rНеобходимо создать её и запустить "
+                                "программу снова."));
+        QCOMPARE(ListBytes(f.folder).count('\n'), 13);
+    }
+
     void aListHoldingANulIsNotEditedLineByLine() {
         EditorFixture f;
         ThreeCategories(f.folder);
