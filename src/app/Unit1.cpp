@@ -78,6 +78,8 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
             [this] { platform::RunGuarded([this] { a_zClick(); }); });
     connect(ui->svora4_close, &QCheckBox::toggled, this,
             [this] { platform::RunGuarded([this] { svora4_closeClick(); }); });
+    connect(ui->Button_PutDoServera, &QPushButton::clicked, this,
+            [this] { platform::RunGuarded([this] { Button_PutDoServeraClick(); }); });
     connect(ui->CB, &QComboBox::currentIndexChanged, this,
             [this] { platform::RunGuarded([this] { CBChange(); }); });
     ui->CB->installEventFilter(this);

@@ -30,6 +30,10 @@ class ScrollBox;
 class TrayIcon;
 }  // namespace zelvor::platform
 
+namespace zelvor::forms {
+class CategoryHost;
+}  // namespace zelvor::forms
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -91,6 +95,8 @@ public:
     void TBChange();
     void a_zClick();
     void svora4_closeClick();
+    // "Настроить" on the settings page: the category editor (Unit1_Categories.cpp).
+    void Button_PutDoServeraClick();
     void CBChange();
     void CBMouseEnter();
     void JvScrollBox1MouseEnter();
@@ -116,6 +122,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TForm1CategoryHost;
+
     zelvor::core::ProfileFile SettingsFile() const;
     void ReadStartupSettings();
     void ConnectUpdateCheck();
@@ -155,4 +163,6 @@ private:
     QString lastCopiedText_;
     bool manualCheck_ = false;
     QPointer<QThread> lastUpdateWorker_;
+    // What the category windows reach of this window; made when the editor first opens.
+    std::shared_ptr<zelvor::forms::CategoryHost> categoryHost_;
 };

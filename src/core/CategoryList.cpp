@@ -78,8 +78,19 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
     return bytes;
 }
 
+std::string QuoteField(std::string_view field) {
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"') quoted += '"';  // the split rule reads "" inside quotes as one "
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
 std::string FormatCategoryLine(const CategoryRecord& record) {
-    return "\"" + record.Name + "\"|\"" + record.Folder + "\"|\"" + record.ServerUrl + "\"";
+    return QuoteField(record.Name) + "|" + QuoteField(record.Folder) + "|" +
+           QuoteField(record.ServerUrl);
 }
 
 std::optional<std::vector<std::string>> ReadCategoryLines(const std::filesystem::path& file) {
@@ -149,6 +160,11 @@ std::vector<CategoryRecord> DefaultCategories(std::string_view siteBase) {
 
 bool WriteDefaultCategories(const std::filesystem::path& file, std::string_view siteBase) {
     return SaveCategories(file, DefaultCategories(siteBase));
+}
+
+bool CategoryFileHasNul(const std::filesystem::path& file) {
+    const std::optional<std::string> bytes = ReadFileBytes(file);
+    return bytes && bytes->find('\0') != std::string::npos;
 }
 
 std::string_view BuiltInSiteBase() { return ZELVOR_SITE_DEFAULT; }

@@ -31,7 +31,11 @@ std::vector<std::string> SplitLinesAsList(std::string_view bytes);
 // Each line encoded to Windows-1251 and followed by CR LF.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 
-// "name"|"folder"|"address", the form every writer produces.
+// A field between double quotes, each double quote inside it doubled, so that the split rule
+// gives back exactly the text: "a""b" reads as a"b.
+std::string QuoteField(std::string_view field);
+// "name"|"folder"|"address", the form every writer produces; every field is quoted with
+// QuoteField. A line without double quotes inside its fields reads as it always did.
 std::string FormatCategoryLine(const CategoryRecord& record);
 
 // The file through the line reader, or nothing when it cannot be opened.
@@ -58,6 +62,10 @@ void DeleteCategoryLine(const std::filesystem::path& file, std::size_t index);
 std::vector<CategoryRecord> DefaultCategories(std::string_view siteBase);
 // Replaces the file with the default list; false when it cannot be written.
 bool WriteDefaultCategories(const std::filesystem::path& file, std::string_view siteBase);
+
+// Whether the file holds a NUL byte. The list reader stops at the first one, so an edit of
+// such a file line by line would drop everything after it. False when the file cannot be read.
+bool CategoryFileHasNul(const std::filesystem::path& file);
 
 // The program's web site as built in (no trailing "/").
 std::string_view BuiltInSiteBase();
