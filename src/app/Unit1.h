@@ -102,7 +102,9 @@ private:
     void ApplyAboutTexts();
     void CreateTray();
     void RecreateSmileBox();
-    void WriteCloseSettings();
+    // Writes "Maska" and "prozra4" together, as a normal close keeps them. A failure is shown
+    // (once, with its reason) and gives false; whether the program then ends is the caller's.
+    bool WriteCloseSettings();
 
     std::unique_ptr<Ui::TForm1> ui;
     zelvor::platform::TrayIcon* ct_ = nullptr;

@@ -16,7 +16,9 @@ public:
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard) return false;
         clipboard->setText(text, QClipboard::Clipboard);
-        return true;
+        // Where another program holds the clipboard, setting it fails without a word; what is
+        // there now tells.
+        return clipboard->text(QClipboard::Clipboard) == text;
     }
     std::optional<QString> text() override {
         QClipboard* clipboard = QGuiApplication::clipboard();
