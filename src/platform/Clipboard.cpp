@@ -40,6 +40,7 @@ ClipboardAccess* SetClipboardAccess(ClipboardAccess* access) {
 
 void SetClipboardText(const QString& text) {
     if (!g_access->setText(text)) throw core::Error("Cannot open clipboard");
+    if (g_access != &g_system) return;  // a test's clipboard ends with the test
     static const bool kept = [] {
         AddEndFinaliser(KeepClipboardAfterExit);
         return true;
