@@ -151,12 +151,13 @@ class DurabilityTest(harness.DesktopTestCase):
                 self.assertEqual(self.temp_files(), [], "the start did not remove the leftover temp files")
                 counts["removed at the next start"] += 1
             self.close_window(window)
-            time.sleep(chance.uniform(0, 0.3))
+            time.sleep(chance.uniform(0, 0.2))
             program.send_signal(signal.SIGKILL)
             program.wait(10)
             now = self.read_settings()
-            self.assertIn(now, (old, new), f"round {done + 1} (seed {seed}): the settings file is neither "
-                                           f"the old one nor the new one ({len(now)} bytes)")
+            if now not in (old, new):  # (the file itself is too large for the message)
+                self.fail(f"round {done + 1} (seed {seed}): the settings file is neither the old one nor the "
+                          f"new one: {len(now)} bytes, beginning {now[:60]!r}")
             counts["old" if now == old else "new"] += 1
             if self.temp_files():
                 counts["temp files left"] += 1
