@@ -8,7 +8,7 @@ packages=(
   git g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev clang-format
-  # X11: looking for a clipboard manager when the program ends
+  # X11: the program looks for a clipboard manager when it ends; the tests run a stand-in one
   libxcb1-dev
   # a font with Cyrillic glyphs for the Russian interface
   fonts-dejavu-core fonts-liberation2

@@ -1,10 +1,12 @@
-"""Nothing lost: the copied code stays on the clipboard after the program ends; a close that
+"""Nothing lost: the copied code stays on the clipboard after the program ends (or goes to the
+clipboard manager); a close that
 cannot write its settings says so once and still ends; a program killed at any moment around
 its close leaves the settings file old or new, whole, and the next start removes what the
 interrupted write left."""
 
 import os
 import random
+import select
 import signal
 import subprocess
 import sys
@@ -19,6 +21,21 @@ ADDRESS = "http://127.0.0.1:9/im/osnova/"
 # and an opacity below the slider's range is written back as 50.
 OLD_SETTINGS = '[Nastroyki]\nMaska="[img]*[/img] old"\nprozra4=20\n'
 NEW_SETTINGS = "[Nastroyki]\nMaska=[img]*[/img] old\nprozra4=50\n"
+
+
+def read_line(stream, timeout):
+    """A line from a pipe, or whatever came before the time ran out."""
+    line = b""
+    deadline = time.monotonic() + timeout
+    while not line.endswith(b"\n"):
+        remaining = deadline - time.monotonic()
+        if remaining <= 0 or not select.select([stream], [], [], remaining)[0]:
+            break
+        chunk = os.read(stream.fileno(), 1)
+        if not chunk:
+            break
+        line += chunk
+    return line.decode(errors="replace")
 
 
 def crlf(text):
@@ -55,7 +72,8 @@ class DurabilityTest(harness.DesktopTestCase):
                 found.append(int(pid))
         return found
 
-    def test_the_copied_code_stays_on_the_clipboard_after_the_program_ends(self):
+    def copy_a_smiley_and_close(self):
+        """Clicks the third smiley, closes the window; returns the code once the program ended."""
         program = self.start_program()
         window = self.wait_main_window()
 
@@ -73,6 +91,10 @@ class DurabilityTest(harness.DesktopTestCase):
 
         self.close_window(window)
         self.assertEqual(self.wait_exit(program), 0)
+        return code
+
+    def test_the_copied_code_stays_on_the_clipboard_after_the_program_ends(self):
+        code = self.copy_a_smiley_and_close()
         # The program is gone: a copy of it keeps the code on offer, and nothing else runs.
         self.assertEqual(self.desktop.clipboard(), code)
         servers = self.servers()
@@ -88,6 +110,19 @@ class DurabilityTest(harness.DesktopTestCase):
         other.stdin.close()
         wait_until(lambda: self.desktop.clipboard() == "другой текст", 10, "xclip to own the clipboard")
         wait_until(lambda: not self.servers(), 10, "the copy that kept the clipboard to end")
+
+    def test_with_a_clipboard_manager_running_the_code_is_handed_over_to_it(self):
+        manager = harness.spawn([os.environ["ZELVOR_FAKE_CLIPBOARD_MANAGER"]], env=self.desktop.env(),
+                                stdout=subprocess.PIPE)
+        self.processes.append(manager)
+        self.addCleanup(manager.stdout.close)
+        self.assertEqual(read_line(manager.stdout, 10), "ready\n")
+
+        code = self.copy_a_smiley_and_close()
+        self.assertEqual(read_line(manager.stdout, 10), f"saved {code}\n", "the manager got no text")
+        # The manager holds the text now; no copy of the program stays behind for it.
+        wait_until(lambda: not self.servers(), 10, "the copy that handed the clipboard over to end")
+        self.assertEqual(self.desktop.clipboard(), code)
 
     def make_read_only(self, folder):
         """Makes the folder read-only even for root (a read-only bind mount); False if not possible."""
