@@ -1,8 +1,7 @@
 """Nothing lost: the copied code stays on the clipboard after the program ends (or goes to the
-clipboard manager); a close that
-cannot write its settings says so once and still ends; a program killed at any moment around
-its close leaves the settings file old or new, whole, and the next start removes what the
-interrupted write left."""
+clipboard manager); a close that cannot write its settings says so once and still ends; a
+program killed at any moment around its close leaves the settings file old or new, whole, and
+the next start removes what the interrupted write left."""
 
 import os
 import random
