@@ -170,7 +170,9 @@ class DurabilityTest(harness.DesktopTestCase):
         filler = "".join(f"ключ{i}=значение номер {i} " + "x" * 60 + "\n" for i in range(30000))
         old = crlf(OLD_SETTINGS + "[Большой]\n" + filler)
         new = crlf(NEW_SETTINGS + "[Большой]\n" + filler)
-        rounds, deadline = 40, time.monotonic() + 110
+        # Bounded to fit the test's time limit; a longer run can be asked for through the environment.
+        rounds = int(os.environ.get("ZELVOR_KILL_ROUNDS", 40))
+        deadline = time.monotonic() + float(os.environ.get("ZELVOR_KILL_SECONDS", 110))
         seed = int(os.environ.get("ZELVOR_KILL_SEED", random.randrange(1 << 30)))
         chance = random.Random(seed)
         counts = {"old": 0, "new": 0, "temp files left": 0, "removed at the next start": 0}
