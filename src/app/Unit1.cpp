@@ -243,6 +243,9 @@ bool TForm1::WriteCloseSettings() {
         platform::ShowStandardError(QString::fromStdString(error.what()) + QStringLiteral(".\n") +
                                     QString::fromLocal8Bit(error.reason().message()));
         return false;
+    } catch (const std::exception& error) {
+        platform::ShowStandardError(QString::fromStdString(error.what()));
+        return false;
     }
     return true;
 }
