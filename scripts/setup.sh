@@ -8,6 +8,8 @@ packages=(
   git g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev clang-format
+  # X11: the program looks for a clipboard manager when it ends; the tests run a stand-in one
+  libxcb1-dev
   # a font with Cyrillic glyphs for the Russian interface
   fonts-dejavu-core fonts-liberation2
   # a virtual X server with a window manager and a tray host, and the tools the

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "core/Error.h"
 #include "core/Settings.h"
 #include "core/Version.h"
 #include "platform/Autostart.h"
@@ -20,6 +21,7 @@
 #include "platform/Environment.h"
 #include "platform/FileAttributes.h"
 #include "platform/HandlerGuard.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/ScrollBox.h"
 #include "platform/TrayIcon.h"
@@ -229,15 +231,28 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void TForm1::WriteCloseSettings() {
+bool TForm1::WriteCloseSettings() {
     core::ProfileFile settings = SettingsFile();
-    // An emptied mask keeps the stored one; if the mask cannot be written the opacity is not
-    // written either, and the program keeps running.
-    if (!ui->EditMaska->text().isEmpty()) {
-        settings.WriteString(core::kSettingsSection, core::kKeyMask,
-                             ui->EditMaska->text().toStdString());
+    try {
+        // Both keys in one replacement of the file: both are kept, or neither.
+        settings.WriteTogether([&] {
+            // An emptied mask keeps the stored one.
+            if (!ui->EditMaska->text().isEmpty()) {
+                settings.WriteString(core::kSettingsSection, core::kKeyMask,
+                                     ui->EditMaska->text().toStdString());
+            }
+            settings.WriteInteger(core::kSettingsSection, core::kKeyOpacity, ui->TB->value());
+        });
+    } catch (const core::WriteError& error) {
+        // The system's text for the reason is in its own code page.
+        platform::ShowStandardError(QString::fromStdString(error.what()) + QStringLiteral(".\n") +
+                                    QString::fromLocal8Bit(error.reason().message()));
+        return false;
+    } catch (const std::exception& error) {
+        platform::ShowStandardError(QString::fromStdString(error.what()));
+        return false;
     }
-    settings.WriteInteger(core::kSettingsSection, core::kKeyOpacity, ui->TB->value());
+    return true;
 }
 
 void TForm1::FormCloseQuery() {
@@ -245,6 +260,8 @@ void TForm1::FormCloseQuery() {
         ct_->hideApplication();
         return;
     }
+    // A file that cannot be written is reported once; the program ends all the same, or every
+    // further close would only repeat the message.
     WriteCloseSettings();
     platform::EndProgramNow();
 }

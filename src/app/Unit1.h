@@ -130,7 +130,9 @@ private:
     void ApplyAboutTexts();
     void CreateTray();
     void RecreateSmileBox();
-    void WriteCloseSettings();
+    // Writes "Maska" and "prozra4" together, as a normal close keeps them. A failure is shown
+    // (once, with its reason) and gives false; whether the program then ends is the caller's.
+    bool WriteCloseSettings();
     void ConnectSettingsAndAbout();
     // The site the smileys come from, shown and opened by the about page.
     static QString SmileySourceAddress();

@@ -18,6 +18,9 @@ struct CategoryRecord {
     bool operator==(const CategoryRecord&) const = default;
 };
 
+// Both readers take a list that starts with a UTF-8 byte-order mark as UTF-8 (without the mark);
+// any other list is Windows-1251.
+
 // The line reader, as used when the list is loaded: a line ends at LF, CR characters are
 // dropped, a Ctrl-Z at the start of a line ends the file and one inside a line ends that
 // line (the rest up to its LF is skipped). Lines come back decoded to UTF-8.
@@ -69,5 +72,9 @@ bool CategoryFileHasNul(const std::filesystem::path& file);
 
 // The program's web site as built in (no trailing "/").
 std::string_view BuiltInSiteBase();
+
+// Whether a folder field names a folder inside "im": false when it is absolute, holds "..", a
+// separator ("/" or "\\"), a drive letter's ":" or a NUL. Such a folder is treated as missing.
+bool FolderFieldStaysInside(std::string_view folder);
 
 }  // namespace zelvor::core

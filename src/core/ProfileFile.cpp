@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/Cp1251.h"
@@ -154,15 +155,8 @@ bool ProfileFile::ReadBool(std::string_view section, std::string_view key, bool 
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
-    const std::string failure = "Unable to write to " + PathToUtf8(path_);
-    std::error_code error;
-    std::optional<std::string> bytes = ReadFileBytes(path_, error);
-    if (!bytes) {
-        // Only a missing file starts empty; one that exists but cannot be read must not be
-        // replaced by a file holding this one key.
-        if (error != std::errc::no_such_file_or_directory) throw Error(failure);
-        bytes.emplace();
-    }
+    // Inside WriteTogether the content so far is taken over, and the result goes back there.
+    std::optional<std::string> bytes = pending_ ? std::exchange(*pending_, {}) : ReadForWriting();
     const std::string sectionBytes = Utf8ToCp1251(section);
     const std::string keyBytes = Utf8ToCp1251(key);
     const std::string entry = keyBytes + "=" + Utf8ToCp1251(FirstLine(value)) + "\r\n";
@@ -189,7 +183,47 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
         out += "[" + sectionBytes + "]\r\n" + entry;
     }
 
-    if (!WriteFileAtomically(path_, out)) throw Error(failure);
+    if (pending_) {
+        *pending_ = std::move(out);
+        return;
+    }
+    Replace(out);
+}
+
+std::string ProfileFile::ReadForWriting() const {
+    std::error_code error;
+    std::optional<std::string> bytes = ReadFileBytes(path_, error);
+    if (bytes) return std::move(*bytes);
+    // Only a missing file starts empty; one that exists but cannot be read must not be
+    // replaced by a file holding only the keys written now.
+    if (error != std::errc::no_such_file_or_directory) {
+        throw WriteError("Unable to write to " + PathToUtf8(path_), error);
+    }
+    return {};
+}
+
+void ProfileFile::Replace(std::string_view bytes) {
+    std::error_code error;
+    if (!WriteFileAtomically(path_, bytes, error)) {
+        throw WriteError("Unable to write to " + PathToUtf8(path_), error);
+    }
+}
+
+void ProfileFile::WriteTogether(const std::function<void()>& writes) {
+    if (pending_) {  // already collecting: the outer call writes the file
+        writes();
+        return;
+    }
+    pending_ = ReadForWriting();
+    try {
+        writes();
+    } catch (...) {
+        pending_.reset();
+        throw;
+    }
+    const std::string bytes = std::move(*pending_);
+    pending_.reset();
+    Replace(bytes);
 }
 
 void ProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

@@ -1,36 +1,17 @@
 #include "platform/FileReplace.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include <QFile>
-#include <QRandomGenerator>
-
+#include "core/CategoryList.h"
+#include "core/Settings.h"
+#include "core/TextFile.h"
 #include "platform/Paths.h"
 
 namespace zelvor::platform {
 
-bool ReplaceFileWhole(const QString& path, const QByteArray& bytes) {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString part = path + QStringLiteral(".part-") +
-                             QString::number(QRandomGenerator::system()->generate64(), 16);
-        QFile file(part);
-        // NewOnly fails on any existing name, a dangling link included.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists()) continue;  // taken: try another name
-            return false;
-        }
-        const bool written = file.write(bytes) == bytes.size() && file.flush();
-        file.close();
-        std::error_code error;
-        if (written && file.error() == QFileDevice::NoError) {
-            std::filesystem::rename(ToFsPath(part), ToFsPath(path), error);
-            if (!error) return true;
-        }
-        QFile::remove(part);
-        return false;
+void PrepareFileWrites(const QString& programDir) {
+    core::SetFileReplacer(ReplaceFileDurably);
+    for (const char* name : {core::kSettingsFileName, core::kCategoryFileName}) {
+        core::RemoveLeftoverTempFiles(ToFsPath(programDir + QString::fromLatin1(name)));
     }
-    return false;
 }
 
 }  // namespace zelvor::platform

@@ -10,7 +10,7 @@
 #include "core/UpdateCheck.h"
 #include "core/Version.h"
 #include "platform/DesktopOpener.h"
-#include "platform/FileReplace.h"
+#include "platform/WholeFileReplace.h"
 #include "platform/HttpDownload.h"
 #include "platform/MainThread.h"
 #include "platform/Messages.h"

@@ -145,19 +145,22 @@ private slots:
                             "Maska=changed *\r\n"));
     }
 
-    void failedWriteOnCloseKeepsRunning() {
+    void failedWriteOnCloseIsReportedOnceAndTheProgramEnds() {
         TestEnvironment env;
         ProgramFolder folder;
         OneCategory(folder);
         auto window = OpenMainWindow(folder);
         // A folder in the settings file's place makes every write fail.
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Zelvor.ini")));
-        QVERIFY(!EndsProgram([&] { window->close(); }));
+        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
         QCOMPARE(env.messages.shown.size(), size_t(1));
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
-        QCOMPARE(env.messages.shown[0].text, QStringLiteral("Unable to write to ") +
-                                                 folder.file(QStringLiteral("Zelvor.ini")) +
-                                                 QLatin1Char('.'));
+        QCOMPARE(
+            env.messages.shown[0].text,
+            QStringLiteral("Unable to write to ") + folder.file(QStringLiteral("Zelvor.ini")) +
+                QStringLiteral(".\n") +
+                QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message()) +
+                QLatin1Char('.'));
     }
 
     void sessionEndKeepsMaskAndOpacity_data() {

@@ -12,7 +12,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/DesktopOpener.h"
-#include "platform/FileReplace.h"
+#include "platform/WholeFileReplace.h"
 #include "platform/HttpDownload.h"
 
 using namespace zelvor::testing;
