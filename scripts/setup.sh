@@ -8,6 +8,8 @@ packages=(
   git g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev clang-format
+  # X11: the program looks for a clipboard manager when it ends; the tests run a stand-in one
+  libxcb1-dev
   # a font with Cyrillic glyphs for the Russian interface
   fonts-dejavu-core fonts-liberation2
   # a virtual X server with a window manager and a tray host, and the tools the
@@ -15,6 +17,12 @@ packages=(
   xvfb xauth openbox trayer xdotool xclip x11-utils imagemagick
   # the smiley generator and the test scripts
   python3 python3-pil
+  # the help file: Free Pascal's CHM compiler builds Help.chm, the CHM library's tools read it
+  # back in the tests
+  fp-utils libchm-bin
+  # the Debian package and its checks: dependencies from the linked libraries
+  # (dpkg-shlibdeps), the menu entry's validator, readelf
+  dpkg-dev desktop-file-utils binutils
 )
 
 missing=()
@@ -33,4 +41,14 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The package check asks apt whether Debian provides every dependency, which needs the
+# package lists (some images ship without them).
+if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+  if [[ $(id -u) -eq 0 ]]; then
+    apt-get update -qq
+  else
+    echo "No apt package lists: the package check needs them (apt-get update as root)." >&2
+  fi
 fi

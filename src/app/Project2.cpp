@@ -11,7 +11,9 @@
 #include "Unit1.h"
 #include "core/CommandLine.h"
 #include "core/Version.h"
+#include "platform/ClipboardExit.h"
 #include "platform/Environment.h"
+#include "platform/FileReplace.h"
 #include "platform/InstanceChannel.h"
 #include "platform/SingleInstance.h"
 
@@ -19,6 +21,9 @@ namespace core = zelvor::core;
 namespace platform = zelvor::platform;
 
 int main(int argc, char* argv[]) {
+    // A copy started only to keep the clipboard's text after the program ended.
+    if (const auto served = platform::ServeClipboardIfAsked(argc, argv)) return *served;
+
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const core::LaunchMode mode = core::ParseLaunchMode(arguments);
     // Printing needs no display, so it happens before the application object exists.
@@ -39,10 +44,12 @@ int main(int argc, char* argv[]) {
     if (!instance.acquire()) {
         // Another copy runs: a plain start ends silently with no window; "--toggle" asks the
         // running copy to show or hide itself first.
-        if (mode == core::LaunchMode::Toggle)
+        if (mode == core::LaunchMode::Toggle) {
             return platform::InstanceChannel::SendToggle() ? 0 : 1;
+        }
         return 0;
     }
+    platform::PrepareFileWrites(platform::ExecutableFolder());
 
     QApplication::setApplicationName(QStringLiteral("Zelvor"));
     // Hidden to the tray, the program has no window but keeps running.
@@ -54,7 +61,6 @@ int main(int argc, char* argv[]) {
                      [&form] { form.ToggleFromCommand(); });
     channel.listen();
 
-    const bool startHidden = mode == core::LaunchMode::Hidden;
-    if (!startHidden) form.show();
+    if (mode != core::LaunchMode::Hidden) form.show();
     return QApplication::exec();
 }

@@ -12,13 +12,16 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "core/Error.h"
 #include "core/Settings.h"
 #include "core/Version.h"
 #include "platform/Autostart.h"
+#include "platform/ColorDialog.h"
 #include "platform/EndProgram.h"
 #include "platform/Environment.h"
 #include "platform/FileAttributes.h"
 #include "platform/HandlerGuard.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/ScrollBox.h"
 #include "platform/TrayIcon.h"
@@ -65,6 +68,7 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     Timer_ChekUpdate = new QTimer(this);
     Timer_ChekUpdate->setObjectName(QStringLiteral("Timer_ChekUpdate"));
     Timer_ChekUpdate->setInterval(3000);
+    ConnectUpdateCheck();
 
     // The empty box stands until the first category is shown.
     RecreateSmileBox();
@@ -76,9 +80,12 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
             [this] { platform::RunGuarded([this] { a_zClick(); }); });
     connect(ui->svora4_close, &QCheckBox::toggled, this,
             [this] { platform::RunGuarded([this] { svora4_closeClick(); }); });
+    connect(ui->Button_PutDoServera, &QPushButton::clicked, this,
+            [this] { platform::RunGuarded([this] { Button_PutDoServeraClick(); }); });
     connect(ui->CB, &QComboBox::currentIndexChanged, this,
             [this] { platform::RunGuarded([this] { CBChange(); }); });
     ui->CB->installEventFilter(this);
+    ConnectSettingsAndAbout();
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this] { platform::RunGuarded([this] { SessionEnding(); }); });
 
@@ -124,7 +131,7 @@ void TForm1::ApplyAboutTexts() {
     ui->Label5->setText(QStringLiteral("Автор программы:"));
     ui->Label6->setText(kAuthor);
     // The smileys are the project's own drawings, published on the program's site.
-    ui->Label14->setText(site + QStringLiteral("/im/"));
+    ui->Label14->setText(SmileySourceAddress());
     ui->Label10->setText(QStringLiteral("Помощь в создании программы оказывали: ") +
                          QStringLiteral("пользователи и тестировщики"));
     // Labels take the size of their text, and a press on one stays with it rather than
@@ -224,15 +231,28 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void TForm1::WriteCloseSettings() {
+bool TForm1::WriteCloseSettings() {
     core::ProfileFile settings = SettingsFile();
-    // An emptied mask keeps the stored one; if the mask cannot be written the opacity is not
-    // written either, and the program keeps running.
-    if (!ui->EditMaska->text().isEmpty()) {
-        settings.WriteString(core::kSettingsSection, core::kKeyMask,
-                             ui->EditMaska->text().toStdString());
+    try {
+        // Both keys in one replacement of the file: both are kept, or neither.
+        settings.WriteTogether([&] {
+            // An emptied mask keeps the stored one.
+            if (!ui->EditMaska->text().isEmpty()) {
+                settings.WriteString(core::kSettingsSection, core::kKeyMask,
+                                     ui->EditMaska->text().toStdString());
+            }
+            settings.WriteInteger(core::kSettingsSection, core::kKeyOpacity, ui->TB->value());
+        });
+    } catch (const core::WriteError& error) {
+        // The system's text for the reason is in its own code page.
+        platform::ShowStandardError(QString::fromStdString(error.what()) + QStringLiteral(".\n") +
+                                    QString::fromLocal8Bit(error.reason().message()));
+        return false;
+    } catch (const std::exception& error) {
+        platform::ShowStandardError(QString::fromStdString(error.what()));
+        return false;
     }
-    settings.WriteInteger(core::kSettingsSection, core::kKeyOpacity, ui->TB->value());
+    return true;
 }
 
 void TForm1::FormCloseQuery() {
@@ -240,14 +260,16 @@ void TForm1::FormCloseQuery() {
         ct_->hideApplication();
         return;
     }
+    // A file that cannot be written is reported once; the program ends all the same, or every
+    // further close would only repeat the message.
     WriteCloseSettings();
     platform::EndProgramNow();
 }
 
 void TForm1::SessionEnding() {
-    // The session ends whatever the program answers; it keeps what a normal close would keep.
-    // Hidden to the tray it writes nothing, as when it is ended from the tray menu.
-    if (!minimizeOnClose_) WriteCloseSettings();
+    // The session ends whatever the program answers; the mask and the opacity are kept, also
+    // when the program sits hidden in the tray.
+    WriteCloseSettings();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -263,4 +285,8 @@ void TForm1::ctClick() {
     }
 }
 
-void TForm1::N1Click() { platform::EndProgramNow(); }
+void TForm1::N1Click() {
+    // Ending from the tray keeps the mask and the opacity, as a normal close does.
+    WriteCloseSettings();
+    platform::EndProgramNow();
+}

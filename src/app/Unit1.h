@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QWidget>
 
 #include "core/ProfileFile.h"
@@ -23,10 +24,15 @@ class TForm1;
 }
 
 namespace zelvor::platform {
+class ColorDialog;
 class GifAnimator;
 class ScrollBox;
 class TrayIcon;
 }  // namespace zelvor::platform
+
+namespace zelvor::forms {
+class CategoryHost;
+}  // namespace zelvor::forms
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -42,6 +48,10 @@ public:
     void ScanSmileFiles();
     void ApplyTransparency();
     void CopySmileCode(int k);
+    // Starts an update worker that frees itself when done.
+    void StartUpdateCheck();
+    // The newest-version message; main thread only (a worker hands it over and waits).
+    void ShowUpToDate();
 
     // Run-time state.
     const QString& ProgramDir() const { return programDir_; }
@@ -61,6 +71,10 @@ public:
         return smileCells_;
     }
     const QString& LastCopiedText() const { return lastCopiedText_; }
+    // The latest update check was started by the user. Main thread only.
+    bool ManualCheck() const { return manualCheck_; }
+    // The last update worker while it exists; nothing waits for it or stops it.
+    QThread* LastUpdateWorker() const { return lastUpdateWorker_; }
     zelvor::platform::TrayIcon* Tray() const { return ct_; }
     zelvor::platform::ScrollBox* SmileBox() const { return JvScrollBox1_; }
     // A press on the window's body is waiting for the mouse to move the window.
@@ -75,9 +89,14 @@ public:
     void FormMouseDown(QWidget* area);
     void ctClick();
     void N1Click();
+    void Timer_obnovlenieTimer();
+    void Button_obnovClick();
+    void Timer_ChekUpdateTimer();
     void TBChange();
     void a_zClick();
     void svora4_closeClick();
+    // "Настроить" on the settings page: the category editor (Unit1_Categories.cpp).
+    void Button_PutDoServeraClick();
     void CBChange();
     void CBMouseEnter();
     void JvScrollBox1MouseEnter();
@@ -87,6 +106,12 @@ public:
     void JvGIFAnimator1MouseDown(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void JvGIFAnimator1MouseUp(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
     void TimerTimer();
+    void Button_cvetClick();
+    void animaciyaMouseUp();
+    void obnovlenMouseUp();
+    void Label16Click();
+    void Label14Click();
+    void JvXPButton2Click();
     // "--toggle" from a second start: show the window when it is hidden, else hide it.
     void ToggleFromCommand();
 
@@ -99,12 +124,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TForm1CategoryHost;
+
     zelvor::core::ProfileFile SettingsFile() const;
     void ReadStartupSettings();
+    void ConnectUpdateCheck();
     void ApplyAboutTexts();
     void CreateTray();
     void RecreateSmileBox();
-    void WriteCloseSettings();
+    // Writes "Maska" and "prozra4" together, as a normal close keeps them. A failure is shown
+    // (once, with its reason) and gives false; whether the program then ends is the caller's.
+    bool WriteCloseSettings();
+    void ConnectSettingsAndAbout();
+    // The site the smileys come from, shown and opened by the about page.
+    static QString SmileySourceAddress();
 
     std::unique_ptr<Ui::TForm1> ui;
     zelvor::platform::TrayIcon* ct_ = nullptr;
@@ -115,6 +148,7 @@ private:
     QTimer* Timer_ChekUpdate = nullptr;
     zelvor::platform::ScrollBox* JvScrollBox1_ = nullptr;
     zelvor::platform::WindowMover mover_;
+    std::unique_ptr<zelvor::platform::ColorDialog> colorDialog_;
 
     QString programDir_;
     QString tempDir_;
@@ -131,4 +165,8 @@ private:
     QStringList smileFiles_;
     std::vector<QPointer<zelvor::platform::GifAnimator>> smileCells_;
     QString lastCopiedText_;
+    bool manualCheck_ = false;
+    QPointer<QThread> lastUpdateWorker_;
+    // What the category windows reach of this window; made when the editor first opens.
+    std::shared_ptr<zelvor::forms::CategoryHost> categoryHost_;
 };

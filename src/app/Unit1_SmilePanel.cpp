@@ -99,7 +99,8 @@ void TForm1::BuildSmilePanel() {
     const std::string folder = core::GetCategoryField(categoryLines_[currentCategory_], 2);
     currentFolder_ =
         programDir_ + QStringLiteral("im/") + QString::fromStdString(folder) + QLatin1Char('/');
-    if (!platform::FolderExists(currentFolder_)) {
+    // A folder that would lead out of "im" counts as missing.
+    if (!core::FolderFieldStaysInside(folder) || !platform::FolderExists(currentFolder_)) {
         platform::ShowError(this,
                             QStringLiteral("Папка \"%1\" не найдена!\rНеобходимо создать её и "
                                            "запустить программу снова.")

@@ -20,9 +20,23 @@ std::string CreateFailure(const std::filesystem::path& file, const std::error_co
     return "Cannot create file \"" + PathToUtf8(file) + "\". " + error.message();
 }
 
+using LineDecoder = std::string (*)(std::string_view);
+
+std::string KeepUtf8(std::string_view line) { return std::string(line); }
+
+// Lists are Windows-1251; one that starts with a UTF-8 byte-order mark (as modern editors save
+// it) is UTF-8 instead. The mark itself is no part of the first line.
+LineDecoder TakeEncoding(std::string_view& bytes) {
+    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kUtf8Bom.size()) != kUtf8Bom) return Cp1251ToUtf8;
+    bytes.remove_prefix(kUtf8Bom.size());
+    return KeepUtf8;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitLinesForLoading(std::string_view bytes) {
+    const LineDecoder decode = TakeEncoding(bytes);
     std::vector<std::string> lines;
     std::string line;
     bool atLineStart = true;  // no byte of the current line read yet
@@ -31,7 +45,7 @@ std::vector<std::string> SplitLinesForLoading(std::string_view bytes) {
         if (c == kCtrlZ) {
             if (atLineStart) return lines;  // end of file
             // Ends the line; whatever follows up to its LF is not read.
-            lines.push_back(Cp1251ToUtf8(line));
+            lines.push_back(decode(line));
             line.clear();
             const std::size_t lf = bytes.find('\n', pos);
             if (lf == std::string_view::npos) return lines;
@@ -40,7 +54,7 @@ std::vector<std::string> SplitLinesForLoading(std::string_view bytes) {
             continue;
         }
         if (c == '\n') {
-            lines.push_back(Cp1251ToUtf8(line));
+            lines.push_back(decode(line));
             line.clear();
             atLineStart = true;
             continue;
@@ -49,7 +63,7 @@ std::vector<std::string> SplitLinesForLoading(std::string_view bytes) {
         if (c != '\r') line += c;
     }
     // A last line without LF still counts when it holds any byte, even a lone CR.
-    if (!atLineStart) lines.push_back(Cp1251ToUtf8(line));
+    if (!atLineStart) lines.push_back(decode(line));
     return lines;
 }
 
@@ -57,11 +71,12 @@ std::vector<std::string> SplitLinesAsList(std::string_view bytes) {
     if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
         bytes = bytes.substr(0, nul);
     }
+    const LineDecoder decode = TakeEncoding(bytes);
     std::vector<std::string> lines;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         const std::size_t stop = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
-        lines.push_back(Cp1251ToUtf8(bytes.substr(pos, stop - pos)));
+        lines.push_back(decode(bytes.substr(pos, stop - pos)));
         pos = stop;
         if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
         if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
@@ -78,8 +93,19 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
     return bytes;
 }
 
+std::string QuoteField(std::string_view field) {
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"') quoted += '"';  // the split rule reads "" inside quotes as one "
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
 std::string FormatCategoryLine(const CategoryRecord& record) {
-    return "\"" + record.Name + "\"|\"" + record.Folder + "\"|\"" + record.ServerUrl + "\"";
+    return QuoteField(record.Name) + "|" + QuoteField(record.Folder) + "|" +
+           QuoteField(record.ServerUrl);
 }
 
 std::optional<std::vector<std::string>> ReadCategoryLines(const std::filesystem::path& file) {
@@ -151,6 +177,19 @@ bool WriteDefaultCategories(const std::filesystem::path& file, std::string_view 
     return SaveCategories(file, DefaultCategories(siteBase));
 }
 
+bool CategoryFileHasNul(const std::filesystem::path& file) {
+    const std::optional<std::string> bytes = ReadFileBytes(file);
+    return bytes && bytes->find('\0') != std::string::npos;
+}
+
 std::string_view BuiltInSiteBase() { return ZELVOR_SITE_DEFAULT; }
+
+bool FolderFieldStaysInside(std::string_view folder) {
+    // ".." anywhere (also "..." and the like, which some systems shorten to ".."), any separator
+    // (an absolute path, a sub-path) and a drive letter's ":" could lead out of "im"; a NUL
+    // would cut the path short.
+    return folder.find("..") == std::string_view::npos &&
+           folder.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+}
 
 }  // namespace zelvor::core

@@ -18,6 +18,9 @@ struct CategoryRecord {
     bool operator==(const CategoryRecord&) const = default;
 };
 
+// Both readers take a list that starts with a UTF-8 byte-order mark as UTF-8 (without the mark);
+// any other list is Windows-1251.
+
 // The line reader, as used when the list is loaded: a line ends at LF, CR characters are
 // dropped, a Ctrl-Z at the start of a line ends the file and one inside a line ends that
 // line (the rest up to its LF is skipped). Lines come back decoded to UTF-8.
@@ -31,7 +34,11 @@ std::vector<std::string> SplitLinesAsList(std::string_view bytes);
 // Each line encoded to Windows-1251 and followed by CR LF.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 
-// "name"|"folder"|"address", the form every writer produces.
+// A field between double quotes, each double quote inside it doubled, so that the split rule
+// gives back exactly the text: "a""b" reads as a"b.
+std::string QuoteField(std::string_view field);
+// "name"|"folder"|"address", the form every writer produces; every field is quoted with
+// QuoteField. A line without double quotes inside its fields reads as it always did.
 std::string FormatCategoryLine(const CategoryRecord& record);
 
 // The file through the line reader, or nothing when it cannot be opened.
@@ -59,7 +66,15 @@ std::vector<CategoryRecord> DefaultCategories(std::string_view siteBase);
 // Replaces the file with the default list; false when it cannot be written.
 bool WriteDefaultCategories(const std::filesystem::path& file, std::string_view siteBase);
 
+// Whether the file holds a NUL byte. The list reader stops at the first one, so an edit of
+// such a file line by line would drop everything after it. False when the file cannot be read.
+bool CategoryFileHasNul(const std::filesystem::path& file);
+
 // The program's web site as built in (no trailing "/").
 std::string_view BuiltInSiteBase();
+
+// Whether a folder field names a folder inside "im": false when it is absolute, holds "..", a
+// separator ("/" or "\\"), a drive letter's ":" or a NUL. Such a folder is treated as missing.
+bool FolderFieldStaysInside(std::string_view folder);
 
 }  // namespace zelvor::core

@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/Cp1251.h"
 #include "core/Error.h"
+#include "core/IntegerText.h"
 #include "core/TextFile.h"
 
 namespace zelvor::core {
@@ -123,58 +125,11 @@ std::optional<std::string> ReadRawValue(const std::filesystem::path& path, std::
     return std::string(value.substr(0, kMaxValueLength));
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexDigitValue(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Blanks and a sign, then decimal digits, or hexadecimal ones after "$", "x", "X", "0x" or
-// "0X". The whole text must be the number: anything left over makes it no number at all.
-std::optional<std::int32_t> ParseInteger(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    const std::string_view rest = text.substr(pos);
-    std::size_t prefix = 0;
-    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
-        prefix = 2;
-    } else if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X')) {
-        prefix = 1;
-    }
-    const std::string_view digits = rest.substr(prefix);
-    if (digits.empty()) return std::nullopt;
-
-    if (prefix > 0) {
-        // Up to 32 bits taken as a bit pattern: "$FFFFFFFF" is -1.
-        std::uint64_t value = 0;
-        for (const char c : digits) {
-            const int digit = HexDigitValue(c);
-            if (digit < 0) return std::nullopt;
-            value = value * 16 + static_cast<unsigned>(digit);
-            if (value > 0xFFFFFFFFu) return std::nullopt;
-        }
-        auto bits = static_cast<std::uint32_t>(value);
-        if (negative) bits = 0u - bits;
-        return static_cast<std::int32_t>(bits);
-    }
-
-    const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        if (!IsDigit(c)) return std::nullopt;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > limit) return std::nullopt;
-    }
-    return static_cast<std::int32_t>(negative ? 0u - static_cast<std::uint32_t>(value)
-                                              : static_cast<std::uint32_t>(value));
+// A value is one line of the file: a line break inside it would end the entry there and turn
+// the rest into lines of their own (stray keys, even sections). Only the text before the
+// first line break is written, as a one-line edit box keeps the first line of a paste.
+std::string_view FirstLine(std::string_view value) {
+    return value.substr(0, value.find_first_of("\r\n"));
 }
 
 }  // namespace
@@ -191,7 +146,7 @@ std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view
                                       std::int32_t fallback) const {
     const std::optional<std::string> raw = ReadRawValue(path_, section, key);
     if (!raw) return fallback;
-    return ParseInteger(*raw).value_or(fallback);
+    return ParseInteger32(*raw).value_or(fallback);
 }
 
 bool ProfileFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
@@ -200,18 +155,11 @@ bool ProfileFile::ReadBool(std::string_view section, std::string_view key, bool 
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
-    const std::string failure = "Unable to write to " + PathToUtf8(path_);
-    std::error_code error;
-    std::optional<std::string> bytes = ReadFileBytes(path_, error);
-    if (!bytes) {
-        // Only a missing file starts empty; one that exists but cannot be read must not be
-        // replaced by a file holding this one key.
-        if (error != std::errc::no_such_file_or_directory) throw Error(failure);
-        bytes.emplace();
-    }
+    // Inside WriteTogether the content so far is taken over, and the result goes back there.
+    std::optional<std::string> bytes = pending_ ? std::exchange(*pending_, {}) : ReadForWriting();
     const std::string sectionBytes = Utf8ToCp1251(section);
     const std::string keyBytes = Utf8ToCp1251(key);
-    const std::string entry = keyBytes + "=" + Utf8ToCp1251(value) + "\r\n";
+    const std::string entry = keyBytes + "=" + Utf8ToCp1251(FirstLine(value)) + "\r\n";
 
     const std::vector<RawLine> lines = SplitKeepingEnds(*bytes);
     const Location where = Locate(lines, sectionBytes, keyBytes);
@@ -235,7 +183,47 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
         out += "[" + sectionBytes + "]\r\n" + entry;
     }
 
-    if (!WriteFileAtomically(path_, out)) throw Error(failure);
+    if (pending_) {
+        *pending_ = std::move(out);
+        return;
+    }
+    Replace(out);
+}
+
+std::string ProfileFile::ReadForWriting() const {
+    std::error_code error;
+    std::optional<std::string> bytes = ReadFileBytes(path_, error);
+    if (bytes) return std::move(*bytes);
+    // Only a missing file starts empty; one that exists but cannot be read must not be
+    // replaced by a file holding only the keys written now.
+    if (error != std::errc::no_such_file_or_directory) {
+        throw WriteError("Unable to write to " + PathToUtf8(path_), error);
+    }
+    return {};
+}
+
+void ProfileFile::Replace(std::string_view bytes) {
+    std::error_code error;
+    if (!WriteFileAtomically(path_, bytes, error)) {
+        throw WriteError("Unable to write to " + PathToUtf8(path_), error);
+    }
+}
+
+void ProfileFile::WriteTogether(const std::function<void()>& writes) {
+    if (pending_) {  // already collecting: the outer call writes the file
+        writes();
+        return;
+    }
+    pending_ = ReadForWriting();
+    try {
+        writes();
+    } catch (...) {
+        pending_.reset();
+        throw;
+    }
+    const std::string bytes = std::move(*pending_);
+    pending_.reset();
+    Replace(bytes);
 }
 
 void ProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

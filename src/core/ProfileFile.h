@@ -3,6 +3,8 @@
 // semantics of the Windows profile functions.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,13 +30,23 @@ public:
 
     // Each write re-reads the file, sets one key (creating the file and the section when
     // missing, keeping every other line as it was) and replaces the file atomically.
-    // Throws Error("Unable to write to <path>") when the file cannot be written.
+    // A value is written up to its first line break (CR or LF), so it stays one line.
+    // Throws WriteError("Unable to write to <path>") when the file cannot be written.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
+    // Runs `writes` (calls of the Write functions above on this file) and replaces the file
+    // once with all of their values: either all of them are kept or none. Throws as they do.
+    void WriteTogether(const std::function<void()>& writes);
+
 private:
+    std::string ReadForWriting() const;
+    void Replace(std::string_view bytes);
+
     std::filesystem::path path_;
+    // Inside WriteTogether: the file's content as the writes so far have made it.
+    std::optional<std::string> pending_;
 };
 
 }  // namespace zelvor::core

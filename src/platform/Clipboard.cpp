@@ -16,7 +16,9 @@ public:
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard) return false;
         clipboard->setText(text, QClipboard::Clipboard);
-        return true;
+        // Where another program holds the clipboard, setting it fails without a word; what is
+        // there now tells.
+        return clipboard->text(QClipboard::Clipboard) == text;
     }
     std::optional<QString> text() override {
         QClipboard* clipboard = QGuiApplication::clipboard();
@@ -38,6 +40,7 @@ ClipboardAccess* SetClipboardAccess(ClipboardAccess* access) {
 
 void SetClipboardText(const QString& text) {
     if (!g_access->setText(text)) throw core::Error("Cannot open clipboard");
+    if (g_access != &g_system) return;  // a test's clipboard ends with the test
     static const bool kept = [] {
         AddEndFinaliser(KeepClipboardAfterExit);
         return true;

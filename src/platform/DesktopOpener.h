@@ -1,6 +1,7 @@
 #pragma once
 // Hands a web address or a file to the desktop's default handler (the shell's default action
 // on Windows, the desktop's opener elsewhere), as a double click in a file manager would.
+// Main thread only.
 #include <QString>
 #include <QUrl>
 

@@ -10,6 +10,8 @@ namespace zelvor::platform {
 
 bool FolderExists(const QString& folder) { return QDir(folder).exists(); }
 
+bool CreateFolder(const QString& folder) { return QDir().mkdir(folder); }
+
 QStringList ListGifFiles(const QString& folder) {
     // The ending is matched by hand so that "*.GIF" is taken on every system; without
     // QDir::Hidden hidden files are left out.

@@ -6,6 +6,10 @@ namespace zelvor::platform {
 
 bool FolderExists(const QString& folder);
 
+// Creates the one folder `folder` (its parent must exist); false when it exists already or
+// cannot be created.
+bool CreateFolder(const QString& folder);
+
 // The bare names of the ordinary files in `folder` whose names end in ".gif" in any letter
 // case; hidden files and folders are not taken. The order is the natural one of the names
 // ("2.gif" before "10.gif"), the same on every system.

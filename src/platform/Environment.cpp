@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "core/CategoryList.h"
@@ -19,6 +20,13 @@ QString WithTrailingSlash(QString folder) {
 QString ExecutableFolder() { return WithTrailingSlash(QCoreApplication::applicationDirPath()); }
 
 QString ExecutablePath() {
+    const QString launcher = qEnvironmentVariable("ZELVOR_LAUNCHER");
+    if (!launcher.isEmpty()) {
+        const QFileInfo info(launcher);
+        if (info.isAbsolute() && info.isFile() && info.isExecutable()) {
+            return QDir::toNativeSeparators(info.absoluteFilePath());
+        }
+    }
     return QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
 }
 

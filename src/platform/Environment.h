@@ -6,7 +6,11 @@ namespace zelvor::platform {
 
 // The folder of the running executable, ending with "/".
 QString ExecutableFolder();
-// The full path of the running executable.
+// The command that starts the program, as the autostart entry records it: the full path of
+// the running executable, unless the program was started by a launcher that names itself in
+// "ZELVOR_LAUNCHER" (an absolute path to an executable file). An installed copy runs from
+// the user's own folder, which its launcher makes and keeps up to date, so starting the
+// launcher is what starts the program as the user knows it.
 QString ExecutablePath();
 
 // "TEMP" when it is set, otherwise the platform's temporary folder; ending with "/".

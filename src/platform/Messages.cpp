@@ -1,6 +1,9 @@
 #include "platform/Messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -23,10 +26,33 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Ctrl+C copies the box's caption, text and buttons, in the layout the system's own message
+// boxes use on Windows (where Qt's box does the same), on every platform.
+class CopyableBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event != QKeySequence::Copy) {
+            QMessageBox::keyPressEvent(event);
+            return;
+        }
+        const QString line = QStringLiteral("---------------------------\n");
+        QString copied =
+            line + windowTitle() + QLatin1Char('\n') + line + text() + QLatin1Char('\n') + line;
+        for (const QAbstractButton* button : buttons()) {
+            copied += QString(button->text()).remove(QLatin1Char('&')) + QStringLiteral("   ");
+        }
+        copied += QLatin1Char('\n') + line;
+        QApplication::clipboard()->setText(copied);
+    }
+};
+
 class DialogPresenter : public MessagePresenter {
 public:
     bool present(QWidget* parent, const MessageRequest& request) override {
-        QMessageBox box(ToQtIcon(request.icon), request.caption, request.text,
+        CopyableBox box(ToQtIcon(request.icon), request.caption, request.text,
                         QMessageBox::NoButton, parent);
         box.setObjectName(QStringLiteral("MessageBox"));
         if (request.yesNo) {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's message kinds and the standard error box. Every dialog goes through one
 // presenter, so tests can answer questions in advance and read back what was shown.
+// Main thread only: a worker thread hands its messages over with RunOnMainThreadAndWait.
 #include <QString>
 
 class QWidget;

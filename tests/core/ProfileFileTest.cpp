@@ -167,6 +167,26 @@ TEST_F(ProfileFileTest, CreatesTheFileAndWritesValuesInTheirStoredForms) {
     EXPECT_EQ(file.ReadString("Nastroyki", "Maska", ""), "[url]*[/url] Ж");
 }
 
+TEST_F(ProfileFileTest, AValueWithLineBreaksIsWrittenUpToTheFirstOne) {
+    const struct {
+        const char* value;
+        const char* stored;
+    } cases[] = {
+        {"[img]*[/img]\r\n[Nastroyki]\r\nprozra4=50", "[img]*[/img]"},
+        {"a\nb", "a"},
+        {"a\rb", "a"},
+        {"\r\nonly the rest", ""},
+    };
+    for (const auto& c : cases) {
+        ProfileFile file = With("[Nastroyki]\r\nMaska=old\r\nprozra4=200\r\n");
+        file.WriteString("Nastroyki", "Maska", c.value);
+        EXPECT_EQ(BytesOf(file_),
+                  "[Nastroyki]\r\nMaska=" + std::string(c.stored) + "\r\nprozra4=200\r\n")
+            << c.value;
+        EXPECT_EQ(file.ReadInteger("Nastroyki", "prozra4", 0), 200);
+    }
+}
+
 TEST_F(ProfileFileTest, ReportsAWriteThatFailsWithThePath) {
     const auto inMissingFolder = dir_ / "missing" / "Zelvor.ini";
     try {

@@ -535,6 +535,29 @@ class DesktopTestCase(unittest.TestCase):
         self.desktop.click(x + w // 2, y + h // 2, button)
         self._last_tray_click = time.monotonic()
 
+    def tray_menu(self, pid, *known):
+        """The program's open popup menu: a visible window of its own that is none of `known`
+        and not the tray icon, as (x, y, w, h); None while there is none."""
+        tray = self.tray_icon()
+        for window in self.desktop.search("--onlyvisible", "--pid", str(pid)):
+            if window in known:
+                continue
+            try:
+                geometry = self.desktop.geometry(window)
+            except AssertionError:
+                continue  # gone meanwhile
+            if geometry != tray and geometry[2] > 20 and geometry[3] > 10:
+                return geometry
+        return None
+
+    def end_from_tray_menu(self, program, *known):
+        """Opens the tray icon's menu and chooses its one item, "Закрыть"."""
+        self.click_tray(button=3)
+        x, y, w, h = wait_until(lambda: self.tray_menu(program.pid, *known), 10, "the tray menu")
+        time.sleep(0.3)
+        self.keep_screenshot("-tray-menu")
+        self.desktop.click(x + w // 2, y + h // 2)
+
     def panel(self, window):
         return Panel(self.desktop.screenshot(), self.desktop.geometry(window))
 

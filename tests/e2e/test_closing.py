@@ -53,7 +53,7 @@ class ClosingTest(harness.DesktopTestCase):
                     .replace(MASK.encode("cp1251"), (MASK + " ok").encode("cp1251")))
         self.assertEqual(self.read_settings(), expected)
 
-    def test_close_with_minimise_on_close_hides_and_the_tray_menu_ends_without_writing(self):
+    def test_close_with_minimise_on_close_hides_and_the_tray_menu_ends_keeping_mask_and_opacity(self):
         self.write_settings(SETTINGS.replace("cvet=e2e2e2\n", "cvet=e2e2e2\nSvora4ivat_zakritie=1\n"))
         before = self.read_settings()
         program = self.start_program()
@@ -68,24 +68,10 @@ class ClosingTest(harness.DesktopTestCase):
         self.click_tray()
         window = self.wait_main_window(timeout=10)
 
-        self.click_tray(button=3)
-        menu = harness.wait_until(lambda: self.popup_menu(program.pid, window), 10, "the tray menu")
-        x, y, w, h = menu
-        time.sleep(0.3)
-        self.keep_screenshot("-tray-menu")
-        self.desktop.click(x + w // 2, y + h // 2)  # its one item, "Закрыть"
+        self.end_from_tray_menu(program, window)
         self.assertEqual(self.wait_exit(program), 0)
-        self.assertEqual(self.read_settings(), before)
-
-    def popup_menu(self, pid, *known):
-        tray = self.tray_icon()
-        for window in self.desktop.search("--onlyvisible", "--pid", str(pid)):
-            if window in known:
-                continue
-            geometry = self.desktop.geometry(window)
-            if geometry != tray and geometry[2] > 20 and geometry[3] > 10:
-                return geometry
-        return None
+        # The mask and the opacity (shown as 50) are written as a normal close writes them.
+        self.assertEqual(self.read_settings(), before.replace(b"prozra4=20", b"prozra4=50"))
 
 
 if __name__ == "__main__":

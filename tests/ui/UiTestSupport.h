@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -56,7 +57,34 @@ public:
     bool present(QWidget* parent, const platform::MessageRequest& request) override;
 
     std::vector<platform::MessageRequest> shown;
+    // Answers to the next Yes/No questions, in order (true: Yes); once used up, Yes.
+    QList<bool> answers;
     QStringList texts() const;
+};
+
+// Windows that the program shows modally open without a modal loop: each is recorded and shown,
+// `act` (when set) runs on it, and then the program's call returns.
+class ModalRecorder {
+public:
+    ModalRecorder();
+    ~ModalRecorder();
+
+    std::function<void(QWidget*)> act;
+    QList<QPointer<QWidget>> opened;
+};
+
+// While it lives no file can grow, whoever runs the test (root included): writes fail as on a
+// full disk, while reads go on.
+class FileWritesFail {
+public:
+    FileWritesFail();
+    ~FileWritesFail();
+    FileWritesFail(const FileWritesFail&) = delete;
+    FileWritesFail& operator=(const FileWritesFail&) = delete;
+
+private:
+    unsigned long long savedLimit_ = 0;
+    void (*savedHandler_)(int) = nullptr;
 };
 
 class FakeClipboard : public platform::ClipboardAccess {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -117,7 +118,7 @@ private slots:
         QVERIFY(folder.settingsBytes().contains("prozra4=255"));
     }
 
-    void hideOnCloseHidesToTrayAndWritesNothing() {
+    void hideOnCloseHidesToTrayAndTheTrayMenuEndsWriting() {
         TestEnvironment env;
         ProgramFolder folder;
         OneCategory(folder);
@@ -137,32 +138,37 @@ private slots:
         QVERIFY(!window->Tray()->isApplicationVisible());
         QCOMPARE(folder.settingsBytes(), afterStart);
 
-        // "Закрыть" in the tray menu ends the program and writes nothing either.
+        // "Закрыть" in the tray menu ends the program and keeps the mask and the opacity.
         QVERIFY(EndsProgram([&] { window->N1Click(); }));
-        QCOMPARE(folder.settingsBytes(), afterStart);
+        QCOMPARE(folder.settingsBytes(),
+                 QByteArray("[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\n"
+                            "Maska=changed *\r\n"));
     }
 
-    void failedWriteOnCloseKeepsRunning() {
+    void failedWriteOnCloseIsReportedOnceAndTheProgramEnds() {
         TestEnvironment env;
         ProgramFolder folder;
         OneCategory(folder);
         auto window = OpenMainWindow(folder);
         // A folder in the settings file's place makes every write fail.
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Zelvor.ini")));
-        QVERIFY(!EndsProgram([&] { window->close(); }));
+        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
         QCOMPARE(env.messages.shown.size(), size_t(1));
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
-        QCOMPARE(env.messages.shown[0].text, QStringLiteral("Unable to write to ") +
-                                                 folder.file(QStringLiteral("Zelvor.ini")) +
-                                                 QLatin1Char('.'));
+        QCOMPARE(
+            env.messages.shown[0].text,
+            QStringLiteral("Unable to write to ") + folder.file(QStringLiteral("Zelvor.ini")) +
+                QStringLiteral(".\n") +
+                QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message()) +
+                QLatin1Char('.'));
     }
 
-    void sessionEndKeepsWhatANormalCloseKeeps_data() {
+    void sessionEndKeepsMaskAndOpacity_data() {
         QTest::addColumn<bool>("hideOnClose");
         QTest::newRow("closing ends the program") << false;
         QTest::newRow("closing hides to the tray") << true;
     }
-    void sessionEndKeepsWhatANormalCloseKeeps() {
+    void sessionEndKeepsMaskAndOpacity() {
         QFETCH(bool, hideOnClose);
         TestEnvironment env;
         ProgramFolder folder;
@@ -172,12 +178,10 @@ private slots:
         const QByteArray before = folder.settingsBytes();
         Child<QSlider>(window.get(), "TB")->setValue(120);
         window->SessionEnding();
-        if (hideOnClose) {
-            QCOMPARE(folder.settingsBytes(), before);
-        } else {
-            QVERIFY(folder.settingsBytes().contains("prozra4=120"));
-            QVERIFY(folder.settingsBytes().contains("Maska=[img]*[/img]"));
-        }
+        // Hidden to the tray or not, the end of the session keeps the mask and the opacity.
+        QVERIFY(folder.settingsBytes().startsWith(before));
+        QVERIFY(folder.settingsBytes().contains("prozra4=120"));
+        QVERIFY(folder.settingsBytes().contains("Maska=[img]*[/img]"));
     }
 
     void pressOnTheBodyMovesTheWindow_data() {
@@ -360,6 +364,48 @@ private slots:
         QVERIFY(!zelvor::platform::IsAutostartOn());
         box->setChecked(true);
         QVERIFY(zelvor::platform::IsAutostartOn());
+    }
+
+    // A launcher that starts the program names itself in ZELVOR_LAUNCHER; the entry then
+    // starts the launcher. Anything but an absolute path to an executable file is ignored.
+    void autostartEntryNamesTheLauncher_data() {
+        QTest::addColumn<QString>("launcher");  // "<bin>" stands for a temporary folder
+        QTest::addColumn<bool>("used");
+        QTest::newRow("executable file") << QStringLiteral("<bin>/zel vor \"$x\"") << true;
+        QTest::newRow("not executable") << QStringLiteral("<bin>/plain") << false;
+        QTest::newRow("missing") << QStringLiteral("<bin>/missing") << false;
+        QTest::newRow("folder") << QStringLiteral("<bin>") << false;
+        QTest::newRow("relative") << QStringLiteral("zelvor") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void autostartEntryNamesTheLauncher() {
+        QFETCH(QString, launcher);
+        QFETCH(bool, used);
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        QTemporaryDir bin;
+        for (const char* name : {"zel vor \"$x\"", "plain"}) {
+            QFile file(bin.path() + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QFile::setPermissions(bin.path() + QStringLiteral("/zel vor \"$x\""),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        launcher.replace(QStringLiteral("<bin>"), bin.path());
+        qputenv("ZELVOR_LAUNCHER", launcher.toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("ZELVOR_LAUNCHER"); });
+
+        auto window = OpenMainWindow(folder);
+        Child<QCheckBox>(window.get(), "a_z")->setChecked(true);
+        QFile file(env.configFolder() + QStringLiteral("/autostart/Zelvor.desktop"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QString quoted =
+            used ? QStringLiteral("\"%1/zel vor \\\\\"\\\\$x\\\\\"\"").arg(bin.path())
+                 : QStringLiteral("\"%1\"").arg(QCoreApplication::applicationFilePath());
+        QVERIFY2(text.contains(QStringLiteral("Exec=") + quoted + QStringLiteral(" /startup\n")),
+                 qPrintable(text));
     }
 
     void hideOnCloseBoxWritesTheSetting() {

@@ -1,9 +1,125 @@
 #include "platform/ClipboardExit.h"
 
-namespace zelvor::platform {
+#include <xcb/xcb.h>
 
-// Under X11 the clipboard belongs to a running program; a clipboard manager, where the desktop
-// has one, takes the text over as soon as it is copied. There is nothing to hand over here.
-void KeepClipboardAfterExit() {}
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+
+namespace zelvor::platform {
+namespace {
+
+// The program started with this first argument serves the clipboard; nothing else starts.
+constexpr char kServeArgument[] = "--keep-clipboard";
+constexpr char kReady[] = "ready\n";
+
+// Whether a clipboard manager runs: it owns the selection "CLIPBOARD_MANAGER" and takes the
+// clipboard's content over from an owner that asks it to before ending.
+bool ClipboardManagerRuns() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return false;
+    xcb_connection_t* connection = x11->connection();
+    static constexpr char kName[] = "CLIPBOARD_MANAGER";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+    if (!atom) return false;
+    bool runs = false;
+    if (atom->atom != XCB_ATOM_NONE) {
+        xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+        runs = owner && owner->owner != XCB_WINDOW_NONE;
+        std::free(owner);
+    }
+    std::free(atom);
+    return runs;
+}
+
+std::string ReadAll(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            return bytes;
+        }
+    }
+}
+
+// Tells the ending program that the text is safe, then lets go of its pipes.
+void SayReady() {
+    [[maybe_unused]] const ssize_t ignored = ::write(STDOUT_FILENO, kReady, sizeof kReady - 1);
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null >= 0) {
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        ::close(null);
+    }
+}
+
+}  // namespace
+
+// The X11 clipboard is only a promise of its owner; when the owner ends, the text is gone. So
+// the ending program hands the text to a small copy of itself, which offers it until another
+// program takes the clipboard, or passes it to the clipboard manager where one runs.
+void KeepClipboardAfterExit() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // Another program has taken the clipboard meanwhile: nothing of ours to keep.
+    if (!clipboard || !clipboard->ownsClipboard()) return;
+    const QByteArray text = clipboard->text(QClipboard::Clipboard).toUtf8();
+
+    // Never deleted: the process ends right after, and deleting it would end the server too.
+    auto* server = new QProcess;
+    server->setProgram(QCoreApplication::applicationFilePath());
+    server->setArguments({QString::fromLatin1(kServeArgument)});
+    server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server->start();
+    if (!server->waitForStarted(3000)) return;
+    server->write(text);
+    server->closeWriteChannel();
+    server->waitForBytesWritten(3000);
+    // Until it holds the text (or has passed it on), so that the clipboard is never empty.
+    server->waitForReadyRead(3000);
+}
+
+std::optional<int> ServeClipboardIfAsked(int& argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], kServeArgument) != 0) return std::nullopt;
+    // Out of the terminal's session: closing it does not take the text away.
+    ::setsid();
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string text = ReadAll(STDIN_FILENO);
+    {
+        QGuiApplication application(argc, argv);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                           QClipboard::Clipboard);
+        if (!clipboard->ownsClipboard()) return 1;
+        if (!ClipboardManagerRuns()) {
+            SayReady();
+            QObject::connect(clipboard, &QClipboard::changed, &application,
+                             [clipboard](QClipboard::Mode mode) {
+                                 if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) {
+                                     QCoreApplication::quit();
+                                 }
+                             });
+            return QGuiApplication::exec();
+        }
+        // Ending the application asks the clipboard manager to take the text over and waits
+        // until it has.
+    }
+    SayReady();
+    return 0;
+}
 
 }  // namespace zelvor::platform

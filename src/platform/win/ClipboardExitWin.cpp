@@ -8,4 +8,7 @@ namespace zelvor::platform {
 // itself on the clipboard, so it stays there after the process is gone.
 void KeepClipboardAfterExit() { OleFlushClipboard(); }
 
+// The system keeps the clipboard's content itself; no program is needed to serve it.
+std::optional<int> ServeClipboardIfAsked(int&, char**) { return std::nullopt; }
+
 }  // namespace zelvor::platform

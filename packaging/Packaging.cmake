@@ -1,0 +1,82 @@
+# What `cpack` makes from the assembled program folder (${ZELVOR_PROGRAM_DIR}):
+#
+# - "portable": the folder as it is, as an archive that unpacks into a folder of its own
+#   (tar.gz on Linux, zip on Windows);
+# - "system" (Linux): a Debian package. The folder goes to /usr/lib/zelvor as a read-only
+#   template, /usr/bin/zelvor is the launcher that makes each user's own program folder from
+#   it, plus a menu entry and the icon in the hicolor theme.
+#
+# Both take whatever the folder holds when cpack runs. Their install rules are excluded from
+# a plain `cmake --install`; cpack picks one of them per generator (CPackProjectConfig.cmake).
+
+# The folder's files, then the executable once more through its target, which strips it when
+# cpack asks for stripped files.
+function(zelvor_install_program_folder destination component)
+  install(DIRECTORY "${ZELVOR_PROGRAM_DIR}/" DESTINATION "${destination}"
+    COMPONENT ${component} EXCLUDE_FROM_ALL)
+  install(TARGETS zelvor RUNTIME DESTINATION "${destination}"
+    COMPONENT ${component} EXCLUDE_FROM_ALL)
+endfunction()
+
+zelvor_install_program_folder(. portable)
+
+if(UNIX AND NOT APPLE)
+  set(ZELVOR_TEMPLATE_DIR "lib/zelvor")
+  # The launcher finds the template from its own place (bin/ beside lib/), so the package
+  # also works unpacked under another root.
+  set(ZELVOR_TEMPLATE_FROM_LAUNCHER "../${ZELVOR_TEMPLATE_DIR}")
+  set(ZELVOR_EXECUTABLE_NAME "zelvor")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/zelvor-launcher.sh.in
+    ${CMAKE_BINARY_DIR}/packaging/zelvor @ONLY)
+
+  zelvor_install_program_folder(${ZELVOR_TEMPLATE_DIR} system)
+  install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/zelvor DESTINATION bin
+    COMPONENT system EXCLUDE_FROM_ALL)
+  install(FILES ${CMAKE_SOURCE_DIR}/resources/zelvor.desktop DESTINATION share/applications
+    COMPONENT system EXCLUDE_FROM_ALL)
+  # Every size the icon ships in: resources/icons/zelvor_<size>.png.
+  file(GLOB zelvor_icons CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/icons/zelvor_*.png)
+  foreach(icon IN LISTS zelvor_icons)
+    string(REGEX REPLACE "^.*/zelvor_([0-9]+)\\.png$" "\\1" size "${icon}")
+    install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME zelvor.png
+      COMPONENT system EXCLUDE_FROM_ALL)
+  endforeach()
+endif()
+
+set(CPACK_PACKAGE_NAME "Zelvor")
+set(CPACK_PACKAGE_VENDOR "Zelvor")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tray panel of animated smileys that puts their codes on the clipboard")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${ZELVOR_SITE}")
+set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/packages")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_BINARY_DIR}/packaging/CPackProjectConfig.cmake")
+set(ZELVOR_CPACK_BUILD_DIR "${CMAKE_BINARY_DIR}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake.in
+  ${CPACK_PROJECT_CONFIG_FILE} @ONLY)
+
+if(WIN32)
+  set(CPACK_GENERATOR "ZIP")
+else()
+  set(CPACK_GENERATOR "DEB;TGZ")
+endif()
+
+set(ZELVOR_PACKAGE_CONTACT "Zelvor maintainers <zelvor@example.org>"
+  CACHE STRING "The Maintainer field of the Debian package")
+set(CPACK_DEBIAN_PACKAGE_NAME "zelvor")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZELVOR_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Zelvor sits in the notification area and shows animated GIF smileys\n"
+  "sorted into categories. A click puts a ready-made code, such as forum\n"
+  "image mark-up with the picture's web address, on the clipboard.\n"
+  "The interface is in Russian.\n"
+  "\n"
+  "Each user runs a copy in ~/.local/share/zelvor/, made from the installed\n"
+  "one on the first start.")
+# The dependencies are those of the libraries the executable links, as dpkg-shlibdeps
+# finds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)

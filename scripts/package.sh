@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program folder and makes from it the Debian package and
+# the portable archive (in build/packages/). Check both with:
+#   ctest --test-dir build -L package --output-on-failure
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+bash scripts/build.sh default zelvor_program_folder
+(cd build && cpack)
+echo "Debian package:   $(ls build/packages/*.deb)"
+echo "Portable archive: $(ls build/packages/*.tar.gz)"
+echo "Dependencies:     $(dpkg-deb -f build/packages/*.deb Depends)"

@@ -1,0 +1,223 @@
+#include "forms/PutDoServera.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include "core/CategoryList.h"
+#include "core/SplitDelimited.h"
+#include "forms/dabavl_kategorii.h"
+#include "platform/Environment.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Messages.h"
+#include "platform/ModalWindow.h"
+#include "platform/OneLineEdit.h"
+#include "platform/Paths.h"
+#include "ui_PutDoServera.h"
+
+namespace core = zelvor::core;
+namespace platform = zelvor::platform;
+
+namespace {
+
+QString Field(const std::string& line, int n) {
+    return QString::fromStdString(core::GetCategoryField(line, n));
+}
+
+// Cells are edited in one-line edit boxes.
+class OneLineCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) platform::KeepToOneLine(edit);
+        return editor;
+    }
+};
+
+QString CellText(const QTableWidget* grid, int row, int column) {
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+}  // namespace
+
+TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm_PutDoServera>()), host_(host) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(535, 240);
+    setFocusPolicy(Qt::ClickFocus);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+
+    QTableWidget* grid = ui->SG;
+    grid->setColumnWidth(0, 172);
+    grid->setColumnWidth(1, 207);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->verticalHeader()->setDefaultSectionSize(24);
+    grid->setItemDelegate(new OneLineCells(grid));
+    // Presses on the group box stay with it rather than dragging the window.
+    ui->GroupBox1->setAttribute(Qt::WA_NoMousePropagation);
+    ui->Button_Sohranit->setFocus();
+
+    // A press selects the row even when its cell is already the current one; moving with the
+    // keyboard selects too. The current cell the grid takes on when it first gets the focus is
+    // no choice of the user's.
+    connect(grid, &QTableWidget::cellPressed, this,
+            [this](int row, int) { platform::RunGuarded([&] { SGSelectCell(row); }); });
+    connect(grid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow, int) {
+                if (row >= 0 && previousRow >= 0) {
+                    platform::RunGuarded([&] { SGSelectCell(row); });
+                }
+            });
+    connect(ui->Button_Delete, &QPushButton::clicked, this,
+            [this] { platform::RunGuarded([this] { Button_DeleteClick(); }); });
+    connect(ui->Button_Sohranit, &QPushButton::clicked, this,
+            [this] { platform::RunGuarded([this] { Button_SohranitClick(); }); });
+    connect(ui->Button_Umol4anie, &QPushButton::clicked, this,
+            [this] { platform::RunGuarded([this] { Button_Umol4anieClick(); }); });
+    connect(ui->Button_Dobavit, &QPushButton::clicked, this,
+            [this] { platform::RunGuarded([this] { Button_DobavitClick(); }); });
+}
+
+TForm_PutDoServera::~TForm_PutDoServera() = default;
+
+QString TForm_PutDoServera::ListFile() const {
+    return host_.ProgramDir() + QString::fromLatin1(core::kCategoryFileName);
+}
+
+void TForm_PutDoServera::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Once, when the window first shows; message boxes and the add dialog closing do not count.
+    if (!activated_) {
+        activated_ = true;
+        platform::RunGuarded([this] { FormActivate(); });
+    }
+}
+
+void TForm_PutDoServera::FormActivate() {
+    selectedRow_ = -1;
+    FillGrid();
+}
+
+void TForm_PutDoServera::FillGrid() {
+    if (selectedRow_ != -1) {
+        // Read again as it is on disk, with no check of its lines; a file that cannot be opened
+        // leaves the list empty.
+        host_.SetCategoryLines(core::ReadCategoryLines(platform::ToFsPath(ListFile()))
+                                   .value_or(std::vector<std::string>{}));
+    }
+    QTableWidget* grid = ui->SG;
+    const QSignalBlocker quiet(grid);
+    grid->setHorizontalHeaderLabels(
+        {QStringLiteral("Название категории"), QStringLiteral("Путь до сервера")});
+    const std::vector<std::string>& lines = host_.CategoryLines();
+    grid->clearContents();
+    // An empty list still shows one empty, editable row under the header.
+    grid->setRowCount(lines.empty() ? 1 : static_cast<int>(lines.size()));
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const bool hasLine = row < static_cast<int>(lines.size());
+        grid->setItem(row, 0, new QTableWidgetItem(hasLine ? Field(lines[row], 1) : QString()));
+        grid->setItem(row, 1, new QTableWidgetItem(hasLine ? Field(lines[row], 3) : QString()));
+    }
+    selectedRow_ = -1;
+}
+
+void TForm_PutDoServera::SGSelectCell(int row) { selectedRow_ = row; }
+
+void TForm_PutDoServera::Button_DeleteClick() {
+    const std::vector<std::string>& lines = host_.CategoryLines();
+    // The empty row of an empty list has no category behind it: it counts as no selection.
+    if (selectedRow_ < 0 || selectedRow_ >= static_cast<int>(lines.size())) {
+        platform::ShowError(this, QStringLiteral("Сначала, необходимо выделить строку"));
+        return;
+    }
+    const QString file = ListFile();
+    if (core::CategoryFileHasNul(platform::ToFsPath(file))) {
+        platform::ShowError(this, zelvor::forms::NulInListMessage());
+        return;
+    }
+    const QString name = Field(lines[static_cast<std::size_t>(selectedRow_)], 1);
+    if (!platform::ShowSystemBox(
+            this, QStringLiteral("Удаление категории"),
+            QStringLiteral("Вы действительно хотите удалить категорию \"%1\"?").arg(name),
+            platform::MessageIcon::Question, true)) {
+        return;
+    }
+    core::DeleteCategoryLine(platform::ToFsPath(file), static_cast<std::size_t>(selectedRow_));
+    // The category's folder and its pictures stay on disk.
+    host_.LoadCategories();
+    FillGrid();
+}
+
+void TForm_PutDoServera::Button_SohranitClick() {
+    const QString file = ListFile();
+    host_.SetCategoryLines(
+        core::ReadCategoryLines(platform::ToFsPath(file)).value_or(std::vector<std::string>{}));
+    const std::vector<std::string>& lines = host_.CategoryLines();
+    // Every row is checked before anything is written. Cells are taken as typed: blanks count
+    // as text and the address gets no "/" of its own. Rows beyond the lines read are not saved.
+    std::vector<core::CategoryRecord> records;
+    records.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int row = static_cast<int>(i);
+        const QString name = CellText(ui->SG, row, 0);
+        const QString address = CellText(ui->SG, row, 1);
+        if (name.isEmpty() || address.isEmpty()) {
+            platform::ShowError(this, QStringLiteral("Необходимо заполнить все поля!"));
+            return;
+        }
+        records.push_back(
+            {name.toStdString(), core::GetCategoryField(lines[i], 2), address.toStdString()});
+    }
+    if (!core::SaveCategories(platform::ToFsPath(file), records)) {
+        platform::ShowError(this,
+                            QStringLiteral("Не возможно сохранить данные в файл \"spisok.txt\""));
+        return;
+    }
+    host_.LoadCategories();
+}
+
+void TForm_PutDoServera::Button_Umol4anieClick() {
+    // No question: the list the user had is replaced.
+    if (!core::WriteDefaultCategories(platform::ToFsPath(ListFile()),
+                                      platform::SiteBase().toStdString())) {
+        platform::ShowError(
+            this, QStringLiteral("Не возможно восстановить данные в файл \"spisok.txt\""));
+        return;
+    }
+    host_.LoadCategories();
+    FillGrid();
+}
+
+void TForm_PutDoServera::Button_DobavitClick() {
+    {
+        TForm_AddCategorySmiles dialog(host_, this);
+        platform::RunModal(&dialog);
+    }
+    // A category added in this run needs a restart before the editor opens again.
+    if (host_.CategoryAdded()) close();
+}
+
+void TForm_PutDoServera::FormMouseDown() { mover_.pressed(this); }
+
+void TForm_PutDoServera::mousePressEvent(QMouseEvent* event) {
+    platform::RunGuarded([this] { FormMouseDown(); });
+    event->accept();
+}
+
+void TForm_PutDoServera::mouseMoveEvent(QMouseEvent* event) { mover_.moved(event->buttons()); }
+
+void TForm_PutDoServera::mouseReleaseEvent(QMouseEvent*) { mover_.released(); }

@@ -1,0 +1,206 @@
+#include "forms/dabavl_kategorii.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include "core/CategoryInput.h"
+#include "core/CategoryList.h"
+#include "platform/DirectoryScan.h"
+#include "platform/Environment.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Messages.h"
+#include "platform/OneLineEdit.h"
+#include "platform/Paths.h"
+#include "ui_dabavl_kategorii.h"
+
+namespace core = zelvor::core;
+namespace platform = zelvor::platform;
+
+namespace {
+
+// The example in the address field's hint points at the program's own site.
+QString ExampleAddress() {
+    const QString scheme = QStringLiteral("http://");
+    QString host = platform::SiteBase();
+    if (host.startsWith(scheme, Qt::CaseInsensitive)) host.remove(0, scheme.size());
+    return scheme + host + QStringLiteral("/new_category/");
+}
+
+}  // namespace
+
+TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& host, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm_AddCategorySmiles>()), host_(host) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(273, 123);
+    setFocusPolicy(Qt::ClickFocus);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    for (QLabel* label : {ui->Label1, ui->Label2}) label->adjustSize();
+    // Presses on the panel and its labels stay there rather than dragging the window.
+    ui->Panel->setAttribute(Qt::WA_NoMousePropagation);
+
+    // The folder field takes typed characters through its key filter only: no input method
+    // and no dropped text either.
+    ui->Edit_NameDir->installEventFilter(this);
+    ui->Edit_NameDir->setAttribute(Qt::WA_InputMethodEnabled, false);
+    ui->Edit_NameDir->setAcceptDrops(false);
+    ui->Button_AddCategory->setFocus();
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) platform::KeepToOneLine(edit);
+
+    connect(ui->Button_AddCategory, &QPushButton::clicked, this,
+            [this] { platform::RunGuarded([this] { Button_AddCategoryClick(); }); });
+    platform::RunGuarded([this] { FormCreate(); });
+}
+
+TForm_AddCategorySmiles::~TForm_AddCategorySmiles() = default;
+
+void TForm_AddCategorySmiles::FormCreate() {
+    setWindowTitle(QStringLiteral("Добавление категории смайлов"));
+    ui->Edit_NameDir->setToolTip(QStringLiteral("Только латинские буквы, либо цифры"));
+    ui->Edit_PathToServer->setToolTip(QStringLiteral("Например: ") + ExampleAddress());
+}
+
+void TForm_AddCategorySmiles::Edit_NameDirKeyPress(QChar& key) {
+    const char16_t c = key.unicode();
+    const bool taken = c == 8 || (c < 128 && core::IsFolderNameChar(static_cast<char>(c)));
+    if (!taken) key = QChar();
+}
+
+bool TForm_AddCategorySmiles::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->Edit_NameDir && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Focus keys and Delete are no characters; everything that arrives as characters,
+        // the clipboard shortcuts among them, passes the filter.
+        const int code = key->key();
+        if (code == Qt::Key_Tab || code == Qt::Key_Backtab || code == Qt::Key_Delete ||
+            key->text().isEmpty()) {
+            return QWidget::eventFilter(watched, event);
+        }
+        // Ctrl with a letter is the control character of that letter, whatever text the
+        // platform gave the event.
+        QString text = key->text();
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) &&
+            code >= Qt::Key_A && code <= Qt::Key_Z) {
+            text = QString(QChar(static_cast<char16_t>(code - Qt::Key_A + 1)));
+        }
+        bool discarded = false;
+        for (QChar c : text) {
+            platform::RunGuarded([&] { Edit_NameDirKeyPress(c); });
+            if (c.isNull()) discarded = true;
+        }
+        if (discarded) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm_AddCategorySmiles::CheckForbiddenChars(const QString& text, bool& failed) {
+    switch (core::ForbiddenCategoryChar(text.toStdString())) {
+        case '|':
+            platform::ShowError(this, QStringLiteral("Символ | запрещён!"));
+            failed = true;
+            break;
+        case '"':
+            platform::ShowError(this, QStringLiteral("Символ \" запрещён!"));
+            failed = true;
+            break;
+        default:
+            break;
+    }
+}
+
+bool TForm_AddCategorySmiles::IsValidServerPath(const QString& text) {
+    return core::IsValidServerPath(text.toStdString());
+}
+
+void TForm_AddCategorySmiles::Button_AddCategoryClick() {
+    // 1. Every field loses its leading and trailing blanks, in the box as well.
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        edit->setText(QString::fromStdString(core::TrimBlanks(edit->text().toStdString())));
+    }
+    const QString name = ui->Edit_NameCategory->text();
+    const QString folder = ui->Edit_NameDir->text();
+    QString serverPath = ui->Edit_PathToServer->text();
+
+    // 2. Required fields, in this order.
+    if (name.isEmpty()) {
+        platform::ShowError(this, QStringLiteral("Вы не указали название категории!"));
+        return;
+    }
+    if (folder.isEmpty()) {
+        platform::ShowError(this, QStringLiteral("Вы не указали имя папки!"));
+        return;
+    }
+    if (serverPath.isEmpty()) {
+        platform::ShowError(this, QStringLiteral("Вы не указали путь до сервера!"));
+        return;
+    }
+    // 3. Characters the list file cannot hold; every field is checked.
+    bool failed = false;
+    CheckForbiddenChars(name, failed);
+    CheckForbiddenChars(folder, failed);
+    CheckForbiddenChars(serverPath, failed);
+    if (failed) return;
+    // Text pasted into the folder field did not pass its key filter: the whole name must keep
+    // to the same characters, so it names one folder right below "im".
+    if (!core::IsValidFolderName(folder.toStdString())) {
+        platform::ShowError(this, QStringLiteral("Имя папки может содержать только латинские "
+                                                 "буквы, цифры, символы \"-\" и \"_\"!"));
+        return;
+    }
+    // 4.
+    if (!IsValidServerPath(serverPath)) {
+        platform::ShowError(this, QStringLiteral("Ошибка в поле \"Путь до смайлов\""));
+        return;
+    }
+    // 5.
+    if (!serverPath.endsWith(QLatin1Char('/'))) serverPath += QLatin1Char('/');
+    // 6.
+    const std::string line = core::FormatCategoryLine(
+        {name.toStdString(), folder.toStdString(), serverPath.toStdString()});
+    // 7. The list as it is on disk, with the new line at its end.
+    const auto file =
+        platform::ToFsPath(host_.ProgramDir() + QString::fromLatin1(core::kCategoryFileName));
+    if (core::CategoryFileHasNul(file)) {
+        platform::ShowError(this, zelvor::forms::NulInListMessage());
+        return;
+    }
+    std::vector<std::string> lines = core::ReadCategoryList(file);
+    lines.push_back(line);
+    // 8. One level: "im" must exist, and an existing folder is not taken over.
+    if (!platform::CreateFolder(host_.ProgramDir() + QStringLiteral("im/") + folder)) {
+        // 10.
+        platform::ShowError(this, QStringLiteral("Папка \"%1\" уже существует. ").arg(folder));
+        return;
+    }
+    // 9. When the list cannot be written the folder stays, and the dialog too.
+    core::WriteCategoryList(file, lines);
+    platform::ShowInformation(this, QStringLiteral("Новая категория \"%1\" успешно добавлена.\r"
+                                                   "Теперь сюда: \"im\\%2\\\" необходимо "
+                                                   "добавить смайлов.")
+                                        .arg(name, folder));
+    platform::ShowPlain(
+        this,
+        QStringLiteral("Для вступления изменений в силу, необходимо перезапустить программу."));
+    host_.SetCategoryAdded(true);
+    close();
+}
+
+void TForm_AddCategorySmiles::FormMouseDown() { mover_.pressed(this); }
+
+void TForm_AddCategorySmiles::mousePressEvent(QMouseEvent* event) {
+    platform::RunGuarded([this] { FormMouseDown(); });
+    event->accept();
+}
+
+void TForm_AddCategorySmiles::mouseMoveEvent(QMouseEvent* event) { mover_.moved(event->buttons()); }
+
+void TForm_AddCategorySmiles::mouseReleaseEvent(QMouseEvent*) { mover_.released(); }

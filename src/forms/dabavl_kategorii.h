@@ -1,0 +1,42 @@
+#pragma once
+// The add-category dialog: checks the name, the folder and the server address, creates the
+// folder under "im", appends the category's line to the list file and asks for a restart.
+#include <memory>
+
+#include <QWidget>
+
+#include "forms/CategoryHost.h"
+#include "platform/WindowServices.h"
+
+namespace Ui {
+class TForm_AddCategorySmiles;
+}
+
+class TForm_AddCategorySmiles : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm_AddCategorySmiles(zelvor::forms::CategoryHost& host, QWidget* parent = nullptr);
+    ~TForm_AddCategorySmiles() override;
+
+    void FormCreate();
+    // The folder field's key filter: a character it does not take becomes the null character.
+    void Edit_NameDirKeyPress(QChar& key);
+    void Button_AddCategoryClick();
+    void FormMouseDown();
+
+    // Shows the error for the first forbidden character of `text` ("|" before the double quote)
+    // and then sets `failed`; never clears it.
+    void CheckForbiddenChars(const QString& text, bool& failed);
+    static bool IsValidServerPath(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TForm_AddCategorySmiles> ui;
+    zelvor::forms::CategoryHost& host_;
+    zelvor::platform::WindowMover mover_;
+};

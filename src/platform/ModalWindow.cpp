@@ -1,0 +1,54 @@
+#include "platform/ModalWindow.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace zelvor::platform {
+namespace {
+
+std::function<void(QWidget*)>& Hook() {
+    static std::function<void(QWidget*)> hook;
+    return hook;
+}
+
+// Ends the loop when the window is closed or hidden. A window the window system hides (when it
+// is minimised) is still open.
+class HideWatcher : public QObject {
+public:
+    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && !event->spontaneous()) loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+}  // namespace
+
+void SetModalHook(std::function<void(QWidget*)> hook) { Hook() = std::move(hook); }
+
+void RunModal(QWidget* window) {
+    if (Hook()) {
+        Hook()(window);
+        return;
+    }
+    QPointer<QWidget> guarded(window);
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    HideWatcher watcher(loop);
+    window->installEventFilter(&watcher);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    if (window->isVisible()) loop.exec(QEventLoop::DialogExec);
+    if (guarded) {
+        guarded->removeEventFilter(&watcher);
+        guarded->setWindowModality(Qt::NonModal);
+    }
+}
+
+}  // namespace zelvor::platform
