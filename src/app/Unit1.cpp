@@ -106,6 +106,7 @@ void TForm1::CreateTray() {
     N1 = PM->addAction(QStringLiteral("Закрыть"));
     N1->setObjectName(QStringLiteral("N1"));
     connect(N1, &QAction::triggered, this, [this] { platform::RunGuarded([this] { N1Click(); }); });
+    AddTrayMenuExtras();
 
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {

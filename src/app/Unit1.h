@@ -48,6 +48,9 @@ public:
     void ScanSmileFiles();
     void ApplyTransparency();
     void CopySmileCode(int k);
+    // Puts the code on the clipboard as a click on a smiley does: status text, clipboard watch
+    // and the recent codes.
+    void PutCodeOnClipboard(const QString& code);
     // Starts an update worker that frees itself when done.
     void StartUpdateCheck();
     // The newest-version message; main thread only (a worker hands it over and waits).
@@ -114,6 +117,10 @@ public:
     void JvXPButton2Click();
     // "--toggle" from a second start: show the window when it is hidden, else hide it.
     void ToggleFromCommand();
+    // The codes copied last, newest first (read from the settings file when first needed).
+    const std::vector<std::string>& RecentCodes();
+    void CopyRecentCode(const QString& code);
+    void OpenSmileyFolder();
 
 protected:
     // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".
@@ -138,6 +145,12 @@ private:
     void ConnectSettingsAndAbout();
     // The site the smileys come from, shown and opened by the about page.
     static QString SmileySourceAddress();
+
+    void AddTrayMenuExtras();
+    void FillRecentMenu();
+    void RememberCopiedCode(const QString& code);
+    // Tells screen readers what the status bar now says.
+    void AnnounceStatus(const QString& text);
 
     std::unique_ptr<Ui::TForm1> ui;
     zelvor::platform::TrayIcon* ct_ = nullptr;
@@ -165,6 +178,9 @@ private:
     QStringList smileFiles_;
     std::vector<QPointer<zelvor::platform::GifAnimator>> smileCells_;
     QString lastCopiedText_;
+    std::vector<std::string> recentCodes_;
+    bool recentCodesRead_ = false;
+    QMenu* RecentMenu = nullptr;
     bool manualCheck_ = false;
     QPointer<QThread> lastUpdateWorker_;
     // What the category windows reach of this window; made when the editor first opens.

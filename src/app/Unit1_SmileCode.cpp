@@ -31,11 +31,18 @@ void TForm1::CopySmileCode(int k) {
         file.toStdString();
     const QString code =
         QString::fromStdString(core::ApplyMask(ui->EditMaska->text().toStdString(), address));
+    PutCodeOnClipboard(code);
+}
+
+void TForm1::PutCodeOnClipboard(const QString& code) {
     platform::SetClipboardText(code);  // on failure nothing below changes
-    ui->StatusBar->showMessage(QStringLiteral("Буфер обмена: ") + code);
+    const QString status = QStringLiteral("Буфер обмена: ") + code;
+    ui->StatusBar->showMessage(status);
+    AnnounceStatus(status);
     Timer->setInterval(1000);
     Timer->start();
     lastCopiedText_ = code;
+    RememberCopiedCode(code);
 }
 
 void TForm1::TimerTimer() {

@@ -1,0 +1,106 @@
+// What the tray menu offers beyond "Закрыть": the codes copied last, showing or hiding the
+// window, and the smileys' folder; and telling screen readers what was copied.
+#include <QAccessible>
+#include <QAction>
+#include <QMenu>
+#include <QStatusBar>
+
+#include "Unit1.h"
+#include "core/RecentCodes.h"
+#include "core/Settings.h"
+#include "platform/DesktopOpener.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Paths.h"
+#include "platform/TrayIcon.h"
+#include "ui_Unit1.h"
+
+namespace core = zelvor::core;
+namespace platform = zelvor::platform;
+
+namespace {
+
+// A long code is cut in the menu so that the menu stays narrow; a click copies it whole.
+QString MenuText(const QString& code) {
+    constexpr int kMaxShown = 60;
+    QString shown = code.size() > kMaxShown ? code.left(kMaxShown - 1) + QChar(0x2026) : code;
+    // "&" would otherwise mark the next letter as the item's shortcut.
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return shown;
+}
+
+}  // namespace
+
+void TForm1::AddTrayMenuExtras() {
+    // "Закрыть" stays the last item.
+    RecentMenu = new QMenu(QStringLiteral("Недавние"), PM);
+    RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+    PM->insertMenu(N1, RecentMenu);
+    connect(RecentMenu, &QMenu::aboutToShow, this,
+            [this] { platform::RunGuarded([this] { FillRecentMenu(); }); });
+    // Until it is first opened the submenu needs an item to be offered at all.
+    FillRecentMenu();
+
+    auto* showHide = new QAction(QStringLiteral("Показать/Скрыть"), PM);
+    showHide->setObjectName(QStringLiteral("ShowHideAction"));
+    PM->insertAction(N1, showHide);
+    connect(showHide, &QAction::triggered, this, [this] { ToggleFromCommand(); });
+
+    auto* openFolder = new QAction(QStringLiteral("Открыть папку смайлов"), PM);
+    openFolder->setObjectName(QStringLiteral("OpenSmileyFolderAction"));
+    PM->insertAction(N1, openFolder);
+    connect(openFolder, &QAction::triggered, this,
+            [this] { platform::RunGuarded([this] { OpenSmileyFolder(); }); });
+    PM->insertSeparator(N1);
+}
+
+const std::vector<std::string>& TForm1::RecentCodes() {
+    if (!recentCodesRead_) {
+        recentCodes_ = core::ReadRecentCodes(SettingsFile());
+        recentCodesRead_ = true;
+    }
+    return recentCodes_;
+}
+
+void TForm1::FillRecentMenu() {
+    RecentMenu->clear();
+    const auto& recents = RecentCodes();
+    if (recents.empty()) {
+        QAction* none = RecentMenu->addAction(QStringLiteral("(пусто)"));
+        none->setEnabled(false);
+        return;
+    }
+    for (const std::string& recent : recents) {
+        const QString code = QString::fromStdString(recent);
+        QAction* item = RecentMenu->addAction(MenuText(code));
+        item->setToolTip(code);
+        connect(item, &QAction::triggered, this,
+                [this, code] { platform::RunGuarded([&] { CopyRecentCode(code); }); });
+    }
+}
+
+void TForm1::RememberCopiedCode(const QString& code) {
+    recentCodes_ = core::AddRecentCode(RecentCodes(), code.toStdString());
+    core::ProfileFile settings = SettingsFile();
+    try {
+        // One replacement of the file for the whole section; the settings' lines stay as they
+        // are.
+        settings.WriteTogether([&] {
+            for (const auto& [key, value] : core::RecentCodeEntries(recentCodes_)) {
+                settings.WriteString(core::kRecentSection, key, value);
+            }
+        });
+    } catch (const std::exception&) {
+        // The list is a convenience: a folder that cannot be written keeps it for this run
+        // only, and a copy never fails or says more because of it.
+    }
+}
+
+void TForm1::CopyRecentCode(const QString& code) { PutCodeOnClipboard(code); }
+
+void TForm1::OpenSmileyFolder() { platform::OpenLocalFile(programDir_ + QStringLiteral("im")); }
+
+void TForm1::AnnounceStatus(const QString& text) {
+    ui->StatusBar->setAccessibleName(text);
+    QAccessibleEvent event(ui->StatusBar, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
