@@ -212,6 +212,7 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) { mover_.moved(event->buttons())
 void TForm1::mouseReleaseEvent(QMouseEvent*) { mover_.released(); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (SmileBoxExtrasFilter(watched, event)) return true;
     if (watched == ui->CB) {
         if (event->type() == QEvent::Enter) platform::RunGuarded([this] { CBMouseEnter(); });
         return QWidget::eventFilter(watched, event);

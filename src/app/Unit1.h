@@ -1,10 +1,13 @@
 #pragma once
 // The main window: three pages (smileys, settings, about), the tray icon and the program's
 // run-time state. It wires the controls to the core and the platform layer.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -17,6 +20,7 @@
 class QMenu;
 class QAction;
 class QMouseEvent;
+class QKeyEvent;
 class QTimer;
 
 namespace Ui {
@@ -27,6 +31,7 @@ namespace zelvor::platform {
 class ColorDialog;
 class GifAnimator;
 class ScrollBox;
+class FocusFrame;
 class TrayIcon;
 }  // namespace zelvor::platform
 
@@ -50,7 +55,7 @@ public:
     void CopySmileCode(int k);
     // Puts the code on the clipboard as a click on a smiley does: status text, clipboard watch
     // and the recent codes.
-    void PutCodeOnClipboard(const QString& code);
+    void PutCodeOnClipboard(const QString& code, bool remember = true);
     // Starts an update worker that frees itself when done.
     void StartUpdateCheck();
     // The newest-version message; main thread only (a worker hands it over and waits).
@@ -121,6 +126,12 @@ public:
     const std::vector<std::string>& RecentCodes();
     void CopyRecentCode(const QString& code);
     void OpenSmileyFolder();
+    // The smiley the keyboard frame is on, or -1 while no frame shows.
+    int KeyFocusedCell() const;
+    // Tests answer a smiley's menu with the action to choose (nullptr: closed unchosen).
+    void SetSmileMenuHook(std::function<QAction*(QMenu*)> hook) {
+        smileMenuHook_ = std::move(hook);
+    }
 
 protected:
     // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".
@@ -147,6 +158,22 @@ private:
     static QString SmileySourceAddress();
 
     void AddTrayMenuExtras();
+    // The keyboard, the smiley's menu and dragging, set up on every new box and its cells.
+    void DecorateSmileBox();
+    void DecorateSmileCells();
+    bool IsSmileCell(QObject* object) const;
+    bool SmileBoxExtrasFilter(QObject* watched, QEvent* event);
+    bool SmileBoxKeyPress(QKeyEvent* event);
+    void JumpToTypedName(const QString& typed);
+    void SetKeyFocus(int k);
+    void HideKeyFocus();
+    QString CellPath(int k) const;
+    QString CellAddress(int k) const;
+    QString CellFolder(int k) const;
+    void ShowSmileMenu(zelvor::platform::GifAnimator* cell, const QPoint& at);
+    QAction* RunSmileMenu(QMenu* menu, const QPoint& at);
+    void CopySmilePicture(int k);
+    void StartSmileDrag(zelvor::platform::GifAnimator* cell);
     void FillRecentMenu();
     void RememberCopiedCode(const QString& code);
     // Tells screen readers what the status bar now says.
@@ -181,6 +208,14 @@ private:
     std::vector<std::string> recentCodes_;
     bool recentCodesRead_ = false;
     QMenu* RecentMenu = nullptr;
+    int keyFocus_ = -1;
+    QPointer<zelvor::platform::FocusFrame> focusFrame_;
+    QString typeAhead_;
+    QElapsedTimer typeAheadTimer_;
+    QPointer<zelvor::platform::GifAnimator> menuPressCell_;
+    QPointer<zelvor::platform::GifAnimator> dragCell_;
+    QPoint dragStart_;
+    std::function<QAction*(QMenu*)> smileMenuHook_;
     bool manualCheck_ = false;
     QPointer<QThread> lastUpdateWorker_;
     // What the category windows reach of this window; made when the editor first opens.

@@ -34,7 +34,7 @@ void TForm1::CopySmileCode(int k) {
     PutCodeOnClipboard(code);
 }
 
-void TForm1::PutCodeOnClipboard(const QString& code) {
+void TForm1::PutCodeOnClipboard(const QString& code, bool remember) {
     platform::SetClipboardText(code);  // on failure nothing below changes
     const QString status = QStringLiteral("Буфер обмена: ") + code;
     ui->StatusBar->showMessage(status);
@@ -42,7 +42,7 @@ void TForm1::PutCodeOnClipboard(const QString& code) {
     Timer->setInterval(1000);
     Timer->start();
     lastCopiedText_ = code;
-    RememberCopiedCode(code);
+    if (remember) RememberCopiedCode(code);
 }
 
 void TForm1::TimerTimer() {

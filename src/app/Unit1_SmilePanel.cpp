@@ -70,6 +70,7 @@ void TForm1::RecreateSmileBox() {
             [this](int delta, bool& handled) {
                 platform::RunGuarded([&] { SmileBoxMouseWheel(delta, handled); });
             });
+    DecorateSmileBox();
 }
 
 void TForm1::BuildSmilePanel() {

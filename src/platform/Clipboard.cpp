@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include "core/Error.h"
 #include "platform/ClipboardExit.h"
@@ -19,6 +20,17 @@ public:
         // Where another program holds the clipboard, setting it fails without a word; what is
         // there now tells.
         return clipboard->text(QClipboard::Clipboard) == text;
+    }
+    bool setMimeData(QMimeData* data) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard) {
+            delete data;
+            return false;
+        }
+        const QStringList formats = data->formats();
+        clipboard->setMimeData(data, QClipboard::Clipboard);
+        const QMimeData* now = clipboard->mimeData(QClipboard::Clipboard);
+        return now && now->formats() == formats;
     }
     std::optional<QString> text() override {
         QClipboard* clipboard = QGuiApplication::clipboard();
@@ -49,5 +61,9 @@ void SetClipboardText(const QString& text) {
 }
 
 std::optional<QString> ClipboardText() { return g_access->text(); }
+
+void SetClipboardMimeData(QMimeData* data) {
+    if (!g_access->setMimeData(data)) throw core::Error("Cannot open clipboard");
+}
 
 }  // namespace zelvor::platform

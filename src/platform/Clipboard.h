@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QMimeData;
+
 namespace zelvor::platform {
 
 class ClipboardAccess {
@@ -13,6 +15,8 @@ public:
     virtual bool setText(const QString& text) = 0;
     // Nothing when the clipboard cannot be read at this moment.
     virtual std::optional<QString> text() = 0;
+    // Takes `data` over; false when the clipboard cannot be opened.
+    virtual bool setMimeData(QMimeData* data) = 0;
 };
 
 // Replaces the clipboard access (nullptr restores the system clipboard); returns the previous.
@@ -21,5 +25,7 @@ ClipboardAccess* SetClipboardAccess(ClipboardAccess* access);
 // Throws core::Error("Cannot open clipboard") when the clipboard cannot be opened.
 void SetClipboardText(const QString& text);
 std::optional<QString> ClipboardText();
+// Several formats at once (a picture, a file, text); takes `data` over. Throws as above.
+void SetClipboardMimeData(QMimeData* data);
 
 }  // namespace zelvor::platform

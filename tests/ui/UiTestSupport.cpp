@@ -137,6 +137,15 @@ FakeClipboard::~FakeClipboard() { platform::SetClipboardAccess(nullptr); }
 bool FakeClipboard::setText(const QString& text) {
     if (refuse) return false;
     content = text;
+    data.reset();
+    return true;
+}
+
+bool FakeClipboard::setMimeData(QMimeData* offered) {
+    std::unique_ptr<QMimeData> owned(offered);
+    if (refuse) return false;
+    content = owned->text();
+    data = std::move(owned);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QMimeData>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -93,8 +94,11 @@ public:
     ~FakeClipboard() override;
     bool setText(const QString& text) override;
     std::optional<QString> text() override;
+    // Keeps the data; `content` becomes its text (empty when it offers none).
+    bool setMimeData(QMimeData* data) override;
 
     QString content;
+    std::unique_ptr<QMimeData> data;  // the last data set through setMimeData
     bool refuse = false;
 };
 

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QProcess>
 
 namespace zelvor::platform {
@@ -77,6 +78,9 @@ void KeepClipboardAfterExit() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     // Another program has taken the clipboard meanwhile: nothing of ours to keep.
     if (!clipboard || !clipboard->ownsClipboard()) return;
+    // Only text is kept; a picture copied from a smiley's menu goes with the program.
+    const QMimeData* offered = clipboard->mimeData(QClipboard::Clipboard);
+    if (!offered || !offered->hasText()) return;
     const QByteArray text = clipboard->text(QClipboard::Clipboard).toUtf8();
 
     // Never deleted: the process ends right after, and deleting it would end the server too.
