@@ -15,6 +15,11 @@ packages=(
   xvfb xauth openbox trayer xdotool xclip x11-utils imagemagick
   # the smiley generator and the test scripts
   python3 python3-pil
+  # fuzzing: clang with libFuzzer and the sanitizer run-times
+  clang-14 libclang-rt-14-dev
+  # the Windows half checked here: the mingw-w64 cross compiler (with windres), wine to run
+  # its executables, GoogleTest's sources to build for Windows
+  g++-mingw-w64-x86-64-posix wine64 googletest
 )
 
 missing=()
