@@ -18,8 +18,9 @@ packages=(
   # fuzzing: clang with libFuzzer and the sanitizer run-times
   clang-14 libclang-rt-14-dev
   # the Windows half checked here: the mingw-w64 cross compiler (with windres), wine to run
-  # its executables, GoogleTest's sources to build for Windows
-  g++-mingw-w64-x86-64-posix wine64 googletest
+  # its executables, GoogleTest's sources to build for Windows, the locale sources from which
+  # the check compiles a Russian locale (wine takes its ANSI code page from the locale)
+  g++-mingw-w64-x86-64-posix wine64 googletest locales
 )
 
 missing=()
