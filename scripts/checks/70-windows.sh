@@ -52,8 +52,17 @@ flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wno-attributes
 shopt -s nullglob
 sources=(src/platform/*.cpp src/platform/win/*.cpp src/app/*.cpp src/forms/*.cpp src/update/*.cpp)
 failed=0
+running=0
 for source in "${sources[@]}"; do
-  x86_64-w64-mingw32-g++-posix "${flags[@]}" "$source" || { echo "FAILED: $source" >&2; failed=1; }
+  (x86_64-w64-mingw32-g++-posix "${flags[@]}" "$source" || { echo "FAILED: $source" >&2; exit 1; }) &
+  if ((++running >= $(nproc))); then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+done
+while ((running > 0)); do
+  wait -n || failed=1
+  running=$((running - 1))
 done
 ((failed == 0)) || exit 1
 echo "Windows check passed: ${#sources[@]} Qt-side sources, the core tests under wine ($((SECONDS - start)) s)"
