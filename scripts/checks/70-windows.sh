@@ -20,6 +20,7 @@ export WINEPREFIX=$scratch/wine WINEDEBUG=-all
 echo "-- Cross-compiling the core and its tests for Windows"
 cmake --preset windows-core >/dev/null
 cmake --build --preset windows-core -j "$(nproc)"
+echo "   built in $((SECONDS - start)) s"
 
 # Wine takes its ANSI code page from the locale; a Russian one is compiled into the build folder
 # (no system locale needs installing).
@@ -36,6 +37,7 @@ for tests in tests/core/zelvor_core_tests.exe tests/windows/zelvor_windows_tests
   echo "-- $tests under wine, Windows-1252"
   LANG=C.UTF-8 LC_ALL=C.UTF-8 bash scripts/wine.sh "$build/$tests" --gtest_brief=1
 done
+echo "   tests run under wine by $((SECONDS - start)) s"
 
 echo "-- Compiling the Qt side for Windows (syntax and types only)"
 qt=$(qmake6 -query QT_INSTALL_HEADERS)
