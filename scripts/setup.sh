@@ -23,6 +23,12 @@ packages=(
   # the Debian package and its checks: dependencies from the linked libraries
   # (dpkg-shlibdeps), the menu entry's validator, readelf
   dpkg-dev desktop-file-utils binutils
+  # fuzzing: clang with libFuzzer and the sanitizer run-times
+  clang-14 libclang-rt-14-dev
+  # the Windows half checked here: the mingw-w64 cross compiler (with windres), wine to run
+  # its executables, GoogleTest's sources to build for Windows, the locale sources from which
+  # the check compiles a Russian locale (wine takes its ANSI code page from the locale)
+  g++-mingw-w64-x86-64-posix wine64 googletest locales
 )
 
 missing=()

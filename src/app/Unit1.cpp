@@ -14,6 +14,7 @@
 
 #include "core/Error.h"
 #include "core/Settings.h"
+#include "core/SystemText.h"
 #include "core/Version.h"
 #include "platform/Autostart.h"
 #include "platform/ColorDialog.h"
@@ -248,7 +249,7 @@ bool TForm1::WriteCloseSettings() {
     } catch (const core::WriteError& error) {
         // The system's text for the reason is in its own code page.
         platform::ShowStandardError(QString::fromStdString(error.what()) + QStringLiteral(".\n") +
-                                    QString::fromLocal8Bit(error.reason().message()));
+                                    QString::fromStdString(core::ErrorText(error.reason())));
         return false;
     } catch (const std::exception& error) {
         platform::ShowStandardError(QString::fromStdString(error.what()));

@@ -4,6 +4,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Error.h"
+#include "core/SystemText.h"
 #include "core/TextFile.h"
 
 namespace zelvor::core {
@@ -13,11 +14,11 @@ namespace {
 constexpr char kCtrlZ = '\x1A';
 
 std::string OpenFailure(const std::filesystem::path& file, const std::error_code& error) {
-    return "Cannot open file \"" + PathToUtf8(file) + "\". " + error.message();
+    return "Cannot open file \"" + PathToUtf8(file) + "\". " + ErrorText(error);
 }
 
 std::string CreateFailure(const std::filesystem::path& file, const std::error_code& error) {
-    return "Cannot create file \"" + PathToUtf8(file) + "\". " + error.message();
+    return "Cannot create file \"" + PathToUtf8(file) + "\". " + ErrorText(error);
 }
 
 using LineDecoder = std::string (*)(std::string_view);
