@@ -102,6 +102,8 @@ private:
     void ApplyAboutTexts();
     void CreateTray();
     void RecreateSmileBox();
+    // Builds the cells; a picture that cannot be shown stops it with `failure` set.
+    void FillSmileBox(QString& failure);
     void WriteCloseSettings();
 
     std::unique_ptr<Ui::TForm1> ui;

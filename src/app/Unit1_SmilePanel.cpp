@@ -73,6 +73,14 @@ void TForm1::RecreateSmileBox() {
 }
 
 void TForm1::BuildSmilePanel() {
+    // A picture that cannot be shown ends the building at its cell. Its message comes once the
+    // box is shown, and the caller carries on: at start-up the rest of the window is set up.
+    QString failure;
+    FillSmileBox(failure);
+    if (!failure.isEmpty()) platform::ShowStandardError(failure);
+}
+
+void TForm1::FillSmileBox(QString& failure) {
     smileCells_.clear();
     RecreateSmileBox();
     // The box is filled while hidden and shown once, however the building ends: cells placed
@@ -117,10 +125,11 @@ void TForm1::BuildSmilePanel() {
         cell->setAnimate(animateSmiles_);
         try {
             cell->loadFile(currentFolder_ + smileFiles_[i]);
-        } catch (...) {
+        } catch (const std::exception& error) {
             // Building stops at this cell: it and the ones after it get no cell at all.
             delete cell;
-            throw;
+            failure = QString::fromStdString(error.what());
+            return;
         }
         const core::CellPosition at = core::SmileCellPosition(i);
         cell->move(at.left, at.top);

@@ -2,46 +2,63 @@
 // A cell that shows an animated GIF at its own size from the top-left corner, neither scaled
 // nor centred: a larger picture is cut off at the cell's edges, and around a smaller one (and
 // through its transparent pixels) the parent's colour shows.
+//
+// A cell keeps only its file's bytes. Frames are decoded while the cell can be seen, one at a
+// time as they are shown, and dropped when it goes out of sight: a picture out of sight costs
+// its compressed bytes, and one in sight a frame or two, whatever its frame count.
+#include <QBasicTimer>
+#include <QByteArray>
 #include <QImage>
+#include <QPixmap>
 #include <QSize>
 #include <QWidget>
-
-class QBuffer;
-class QMovie;
+#include <memory>
 
 namespace zelvor::platform {
 
 class GifAnimator : public QWidget {
     Q_OBJECT
 public:
+    // A smiley file larger than this is refused before it is read whole.
+    static constexpr qint64 kMaxFileBytes = qint64{4} << 20;
+    // A picture whose frames would decode to more than this, all frames together at 4 bytes
+    // a pixel of the picture's area, is refused before any frame is decoded.
+    static constexpr qint64 kMaxDecodedBytes = qint64{32} << 20;
+
     explicit GifAnimator(QWidget* parent = nullptr);
     ~GifAnimator() override;
 
-    // Loads the picture (a path relative to the current directory is resolved against it).
-    // Throws core::Error with the reason when the file is no readable GIF: "Unknown GIF
-    // version", "GIF encoded data is corrupt" or "Cannot open file "<path>"".
+    // Loads the picture (a path relative to the current directory is resolved against it) and
+    // checks its first frame. Throws core::Error with the reason when the file cannot be shown:
+    // "Unknown GIF version", "GIF encoded data is corrupt", "Cannot open file "<path>"..." or,
+    // naming the file, that it is too large for a smiley.
     void loadFile(const QString& path);
-    bool isLoaded() const { return movie_ != nullptr; }
+    bool isLoaded() const { return loaded_; }
 
     // Whether the picture plays; it only moves while it can be seen (see setOnScreen).
     void setAnimate(bool on);
     bool animate() const { return animate_; }
 
     // Whether any of the cell can be seen now; a cell scrolled out of view or in a hidden
-    // window holds its frame until it comes back. A new cell counts as unseen until its box
-    // has placed it.
+    // window holds its frame number until it comes back, when that frame is shown at once. A
+    // new cell counts as unseen until its box has placed it.
     void setOnScreen(bool onScreen);
-    bool isRunning() const;
+    bool isRunning() const { return timer_.isActive(); }
+    // Whether decoded pixels are held (only while the cell can be seen).
+    bool holdsFrame() const { return !frame_.isNull() || !greyFrame_.isNull() || player_; }
 
     // The size of the first frame.
     int pictureWidth() const { return pictureSize_.width(); }
     int pictureHeight() const { return pictureSize_.height(); }
+    int frameCount() const { return frameCount_; }
 
     // Shows the current frame in greys until the picture is loaded again.
     void turnToGreys();
     bool isGreyed() const { return greyed_; }
 
-    int currentFrame() const;
+    int currentFrame() const { return loaded_ ? frameNumber_ : -1; }
+    // The picture as the cell paints it now (null while nothing is held).
+    QImage shownImage() const;
 
 signals:
     void clicked();
@@ -52,15 +69,29 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
-    void applyAnimate();
+    struct Player;
     bool shouldRun() const;
+    void applyAnimate();
+    // Decodes the held frame again (the frames before it included) when the cell comes into
+    // sight; drops every decoded pixel when it leaves.
+    void restoreFrame();
+    void dropFrames();
+    void makeGreyFrame();
+    void showNextFrame();
 
-    QBuffer* buffer_ = nullptr;
-    QMovie* movie_ = nullptr;
+    QByteArray bytes_;
     QSize pictureSize_;
-    QImage greyFrame_;
+    int frameCount_ = 0;
+    int frameNumber_ = 0;
+    std::unique_ptr<Player> player_;  // the decoder, while the picture plays in sight
+    QPixmap frame_;                   // the shown frame, while in sight
+    QImage greyFrame_;                // the greyed frame, while greyed and in sight
+    QBasicTimer timer_;
+    int delay_ = 0;  // of the shown frame, in milliseconds
+    bool loaded_ = false;
     bool animate_ = false;
     bool greyed_ = false;
     bool onScreen_ = false;
