@@ -118,19 +118,37 @@ void ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
-// The floor: each file opened, its first frame read and decoded by the same GIF reader.
-double DecodeFirstFrames(const QStringList& paths) {
-    long sink = 0;
+// Processor time of this process, all its threads together: unlike wall time, not stretched by
+// other processes that share the cores.
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct Timing {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+template <typename Action>
+Timing Time(Action&& action) {
+    const double cpu = ProcessCpuMilliseconds();
     const auto start = Clock::now();
+    action();
+    return {MillisecondsSince(start), ProcessCpuMilliseconds() - cpu};
+}
+
+// The floor: each file opened, its first frame read and decoded by the same GIF reader.
+void DecodeFirstFrames(const QStringList& paths) {
+    long sink = 0;
     for (const QString& path : paths) {
         QImageReader reader(path, QByteArrayLiteral("gif"));
         const QImage image = reader.read();
         if (image.isNull()) throw CannotRun("the GIF reader rejects " + path.toStdString());
         sink += image.width();
     }
-    const double ms = MillisecondsSince(start);
     if (sink == 0) throw CannotRun("no picture decoded");
-    return ms;
 }
 
 struct BuildRow {
@@ -139,7 +157,10 @@ struct BuildRow {
     int runs = 0;
     double buildMs = 0;
     double floorMs = 0;
+    double buildCpuMs = 0;
+    double floorCpuMs = 0;
     double ratio() const { return floorMs > 0 ? buildMs / floorMs : 0; }
+    double cpuRatio() const { return floorCpuMs > 0 ? buildCpuMs / floorCpuMs : 0; }
 };
 
 int RunsFor(int pictures, bool quick) {
@@ -192,14 +213,15 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
         for (const fs::path& file : category.files) paths << platform::FromFsPath(file);
         DecodeFirstFrames(paths);  // warm the file cache and the reader
 
-        BuildRow row{category.pictures, animate, RunsFor(category.pictures, quick), 0, 0};
-        std::vector<double> builds;
-        std::vector<double> floors;
+        BuildRow row{category.pictures, animate, RunsFor(category.pictures, quick)};
+        std::vector<double> builds, floors, buildCpus, floorCpus;
         for (int run = 0; run < row.runs; ++run) {
-            floors.push_back(DecodeFirstFrames(paths));
-            const auto start = Clock::now();
-            form->BuildSmilePanel();
-            builds.push_back(MillisecondsSince(start));
+            const Timing floor = Time([&] { DecodeFirstFrames(paths); });
+            const Timing build = Time([&] { form->BuildSmilePanel(); });
+            floors.push_back(floor.wallMs);
+            floorCpus.push_back(floor.cpuMs);
+            builds.push_back(build.wallMs);
+            buildCpus.push_back(build.cpuMs);
             ProcessEvents();  // paint, as the program's event loop would before anything else
         }
         if (form->SmileCount() != category.pictures || !presenter.shown.isEmpty()) {
@@ -207,6 +229,8 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
         }
         row.buildMs = Median(builds);
         row.floorMs = Median(floors);
+        row.buildCpuMs = Median(buildCpus);
+        row.floorCpuMs = Median(floorCpus);
         rows.push_back(row);
     }
     return rows;
@@ -411,15 +435,21 @@ int Run(int argc, char** argv) {
         ProcessEvents();
     }
     std::cout << "1. Building the panel (BuildSmilePanel, offscreen; median of the runs)\n"
-              << "   floor: reading and decoding the same files' first frames (QImageReader)\n\n"
-              << "   pictures  animation  runs   build ms   floor ms   ratio   aim <= "
+              << "   floor: reading and decoding the same files' first frames (QImageReader)\n"
+              << "   wall time, and the process's processor time, all threads (steadier on a busy machine)\n\n"
+              << "   pictures  animation  runs   build ms   floor ms   ratio   cpu: build ms  "
+                 "floor ms   ratio   aim <= "
               << Fixed(kBuildAimRatio, 1) << "x\n";
     for (const BuildRow& row : builds) {
-        char line[160];
-        std::snprintf(line, sizeof line, "   %8d  %-9s  %4d  %9.2f  %9.2f  %6.2f   %s\n",
+        char line[200];
+        const std::string verdict = row.pictures != 1000
+                                        ? "-"
+                                        : "wall " + Verdict(row.ratio() <= kBuildAimRatio) +
+                                              ", cpu " + Verdict(row.cpuRatio() <= kBuildAimRatio);
+        std::snprintf(line, sizeof line,
+                      "   %8d  %-9s  %4d  %9.2f  %9.2f  %6.2f        %9.2f  %8.2f  %6.2f   %s\n",
                       row.pictures, row.animate ? "on" : "off", row.runs, row.buildMs, row.floorMs,
-                      row.ratio(),
-                      row.pictures == 1000 ? Verdict(row.ratio() <= kBuildAimRatio).c_str() : "-");
+                      row.ratio(), row.buildCpuMs, row.floorCpuMs, row.cpuRatio(), verdict.c_str());
         std::cout << line;
     }
     std::cout << "\n" << std::flush;
@@ -549,8 +579,11 @@ int Run(int argc, char** argv) {
     if (big) {
         std::cout << "   build:     1,000 pictures, animation on: " << Fixed(big->buildMs, 2)
                   << " ms / floor " << Fixed(big->floorMs, 2) << " ms = " << Fixed(big->ratio(), 2)
-                  << "x; aim <= " << Fixed(kBuildAimRatio, 1)
-                  << "x: " << Verdict(big->ratio() <= kBuildAimRatio) << "\n";
+                  << "x; processor time " << Fixed(big->buildCpuMs, 2) << " / "
+                  << Fixed(big->floorCpuMs, 2) << " ms = " << Fixed(big->cpuRatio(), 2)
+                  << "x; aim <= " << Fixed(kBuildAimRatio, 1) << "x: wall "
+                  << Verdict(big->ratio() <= kBuildAimRatio) << ", processor "
+                  << Verdict(big->cpuRatio() <= kBuildAimRatio) << "\n";
     }
     const ProgramCase* one = cases.size() == 4 ? &cases[0] : nullptr;
     const ProgramCase* thirteen = cases.size() == 4 ? &cases[1] : nullptr;
@@ -619,7 +652,9 @@ int Run(int argc, char** argv) {
              << ",\"animation\":" << (row.animate ? "true" : "false") << ",\"runs\":" << row.runs
              << ",\"build_ms\":" << Fixed(row.buildMs, 3)
              << ",\"floor_ms\":" << Fixed(row.floorMs, 3) << ",\"ratio\":" << Fixed(row.ratio(), 3)
-             << "}";
+             << ",\"build_cpu_ms\":" << Fixed(row.buildCpuMs, 3)
+             << ",\"floor_cpu_ms\":" << Fixed(row.floorCpuMs, 3)
+             << ",\"cpu_ratio\":" << Fixed(row.cpuRatio(), 3) << "}";
     }
     json << "]";
     if (options.runProgram) {

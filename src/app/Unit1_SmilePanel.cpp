@@ -117,6 +117,12 @@ void TForm1::FillSmileBox(QString& failure) {
     ScanSmileFiles();
     smileCells_.resize(static_cast<size_t>(smileFiles_.size()));
 
+    // The files are read and checked on a second thread while the cells are made here.
+    QStringList paths;
+    paths.reserve(smileFiles_.size());
+    for (const QString& name : smileFiles_) paths.append(currentFolder_ + name);
+    platform::PictureReader pictures(std::move(paths));
+
     QWidget* area = JvScrollBox1_->content();
     for (int i = 0; i < smileFiles_.size(); ++i) {
         auto* cell = new GifAnimator(area);
@@ -124,7 +130,7 @@ void TForm1::FillSmileBox(QString& failure) {
         cell->resize(core::kCellSize, core::kCellSize);
         cell->setAnimate(animateSmiles_);
         try {
-            cell->loadFile(currentFolder_ + smileFiles_[i]);
+            cell->setPicture(pictures.take(i));
         } catch (const std::exception& error) {
             // Building stops at this cell: it and the ones after it get no cell at all.
             delete cell;

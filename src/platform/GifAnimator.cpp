@@ -93,9 +93,19 @@ QByteArray ReadGif(const QString& path) {
                                .arg(GifAnimator::kMaxFileBytes / kMiB)
                                .toStdString());
     };
-    if (file.size() > GifAnimator::kMaxFileBytes) throw tooLarge(file.size());
-    // A device that reports no size is read up to the limit and no further.
-    QByteArray bytes = file.read(GifAnimator::kMaxFileBytes + 1);
+    const qint64 size = file.size();
+    if (size > GifAnimator::kMaxFileBytes) throw tooLarge(size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    bytes.truncate(std::max<qint64>(0, file.read(bytes.data(), size)));
+    // What the size did not tell (a file that grew, a device that reports none) is read up to
+    // the limit and no further.
+    for (char chunk[16384];;) {
+        const qint64 wanted =
+            std::min<qint64>(sizeof chunk, GifAnimator::kMaxFileBytes + 1 - bytes.size());
+        const qint64 got = wanted > 0 ? file.read(chunk, wanted) : 0;
+        if (got <= 0) break;
+        bytes.append(chunk, got);
+    }
     if (bytes.size() > GifAnimator::kMaxFileBytes) throw tooLarge(bytes.size());
     if (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")) {
         throw core::Error("Unknown GIF version");
@@ -151,7 +161,7 @@ GifAnimator::GifAnimator(QWidget* parent) : QWidget(parent) {
 
 GifAnimator::~GifAnimator() = default;
 
-void GifAnimator::loadFile(const QString& path) {
+GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
     LimitDecoderAllocations();
     QByteArray bytes = ReadGif(path);
     const GifLayout layout = ScanGif(bytes, kMaxDecodedBytes);
@@ -166,26 +176,86 @@ void GifAnimator::loadFile(const QString& path) {
     }
     // The first frame is decoded now: a picture that cannot be shown is reported as the panel
     // is built, not when it is scrolled into view.
-    auto check = std::make_unique<Player>(bytes);
-    int delay = 0;
-    const QImage first = check->read(delay);
-    if (first.isNull()) throw core::Error("GIF encoded data is corrupt");
+    QSize size;
+    {
+        Player check(bytes);
+        int delay = 0;
+        const QImage first = check.read(delay);
+        if (first.isNull()) throw core::Error("GIF encoded data is corrupt");
+        size = first.size();
+    }
+    return {std::move(bytes), size, layout.frames};
+}
 
+void GifAnimator::setPicture(Picture picture) {
     timer_.stop();
     dropFrames();
-    bytes_ = std::move(bytes);
-    frameCount_ = layout.frames;
+    bytes_ = std::move(picture.bytes);
+    frameCount_ = picture.frameCount;
     frameNumber_ = 0;
-    delay_ = delay;
-    pictureSize_ = first.size();
+    pictureSize_ = picture.size;
     loaded_ = true;
     greyed_ = false;
-    if (onScreen_) {
-        frame_ = QPixmap::fromImage(first);
-        if (shouldRun()) player_ = std::move(check);
-    }
+    restoreFrame();
     applyAnimate();
     update();
+}
+
+void GifAnimator::loadFile(const QString& path) { setPicture(readPicture(path)); }
+
+PictureReader::PictureReader(QStringList paths)
+    : paths_(std::move(paths)), results_(static_cast<std::size_t>(paths_.size())) {
+    LimitDecoderAllocations();
+    // A few pictures are read where they are taken: starting a thread would cost more.
+    if (paths_.size() >= kThreadFrom) thread_ = std::thread([this] { run(); });
+}
+
+PictureReader::~PictureReader() {
+    if (!thread_.joinable()) return;
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    thread_.join();
+}
+
+void PictureReader::run() {
+    const struct Finished {
+        PictureReader* reader;
+        ~Finished() {
+            const std::lock_guard lock(reader->mutex_);
+            reader->finished_ = true;
+            reader->readyChanged_.notify_one();
+        }
+    } finished{this};
+    for (qsizetype i = 0; i < paths_.size(); ++i) {
+        Result result;
+        try {
+            result.picture = GifAnimator::readPicture(paths_[i]);
+        } catch (const std::exception& error) {
+            result.error = error.what();
+            result.failed = true;
+        } catch (...) {
+            result.error = "Unknown error";
+            result.failed = true;
+        }
+        const std::lock_guard lock(mutex_);
+        if (stop_) return;
+        results_[static_cast<std::size_t>(i)] = std::move(result);
+        ready_ = static_cast<int>(i) + 1;
+        readyChanged_.notify_one();
+        if (results_[static_cast<std::size_t>(i)].failed) return;
+    }
+}
+
+GifAnimator::Picture PictureReader::take(int index) {
+    if (!thread_.joinable()) return GifAnimator::readPicture(paths_[index]);
+    std::unique_lock lock(mutex_);
+    readyChanged_.wait(lock, [&] { return ready_ > index || finished_; });
+    if (ready_ <= index) throw core::Error("No picture was read for this cell");
+    Result& result = results_[static_cast<std::size_t>(index)];
+    if (result.failed) throw core::Error(result.error);
+    return std::move(result.picture);
 }
 
 bool GifAnimator::shouldRun() const {

@@ -11,8 +11,14 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace zelvor::platform {
 
@@ -25,13 +31,24 @@ public:
     // a pixel of the picture's area, is refused before any frame is decoded.
     static constexpr qint64 kMaxDecodedBytes = qint64{32} << 20;
 
+    // A picture read and checked, ready for a cell.
+    struct Picture {
+        QByteArray bytes;
+        QSize size;  // of the first frame
+        int frameCount = 0;
+    };
+
     explicit GifAnimator(QWidget* parent = nullptr);
     ~GifAnimator() override;
 
-    // Loads the picture (a path relative to the current directory is resolved against it) and
+    // Reads the picture (a path relative to the current directory is resolved against it) and
     // checks its first frame. Throws core::Error with the reason when the file cannot be shown:
     // "Unknown GIF version", "GIF encoded data is corrupt", "Cannot open file "<path>"..." or,
-    // naming the file, that it is too large for a smiley.
+    // naming the file, that it is too large for a smiley. Touches no widget: any thread may
+    // call it.
+    static Picture readPicture(const QString& path);
+    void setPicture(Picture picture);
+    // Both of the above.
     void loadFile(const QString& path);
     bool isLoaded() const { return loaded_; }
 
@@ -96,6 +113,39 @@ private:
     bool greyed_ = false;
     bool onScreen_ = false;
     bool pressed_ = false;
+};
+
+// Reads and checks pictures in their order on a second thread, so that their cells can be made
+// meanwhile. Reading stops after the first picture that cannot be shown.
+class PictureReader {
+public:
+    // Fewer pictures are read by take() itself.
+    static constexpr int kThreadFrom = 64;
+
+    explicit PictureReader(QStringList paths);
+    ~PictureReader();  // stops reading and waits for the thread
+    PictureReader(const PictureReader&) = delete;
+    PictureReader& operator=(const PictureReader&) = delete;
+
+    // Waits for picture `index` (taken in order, each once); throws its error as loadFile does.
+    GifAnimator::Picture take(int index);
+
+private:
+    struct Result {
+        GifAnimator::Picture picture;
+        std::string error;
+        bool failed = false;
+    };
+    void run();
+
+    const QStringList paths_;
+    std::vector<Result> results_;
+    std::mutex mutex_;
+    std::condition_variable readyChanged_;
+    int ready_ = 0;
+    bool stop_ = false;
+    bool finished_ = false;
+    std::thread thread_;
 };
 
 }  // namespace zelvor::platform

@@ -421,6 +421,24 @@ private slots:
         QCOMPARE(Cell(window.get(), 1)->size(), QSize(51, 51));
     }
 
+    void brokenPictureDeepInALargeFolderStopsThereToo() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        Faces(folder, 0);
+        const QByteArray gif = QByteArray::fromStdString(MakeTestGif(8, 8, 2));
+        for (int i = 0; i < 150; ++i) {
+            folder.addFile("faces", QStringLiteral("p%1.gif").arg(i, 3, 10, QLatin1Char('0')),
+                           i == 120 ? QByteArray("GIF89a\x08\x00", 8) : gif);
+        }
+        auto window = OpenMainWindow(folder);
+        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("GIF encoded data is corrupt.")});
+        QCOMPARE(window->SmileCount(), 150);
+        QVERIFY(Cell(window.get(), 119));
+        QCOMPARE(Cell(window.get(), 119)->pictureWidth(), 8);
+        QVERIFY(!Cell(window.get(), 120));
+        QVERIFY(!Cell(window.get(), 149));
+    }
+
     void brokenFirstPictureLeavesTheRestOfTheStartUp() {
         TestEnvironment env;
         ProgramFolder folder;
