@@ -155,9 +155,7 @@ struct GifAnimator::Player {
     int next = 0;
 };
 
-GifAnimator::GifAnimator(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
+GifAnimator::GifAnimator(QWidget* parent) : QWidget(parent) {}
 
 GifAnimator::~GifAnimator() = default;
 
@@ -188,6 +186,7 @@ GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
 }
 
 void GifAnimator::setPicture(Picture picture) {
+    if (!loaded_) placedSize_ = size();
     timer_.stop();
     dropFrames();
     bytes_ = std::move(picture.bytes);
@@ -196,6 +195,7 @@ void GifAnimator::setPicture(Picture picture) {
     pictureSize_ = picture.size;
     loaded_ = true;
     greyed_ = false;
+    updateOpaque();
     restoreFrame();
     applyAnimate();
     update();
@@ -378,9 +378,28 @@ QImage GifAnimator::shownImage() const {
     return frame_.toImage();
 }
 
+void GifAnimator::updateOpaque() {
+    // A cell in its place paints its parent's background under the picture itself: the same
+    // pixels, but the cell can then be repainted alone as it plays, whatever the number of
+    // cells beside it. Enlarged over its neighbours (a preview), it lets them show through.
+    const QWidget* parent = parentWidget();
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 loaded_ && size() == placedSize_ && parent && parent->autoFillBackground());
+}
+
+void GifAnimator::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateOpaque();
+}
+
 void GifAnimator::paintEvent(QPaintEvent*) {
     if (!loaded_) return;
     QPainter painter(this);
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        const QWidget* parent = parentWidget();
+        painter.setBrushOrigin(-pos());
+        painter.fillRect(rect(), parent->palette().brush(parent->backgroundRole()));
+    }
     if (greyed_) {
         painter.drawImage(0, 0, greyFrame_);
     } else {

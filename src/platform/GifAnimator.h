@@ -87,6 +87,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Player;
@@ -98,9 +99,11 @@ private:
     void dropFrames();
     void makeGreyFrame();
     void showNextFrame();
+    void updateOpaque();
 
     QByteArray bytes_;
     QSize pictureSize_;
+    QSize placedSize_;  // the size the cell had when its first picture came
     int frameCount_ = 0;
     int frameNumber_ = 0;
     std::unique_ptr<Player> player_;  // the decoder, while the picture plays in sight

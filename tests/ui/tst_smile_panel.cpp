@@ -101,6 +101,39 @@ private slots:
         QTRY_VERIFY(Cell(window.get(), 0)->currentFrame() > 0);
     }
 
+    void cellsShowTheBoxColourAroundTheirPictureAndPreviewsShowWhatIsBeneath() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        // Yellow discs (the first colour of the writer's palette) on a transparent ground.
+        const QByteArray disc = QByteArray::fromStdString(MakeTestGif(32, 32, 2, 0));
+        for (int i = 0; i < 5; ++i) {
+            folder.addFile("faces", QStringLiteral("s%1.gif").arg(i),
+                           i == 2 ? QByteArray::fromStdString(MakeTestGif(100, 60, 2, 0)) : disc);
+        }
+        folder.writeSettings("[Nastroyki]\r\ncvet=ff8000\r\nanimaciya=0\r\n");
+        auto window = OpenMainWindow(folder);
+        window->show();
+        QWidget* content = window->SmileBox()->content();
+        const auto pixel = [&](int x, int y) { return content->grab().toImage().pixelColor(x, y); };
+        const QColor box(0xFF, 0x80, 0x00);
+        const QColor yellow(0xF5, 0xC5, 0x18);
+        QCOMPARE(pixel(8 + 1, 11 + 1), box);       // a transparent corner of the first cell
+        QCOMPARE(pixel(8 + 16, 11 + 16), yellow);  // its disc
+        QCOMPARE(pixel(8 + 57 * 3 + 26, 11 + 24), yellow);  // the fourth cell's disc
+
+        // The third picture enlarged over the fourth cell: through its transparent pixels the
+        // fourth cell's (now grey) disc shows, not the box colour.
+        QTest::mousePress(Cell(window.get(), 2), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        QCOMPARE(Cell(window.get(), 2)->size(), QSize(100, 60));
+        const int grey = qGray(yellow.rgb());
+        QCOMPARE(pixel(8 + 57 * 3 + 26, 11 + 24), QColor(grey, grey, grey));
+        FakeClipboard clipboard;
+        QTest::mouseRelease(Cell(window.get(), 2), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        QCOMPARE(pixel(8 + 57 * 3 + 26, 11 + 24), yellow);
+        QCOMPARE(pixel(8 + 57 * 2 + 52, 11 + 1), box);  // between the cells again
+    }
+
     void animatedPicturesLoopWhateverTheFileSays() {
         TestEnvironment env;
         ProgramFolder folder;
