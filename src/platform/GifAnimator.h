@@ -60,6 +60,10 @@ public:
     // window holds its frame number until it comes back, when that frame is shown at once. A
     // new cell counts as unseen until its box has placed it.
     void setOnScreen(bool onScreen);
+    bool isOnScreen() const { return onScreen_; }
+    // Whether the cell has been resized since its first picture came (a preview over its
+    // neighbours).
+    bool isEnlarged() const { return loaded_ && size() != placedSize_; }
     bool isRunning() const { return timer_.isActive(); }
     // Whether decoded pixels are held (only while the cell can be seen).
     bool holdsFrame() const { return !frame_.isNull() || !greyFrame_.isNull() || player_; }
