@@ -436,7 +436,8 @@ int Run(int argc, char** argv) {
     }
     std::cout << "1. Building the panel (BuildSmilePanel, offscreen; median of the runs)\n"
               << "   floor: reading and decoding the same files' first frames (QImageReader)\n"
-              << "   wall time, and the process's processor time, all threads (steadier on a busy machine)\n\n"
+              << "   wall time, and the process's processor time, all threads (steadier on a busy "
+                 "machine)\n\n"
               << "   pictures  animation  runs   build ms   floor ms   ratio   cpu: build ms  "
                  "floor ms   ratio   aim <= "
               << Fixed(kBuildAimRatio, 1) << "x\n";
