@@ -5,7 +5,7 @@
 //  2. the running program's start-up (until its window is up) and resident memory with 1,000
 //     pictures, against the same program showing a category of one picture;
 //  3. its processor time over 10 s of idle animation with 1,000 pictures, against 13 pictures
-//     (the same 21 cells in sight), within the spread of repeated runs;
+//     (all in sight) and 21 (as many as fit in sight), within the spread of repeated runs;
 //  4. a folder of 20,000 pictures: the window must come up in bounded time, memory in line.
 //
 // The pictures are generated here (see Smileys.h) into a temporary portable folder. Nothing of
@@ -402,6 +402,7 @@ int Run(int argc, char** argv) {
     std::vector<Category> categories = {
         {"Смайлы 1", "s1", 1, {}},
         {"Смайлы 13", "s13", 13, {}},
+        {"Смайлы 21", "s21", 21, {}},
         {"Смайлы 300", "s300", 300, {}},
         {"Смайлы 1000", "s1000", 1000, {}},
         {"Пустая", "empty", 0, {}},
@@ -417,9 +418,10 @@ int Run(int argc, char** argv) {
     }
     const Category& c1 = categories[0];
     const Category& c13 = categories[1];
-    const Category& c300 = categories[2];
-    const Category& c1000 = categories[3];
-    Category& c20000 = categories[5];
+    const Category& c21 = categories[2];
+    const Category& c300 = categories[3];
+    const Category& c1000 = categories[4];
+    Category& c20000 = categories[6];
 
     std::cout << "Smiley panel benchmark: " << std::thread::hardware_concurrency() << " cores, Qt "
               << qVersion() << "\n\n"
@@ -521,6 +523,7 @@ int Run(int argc, char** argv) {
         cases = {
             {"1 picture (floor: memory, start-up)", "p1", &c1, {}, {}},
             {"13 pictures (floor: processor)", "p13", &c13, {}, {}},
+            {"21 pictures (as many as are in sight)", "p21", &c21, {}, {}},
             {"300 pictures", "p300", &c300, {}, {}},
             {"1,000 pictures", "p1000", &c1000, {}, {}},
         };
@@ -535,7 +538,7 @@ int Run(int argc, char** argv) {
             }
         }
         for (int run = 0; run < startRuns; ++run) {
-            for (ProgramCase* each : {&cases[0], &cases[3]}) {
+            for (ProgramCase* each : {&cases[0], &cases[4]}) {
                 const ProgramRunResult result = runOnce(*each->first, 0, 0.1, each->label, "");
                 if (result.ok) each->ups.push_back(result.startSeconds);
             }
@@ -586,9 +589,10 @@ int Run(int argc, char** argv) {
                   << Verdict(big->ratio() <= kBuildAimRatio) << ", processor "
                   << Verdict(big->cpuRatio() <= kBuildAimRatio) << "\n";
     }
-    const ProgramCase* one = cases.size() == 4 ? &cases[0] : nullptr;
-    const ProgramCase* thirteen = cases.size() == 4 ? &cases[1] : nullptr;
-    const ProgramCase* thousand = cases.size() == 4 ? &cases[3] : nullptr;
+    const ProgramCase* one = cases.size() == 5 ? &cases[0] : nullptr;
+    const ProgramCase* thirteen = cases.size() == 5 ? &cases[1] : nullptr;
+    const ProgramCase* fullView = cases.size() == 5 ? &cases[2] : nullptr;
+    const ProgramCase* thousand = cases.size() == 5 ? &cases[4] : nullptr;
     const double filesMiB = TotalBytes(c1000.files) / 1048576.0;
     const bool haveMemory = one && thousand && !one->results.empty() && !thousand->results.empty();
     if (haveMemory) {
@@ -607,18 +611,19 @@ int Run(int argc, char** argv) {
                   << Fixed(filesMiB, 2) << " MiB + " << Fixed(kMemorySlackMiB, 0)
                   << " MiB: " << Verdict(above <= filesMiB + kMemorySlackMiB) << "\n";
     }
-    const bool haveCpu =
-        thirteen && thousand && !thirteen->results.empty() && !thousand->results.empty();
-    if (haveCpu) {
+    // Against 13 pictures (all in sight) and against 21 (the cells that fit in sight, as many
+    // as 1,000 pictures play): the second tells what the pictures out of sight cost.
+    for (const ProgramCase* floor : {thirteen, fullView}) {
+        if (!floor || !thousand || floor->results.empty() || thousand->results.empty()) continue;
         // The noise: the widest spread of the repeated runs of either case, at least one clock
         // tick over the idle window.
         const double tick = 100.0 / sysconf(_SC_CLK_TCK) / 10.0;
-        const double noise = std::max({thirteen->cpuMax() - thirteen->cpuMin(),
-                                       thousand->cpuMax() - thousand->cpuMin(), tick});
-        const double difference = thousand->cpu() - thirteen->cpu();
+        const double noise = std::max(
+            {floor->cpuMax() - floor->cpuMin(), thousand->cpuMax() - thousand->cpuMin(), tick});
+        const double difference = thousand->cpu() - floor->cpu();
         std::cout << "   processor: idle, 1,000 animated pictures " << Fixed(thousand->cpu(), 2)
-                  << " % of a core - 13 animated " << Fixed(thirteen->cpu(), 2)
-                  << " % = " << Fixed(difference, 2)
+                  << " % of a core - " << floor->first->pictures << " animated "
+                  << Fixed(floor->cpu(), 2) << " % = " << Fixed(difference, 2)
                   << " points; aim: within the noise of repeated runs (" << Fixed(noise, 2)
                   << " points): " << Verdict(difference <= noise) << "\n";
     }
