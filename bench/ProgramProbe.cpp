@@ -224,11 +224,11 @@ ProgramRunResult RunProgramIdle(const ProgramRunOptions& options) {
     bool up = false;
     long lastRss = 0;
     int steady = 0;
-    while (!up && SecondsSince(started) < 120) {
+    while (!up && SecondsSince(started) < options.startLimitSeconds) {
         if (gone()) break;
         if (!xwininfo.isEmpty()) {
             up = WindowIsUp(xwininfo, options.display->display());
-            if (!up) Sleep(0.1);
+            if (!up) Sleep(0.02);  // fine enough to compare start-up times of a few tenths
         } else {
             Sleep(0.3);
             const auto memory = ReadMemory(pid);
@@ -244,7 +244,8 @@ ProgramRunResult RunProgramIdle(const ProgramRunOptions& options) {
         if (gone()) {
             result.error = "the program ended during start-up" + HowItEnded(program);
         } else {
-            result.error = "the program did not come up in 120 s";
+            result.error = "the program did not come up in " +
+                           std::to_string(static_cast<int>(options.startLimitSeconds)) + " s";
             Stop(program);
         }
         return result;

@@ -63,8 +63,9 @@ struct ProgramRunOptions {
     VirtualDisplay* display = nullptr;  // nullptr: the offscreen platform
     double settleSeconds = 3;
     double idleSeconds = 10;
-    QString logFile;     // the program's stdout and stderr
-    QString screenshot;  // when set (and on a display): the screen after settling
+    double startLimitSeconds = 120;  // a program not up by then counts as hung
+    QString logFile;                 // the program's stdout and stderr
+    QString screenshot;              // when set (and on a display): the screen after settling
 };
 
 ProgramRunResult RunProgramIdle(const ProgramRunOptions& options);

@@ -2,18 +2,20 @@
 //
 //  1. building the panel for categories of 13, 300 and 1,000 pictures, against reading and
 //     decoding the same files' first frames in a plain loop (the same GIF reader);
-//  2. the resident memory of the running program showing 1,000 animated pictures, against the
-//     same program showing an empty category;
-//  3. the processor time of the running program over 10 s of idle animation with 300 cells,
-//     against the same program with animation off and with an empty category.
+//  2. the running program's start-up (until its window is up) and resident memory with 1,000
+//     pictures, against the same program showing a category of one picture;
+//  3. its processor time over 10 s of idle animation with 1,000 pictures, against 13 pictures
+//     (all in sight) and 21 (as many as fit in sight), within the spread of repeated runs;
+//  4. a folder of 20,000 pictures: the window must come up in bounded time, memory in line.
 //
 // The pictures are generated here (see Smileys.h) into a temporary portable folder. Nothing of
 // the user's home is touched: HOME, the XDG folders and TEMP point into that folder. This is a
 // benchmark, not a test: it reports figures beside their aims and fails only when it cannot run.
 //
 // Usage: smile_panel_bench [--program PATH] [--json FILE] [--screenshot FILE] [--keep]
-//                          [--no-program] [--no-build] [--quick]
+//                          [--no-program] [--no-build] [--no-scale] [--quick] [--rounds N]
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,8 +56,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The aims the figures are held against.
-constexpr double kBuildAimRatio = 2.0;      // building within 2× the decoding floor
-constexpr double kIdleCpuAimPercent = 5.0;  // idle animation of 300 cells, % of one core
+constexpr double kBuildAimRatio = 1.3;   // 1,000 pictures built within 1.3x the decoding floor
+constexpr double kStartAimRatio = 1.5;   // 1,000 pictures up within 1.5x the start of one
+constexpr double kMemorySlackMiB = 5.0;  // 1,000 pictures: at most their files + 5 MiB above one
+constexpr double kScaleStartLimitSeconds = 60;  // 20,000 pictures: no hang
 
 struct CannotRun : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -114,19 +118,37 @@ void ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
-// The floor: each file opened, its first frame read and decoded by the same GIF reader.
-double DecodeFirstFrames(const QStringList& paths) {
-    long sink = 0;
+// Processor time of this process, all its threads together: unlike wall time, not stretched by
+// other processes that share the cores.
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct Timing {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+template <typename Action>
+Timing Time(Action&& action) {
+    const double cpu = ProcessCpuMilliseconds();
     const auto start = Clock::now();
+    action();
+    return {MillisecondsSince(start), ProcessCpuMilliseconds() - cpu};
+}
+
+// The floor: each file opened, its first frame read and decoded by the same GIF reader.
+void DecodeFirstFrames(const QStringList& paths) {
+    long sink = 0;
     for (const QString& path : paths) {
         QImageReader reader(path, QByteArrayLiteral("gif"));
         const QImage image = reader.read();
         if (image.isNull()) throw CannotRun("the GIF reader rejects " + path.toStdString());
         sink += image.width();
     }
-    const double ms = MillisecondsSince(start);
     if (sink == 0) throw CannotRun("no picture decoded");
-    return ms;
 }
 
 struct BuildRow {
@@ -135,7 +157,10 @@ struct BuildRow {
     int runs = 0;
     double buildMs = 0;
     double floorMs = 0;
+    double buildCpuMs = 0;
+    double floorCpuMs = 0;
     double ratio() const { return floorMs > 0 ? buildMs / floorMs : 0; }
+    double cpuRatio() const { return floorCpuMs > 0 ? buildCpuMs / floorCpuMs : 0; }
 };
 
 int RunsFor(int pictures, bool quick) {
@@ -188,14 +213,15 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
         for (const fs::path& file : category.files) paths << platform::FromFsPath(file);
         DecodeFirstFrames(paths);  // warm the file cache and the reader
 
-        BuildRow row{category.pictures, animate, RunsFor(category.pictures, quick), 0, 0};
-        std::vector<double> builds;
-        std::vector<double> floors;
+        BuildRow row{category.pictures, animate, RunsFor(category.pictures, quick)};
+        std::vector<double> builds, floors, buildCpus, floorCpus;
         for (int run = 0; run < row.runs; ++run) {
-            floors.push_back(DecodeFirstFrames(paths));
-            const auto start = Clock::now();
-            form->BuildSmilePanel();
-            builds.push_back(MillisecondsSince(start));
+            const Timing floor = Time([&] { DecodeFirstFrames(paths); });
+            const Timing build = Time([&] { form->BuildSmilePanel(); });
+            floors.push_back(floor.wallMs);
+            floorCpus.push_back(floor.cpuMs);
+            builds.push_back(build.wallMs);
+            buildCpus.push_back(build.cpuMs);
             ProcessEvents();  // paint, as the program's event loop would before anything else
         }
         if (form->SmileCount() != category.pictures || !presenter.shown.isEmpty()) {
@@ -203,17 +229,53 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
         }
         row.buildMs = Median(builds);
         row.floorMs = Median(floors);
+        row.buildCpuMs = Median(buildCpus);
+        row.floorCpuMs = Median(floorCpus);
         rows.push_back(row);
     }
     return rows;
 }
 
-struct ProgramRow {
+std::uintmax_t TotalBytes(const std::vector<fs::path>& files) {
+    std::uintmax_t total = 0;
+    for (const fs::path& file : files) total += fs::file_size(file);
+    return total;
+}
+
+// One first category, started several times.
+struct ProgramCase {
     std::string label;
     std::string key;
-    int pictures = 0;
-    bool animate = false;
-    ProgramRunResult result;
+    const Category* first = nullptr;
+    std::vector<ProgramRunResult> results;  // the runs with a settle and an idle window
+    std::vector<double> ups;                // start-up seconds of every run, start-ups alone too
+
+    double median(double ProgramRunResult::*field) const {
+        std::vector<double> values;
+        for (const ProgramRunResult& r : results) values.push_back(r.*field);
+        return values.empty() ? 0 : Median(values);
+    }
+    long rssKb() const {
+        std::vector<double> values;
+        for (const ProgramRunResult& r : results) values.push_back(double(r.afterIdle.rssKb));
+        return values.empty() ? 0 : long(Median(values));
+    }
+    long hwmKb() const {
+        std::vector<double> values;
+        for (const ProgramRunResult& r : results) values.push_back(double(r.afterIdle.hwmKb));
+        return values.empty() ? 0 : long(Median(values));
+    }
+    double cpu() const { return median(&ProgramRunResult::cpuPercent); }
+    double cpuMin() const {
+        double least = 1e9;
+        for (const ProgramRunResult& r : results) least = std::min(least, r.cpuPercent);
+        return results.empty() ? 0 : least;
+    }
+    double cpuMax() const {
+        double most = 0;
+        for (const ProgramRunResult& r : results) most = std::max(most, r.cpuPercent);
+        return most;
+    }
 };
 
 std::string Verdict(bool met) { return met ? "met" : "MISSED"; }
@@ -240,7 +302,9 @@ struct Options {
     bool keep = false;
     bool runProgram = true;
     bool runBuild = true;
+    bool runScale = true;
     bool quick = false;
+    int repeat = 3;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -263,6 +327,10 @@ Options ParseOptions(int argc, char** argv) {
             options.runProgram = false;
         } else if (arg == "--no-build") {
             options.runBuild = false;
+        } else if (arg == "--no-scale") {
+            options.runScale = false;
+        } else if (arg == "--rounds") {
+            options.repeat = std::max(1, std::atoi(value().c_str()));
         } else if (arg == "--quick") {
             options.quick = true;
         } else {
@@ -332,21 +400,28 @@ int Run(int argc, char** argv) {
     // The portable folder: im/<folder>/ per category.
     const fs::path programDir = scratch / "Zelvor";
     std::vector<Category> categories = {
+        {"Смайлы 1", "s1", 1, {}},
         {"Смайлы 13", "s13", 13, {}},
+        {"Смайлы 21", "s21", 21, {}},
         {"Смайлы 300", "s300", 300, {}},
         {"Смайлы 1000", "s1000", 1000, {}},
         {"Пустая", "empty", 0, {}},
+        // Written only for the scale run (see below).
+        {"Смайлы 20000", "s20000", 20000, {}},
     };
     std::uint32_t seed = 1251;
     for (Category& category : categories) {
         const fs::path folder = programDir / "im" / category.folder;
         fs::create_directories(folder);
-        category.files = WriteSmileys(folder, category.pictures, seed++);
+        if (category.pictures < 20000)
+            category.files = WriteSmileys(folder, category.pictures, seed++);
     }
-    const Category& c13 = categories[0];
-    const Category& c300 = categories[1];
-    const Category& c1000 = categories[2];
-    const Category& empty = categories[3];
+    const Category& c1 = categories[0];
+    const Category& c13 = categories[1];
+    const Category& c21 = categories[2];
+    const Category& c300 = categories[3];
+    const Category& c1000 = categories[4];
+    Category& c20000 = categories[6];
 
     std::cout << "Smiley panel benchmark: " << std::thread::hardware_concurrency() << " cores, Qt "
               << qVersion() << "\n\n"
@@ -362,20 +437,31 @@ int Run(int argc, char** argv) {
         ProcessEvents();
     }
     std::cout << "1. Building the panel (BuildSmilePanel, offscreen; median of the runs)\n"
-              << "   floor: reading and decoding the same files' first frames (QImageReader)\n\n"
-              << "   pictures  animation  runs   build ms   floor ms   ratio   aim <= "
+              << "   floor: reading and decoding the same files' first frames (QImageReader)\n"
+              << "   wall time, and the process's processor time, all threads (steadier on a busy "
+                 "machine)\n\n"
+              << "   pictures  animation  runs   build ms   floor ms   ratio   cpu: build ms  "
+                 "floor ms   ratio   aim <= "
               << Fixed(kBuildAimRatio, 1) << "x\n";
     for (const BuildRow& row : builds) {
-        char line[160];
-        std::snprintf(line, sizeof line, "   %8d  %-9s  %4d  %9.2f  %9.2f  %6.2f   %s\n",
+        char line[200];
+        const std::string verdict = row.pictures != 1000
+                                        ? "-"
+                                        : "wall " + Verdict(row.ratio() <= kBuildAimRatio) +
+                                              ", cpu " + Verdict(row.cpuRatio() <= kBuildAimRatio);
+        std::snprintf(line, sizeof line,
+                      "   %8d  %-9s  %4d  %9.2f  %9.2f  %6.2f        %9.2f  %8.2f  %6.2f   %s\n",
                       row.pictures, row.animate ? "on" : "off", row.runs, row.buildMs, row.floorMs,
-                      row.ratio(), Verdict(row.ratio() <= kBuildAimRatio).c_str());
+                      row.ratio(), row.buildCpuMs, row.floorCpuMs, row.cpuRatio(), verdict.c_str());
         std::cout << line;
     }
     std::cout << "\n" << std::flush;
 
-    // 2 and 3. The program itself.
-    std::vector<ProgramRow> runs;
+    // 2 and 3. The program itself: start-up, memory and idle processor time, every case run
+    // several times in interleaved rounds so that a disturbance from outside touches all alike.
+    std::vector<ProgramCase> cases;
+    std::vector<ProgramRunResult> scaleRuns;
+    std::uintmax_t scaleFilesBytes = 0;
     std::string displayNote;
     bool programFailed = false;
     if (options.runProgram) {
@@ -389,161 +475,220 @@ int Run(int argc, char** argv) {
         displayNote = onDisplay ? "Xvfb " + display.display().toStdString() +
                                       (display.hasWindowManager() ? " with openbox" : "")
                                 : "offscreen platform (Xvfb is missing or would not start)";
-        std::cout << "2./3. The program on " << displayNote << ": start, wait "
+        const int rounds = options.quick ? 1 : options.repeat;
+        const int startRuns = options.quick ? 2 : 5;
+        std::cout << "2./3. The program on " << displayNote << ", animation on: start, wait "
                   << (onDisplay ? "for its window" : "until its memory stops growing")
-                  << ", settle 3 s, then 10 s idle\n\n"
+                  << ", settle 3 s, then 10 s idle; " << rounds << " round(s), plus " << startRuns
+                  << " start-ups alone of 1 and of 1,000 pictures\n\n"
                   << std::flush;
 
-        runs = {
-            {"empty category, animation on (floor)", "empty_animated", 0, true, {}},
-            {"300 pictures, animation off (floor)", "p300_still", 300, false, {}},
-            {"300 pictures, animation on", "p300_animated", 300, true, {}},
-            {"1,000 pictures, animation on", "p1000_animated", 1000, true, {}},
-        };
         int number = 0;
-        for (ProgramRow& run : runs) {
-            const Category& first = run.pictures == 0 ? empty : run.pictures == 300 ? c300 : c1000;
+        const auto runOnce = [&](const Category& first, double settle, double idle,
+                                 const std::string& label, const std::string& screenshot,
+                                 double startLimit = 120) {
             std::vector<const Category*> order = {&first};
             for (const Category& other : categories) {
                 if (&other != &first) order.push_back(&other);
             }
             WriteCategoryFile(programDir, order);
-            WriteSettingsFile(programDir, run.animate);
+            WriteSettingsFile(programDir, true);
             ProgramRunOptions runOptions;
             runOptions.executable = platform::FromFsPath(programDir / "zelvor");
-            runOptions.environment =
-                ScratchEnvironment(scratch, "runtime" + std::to_string(++number));
             runOptions.display = onDisplay ? &display : nullptr;
-            runOptions.logFile =
-                platform::FromFsPath(scratch / ("program" + std::to_string(number) + ".log"));
-            if (run.pictures == 1000 && !options.screenshot.empty()) {
-                runOptions.screenshot = QString::fromStdString(options.screenshot);
-            }
-            run.result = RunProgramIdle(runOptions);
-            if (!run.result.ok) {
+            runOptions.settleSeconds = settle;
+            runOptions.idleSeconds = idle;
+            runOptions.startLimitSeconds = startLimit;
+            runOptions.screenshot = QString::fromStdString(screenshot);
+            ProgramRunResult result;
+            for (int attempt = 0; attempt < 2 && !result.ok; ++attempt) {
                 // Once more before giving up: a run can be disturbed from outside.
-                std::cout << "   " << run.label << ": " << run.result.error << "; once more\n"
-                          << std::flush;
-                runOptions.environment =
-                    ScratchEnvironment(scratch, "runtime" + std::to_string(number) + "b");
-                run.result = RunProgramIdle(runOptions);
+                if (attempt) std::cout << "   " << label << ": " << result.error << "; once more\n";
+                const std::string name = "run" + std::to_string(++number);
+                runOptions.environment = ScratchEnvironment(scratch, name);
+                runOptions.logFile = platform::FromFsPath(scratch / (name + ".log"));
+                result = RunProgramIdle(runOptions);
             }
-            if (!run.result.ok) {
+            if (!result.ok) {
                 programFailed = true;
-                std::cout << "   " << run.label << ": " << run.result.error << "\n";
-                std::ifstream log(scratch / ("program" + std::to_string(number) + ".log"));
+                std::cout << "   " << label << ": " << result.error << "\n";
+                std::ifstream log(scratch / ("run" + std::to_string(number) + ".log"));
                 for (std::string line; std::getline(log, line);)
                     std::cout << "     | " << line << "\n";
             }
+            std::cout << std::flush;
+            return result;
+        };
+
+        cases = {
+            {"1 picture (floor: memory, start-up)", "p1", &c1, {}, {}},
+            {"13 pictures (floor: processor)", "p13", &c13, {}, {}},
+            {"21 pictures (as many as are in sight)", "p21", &c21, {}, {}},
+            {"300 pictures", "p300", &c300, {}, {}},
+            {"1,000 pictures", "p1000", &c1000, {}, {}},
+        };
+        for (int round = 0; round < rounds; ++round) {
+            for (ProgramCase& each : cases) {
+                const bool shot = round == 0 && each.first == &c1000;
+                ProgramRunResult result =
+                    runOnce(*each.first, 3, 10, each.label, shot ? options.screenshot : "");
+                if (!result.ok) continue;
+                each.ups.push_back(result.startSeconds);
+                each.results.push_back(result);
+            }
+        }
+        for (int run = 0; run < startRuns; ++run) {
+            for (ProgramCase* each : {&cases[0], &cases[4]}) {
+                const ProgramRunResult result = runOnce(*each->first, 0, 0.1, each->label, "");
+                if (result.ok) each->ups.push_back(result.startSeconds);
+            }
         }
 
-        std::cout << "   first category                          up s  VmRSS MiB  VmHWM MiB"
-                     "  CPU % of a core  X server %  rest of machine %\n";
-        const auto percent = [](double value) {
-            return value < 0 ? std::string("-") : Fixed(value, 2);
-        };
-        for (const ProgramRow& run : runs) {
-            if (!run.result.ok) continue;
-            char line[220];
-            std::snprintf(line, sizeof line, "   %-38s %5.1f  %9.1f  %9.1f  %15.2f  %10s  %17s\n",
-                          run.label.c_str(), run.result.startSeconds,
-                          run.result.afterIdle.rssKb / 1024.0, run.result.afterIdle.hwmKb / 1024.0,
-                          run.result.cpuPercent, percent(run.result.serverCpuPercent).c_str(),
-                          percent(run.result.othersCpuPercent).c_str());
+        std::cout << "   first category                       runs  up s   VmRSS MiB  VmHWM MiB"
+                     "  CPU % of a core (min-max)  X server %  rest of machine %\n";
+        for (const ProgramCase& each : cases) {
+            if (each.results.empty()) continue;
+            char line[240];
+            std::snprintf(line, sizeof line,
+                          "   %-36s %4zu  %4.2f  %10.1f  %9.1f  %6.2f (%4.2f-%4.2f)       %10.2f  "
+                          "%17.2f\n",
+                          each.label.c_str(), each.results.size(), Median(each.ups),
+                          each.rssKb() / 1024.0, each.hwmKb() / 1024.0, each.cpu(), each.cpuMin(),
+                          each.cpuMax(), each.median(&ProgramRunResult::serverCpuPercent),
+                          each.median(&ProgramRunResult::othersCpuPercent));
             std::cout << line;
         }
-        std::cout
-            << "   (rest of machine: other processes busy meanwhile, % of one core; a busy machine "
-               "inflates the figures)\n";
-        const ProgramRunResult& floorRun = runs[0].result;
-        const ProgramRunResult& stillRun = runs[1].result;
-        const ProgramRunResult& animatedRun = runs[2].result;
-        const ProgramRunResult& bigRun = runs[3].result;
-        std::cout << "\n";
-        if (floorRun.ok && bigRun.ok) {
-            std::cout << "   memory, 1,000 animated pictures vs empty category: VmRSS "
-                      << Fixed(bigRun.afterIdle.rssKb / 1024.0, 1) << " / "
-                      << Fixed(floorRun.afterIdle.rssKb / 1024.0, 1) << " MiB = "
-                      << Fixed(double(bigRun.afterIdle.rssKb) / floorRun.afterIdle.rssKb, 2)
-                      << "x (+"
-                      << Fixed((bigRun.afterIdle.rssKb - floorRun.afterIdle.rssKb) / 1024.0, 1)
-                      << " MiB, "
-                      << Fixed((bigRun.afterIdle.rssKb - floorRun.afterIdle.rssKb) / 1000.0, 1)
-                      << " KiB a picture); VmHWM "
-                      << Fixed(double(bigRun.afterIdle.hwmKb) / floorRun.afterIdle.hwmKb, 2)
-                      << "x (no aim set)\n";
+        std::cout << "   (medians; up s over the idle runs and the start-ups alone; rest of "
+                     "machine: other processes busy meanwhile, % of one core)\n\n"
+                  << std::flush;
+
+        // 4. Scale: a folder of 20,000 pictures, opened once; bounded in time.
+        if (options.runScale && !options.quick) {
+            const fs::path folder = programDir / "im" / c20000.folder;
+            fs::create_directories(folder);
+            c20000.files = WriteSmileys(folder, c20000.pictures, 20000);
+            for (const fs::path& file : c20000.files) scaleFilesBytes += fs::file_size(file);
+            const ProgramRunResult result =
+                runOnce(c20000, 3, 5, "20,000 pictures", "", kScaleStartLimitSeconds);
+            if (result.ok) scaleRuns.push_back(result);
         }
-        if (animatedRun.ok) {
-            std::cout << "   idle CPU, 300 animated cells: " << Fixed(animatedRun.cpuPercent, 2)
-                      << " % of one core";
-            if (stillRun.ok) {
-                std::cout << "; floor, the same with animation off: "
-                          << Fixed(stillRun.cpuPercent, 2) << " % (animation adds "
-                          << Fixed(animatedRun.cpuPercent - stillRun.cpuPercent, 2) << " points";
-                if (stillRun.cpuPercent > 0) {
-                    std::cout << ", " << Fixed(animatedRun.cpuPercent / stillRun.cpuPercent, 1)
-                              << "x";
-                }
-                std::cout << ")";
-            }
-            if (floorRun.ok) {
-                std::cout << "; empty category: " << Fixed(floorRun.cpuPercent, 2) << " %";
-            }
-            std::cout << "\n   aim: under " << Fixed(kIdleCpuAimPercent, 0)
-                      << " % of one core: " << Verdict(animatedRun.cpuPercent < kIdleCpuAimPercent)
-                      << "\n";
-        }
-        std::cout << "\n";
     }
+
+    // The four figures, each against its floor from this run.
+    std::cout << "Aims, each figure against its floor measured in this run:\n";
+    const BuildRow* big = nullptr;
+    for (const BuildRow& row : builds) {
+        if (row.pictures == 1000 && row.animate) big = &row;
+    }
+    if (big) {
+        std::cout << "   build:     1,000 pictures, animation on: " << Fixed(big->buildMs, 2)
+                  << " ms / floor " << Fixed(big->floorMs, 2) << " ms = " << Fixed(big->ratio(), 2)
+                  << "x; processor time " << Fixed(big->buildCpuMs, 2) << " / "
+                  << Fixed(big->floorCpuMs, 2) << " ms = " << Fixed(big->cpuRatio(), 2)
+                  << "x; aim <= " << Fixed(kBuildAimRatio, 1) << "x: wall "
+                  << Verdict(big->ratio() <= kBuildAimRatio) << ", processor "
+                  << Verdict(big->cpuRatio() <= kBuildAimRatio) << "\n";
+    }
+    const ProgramCase* one = cases.size() == 5 ? &cases[0] : nullptr;
+    const ProgramCase* thirteen = cases.size() == 5 ? &cases[1] : nullptr;
+    const ProgramCase* fullView = cases.size() == 5 ? &cases[2] : nullptr;
+    const ProgramCase* thousand = cases.size() == 5 ? &cases[4] : nullptr;
+    const double filesMiB = TotalBytes(c1000.files) / 1048576.0;
+    const bool haveMemory = one && thousand && !one->results.empty() && !thousand->results.empty();
+    if (haveMemory) {
+        const double above = (thousand->rssKb() - one->rssKb()) / 1024.0;
+        std::cout << "   start-up:  window of 1,000 pictures up in "
+                  << Fixed(Median(thousand->ups), 2) << " s / 1 picture "
+                  << Fixed(Median(one->ups), 2)
+                  << " s = " << Fixed(Median(thousand->ups) / Median(one->ups), 2)
+                  << "x; aim <= " << Fixed(kStartAimRatio, 1)
+                  << "x: " << Verdict(Median(thousand->ups) <= kStartAimRatio * Median(one->ups))
+                  << "\n"
+                  << "   memory:    VmRSS with 1,000 pictures "
+                  << Fixed(thousand->rssKb() / 1024.0, 1) << " MiB - 1 picture "
+                  << Fixed(one->rssKb() / 1024.0, 1) << " MiB = " << Fixed(above, 1) << " MiB ("
+                  << Fixed(above * 1024 / 999, 1) << " KiB a picture); aim <= the files "
+                  << Fixed(filesMiB, 2) << " MiB + " << Fixed(kMemorySlackMiB, 0)
+                  << " MiB: " << Verdict(above <= filesMiB + kMemorySlackMiB) << "\n";
+    }
+    // Against 13 pictures (all in sight) and against 21 (the cells that fit in sight, as many
+    // as 1,000 pictures play): the second tells what the pictures out of sight cost.
+    for (const ProgramCase* floor : {thirteen, fullView}) {
+        if (!floor || !thousand || floor->results.empty() || thousand->results.empty()) continue;
+        // The noise: the widest spread of the repeated runs of either case, at least one clock
+        // tick over the idle window.
+        const double tick = 100.0 / sysconf(_SC_CLK_TCK) / 10.0;
+        const double noise = std::max(
+            {floor->cpuMax() - floor->cpuMin(), thousand->cpuMax() - thousand->cpuMin(), tick});
+        const double difference = thousand->cpu() - floor->cpu();
+        std::cout << "   processor: idle, 1,000 animated pictures " << Fixed(thousand->cpu(), 2)
+                  << " % of a core - " << floor->first->pictures << " animated "
+                  << Fixed(floor->cpu(), 2) << " % = " << Fixed(difference, 2)
+                  << " points; aim: within the noise of repeated runs (" << Fixed(noise, 2)
+                  << " points): " << Verdict(difference <= noise) << "\n";
+    }
+    if (!scaleRuns.empty() && haveMemory) {
+        const ProgramRunResult& scale = scaleRuns[0];
+        const double above = (scale.afterIdle.rssKb - one->rssKb()) / 1024.0;
+        const double scaleMiB = scaleFilesBytes / 1048576.0;
+        std::cout << "   scale:     20,000 pictures: window up in " << Fixed(scale.startSeconds, 2)
+                  << " s (limit " << Fixed(kScaleStartLimitSeconds, 0) << " s), VmRSS "
+                  << Fixed(scale.afterIdle.rssKb / 1024.0, 1) << " MiB (VmHWM "
+                  << Fixed(scale.afterIdle.hwmKb / 1024.0, 1) << "), " << Fixed(above, 1)
+                  << " MiB above 1 picture; the files " << Fixed(scaleMiB, 1) << " MiB + "
+                  << Fixed(kMemorySlackMiB, 0) << " MiB: "
+                  << Verdict(above <= scaleMiB + kMemorySlackMiB &&
+                             scale.startSeconds <= kScaleStartLimitSeconds)
+                  << "; idle CPU " << Fixed(scale.cpuPercent, 2) << " % of a core\n";
+    } else if (options.runProgram && options.runScale && !options.quick) {
+        std::cout << "   scale:     20,000 pictures: the run failed (see above)\n";
+    }
+    std::cout << "\n";
 
     // One machine-readable line (and the same in --json FILE).
     std::ostringstream json;
     json << "{\"cores\":" << std::thread::hardware_concurrency()
          << ",\"qt\":" << JsonString(qVersion())
          << ",\"aims\":{\"build_ratio_max\":" << kBuildAimRatio
-         << ",\"idle_cpu_percent_max_300_animated\":" << kIdleCpuAimPercent << "},\"build\":[";
+         << ",\"start_ratio_max\":" << kStartAimRatio << ",\"memory_slack_mib\":" << kMemorySlackMiB
+         << "},\"build\":[";
     for (std::size_t i = 0; i < builds.size(); ++i) {
         const BuildRow& row = builds[i];
         json << (i ? "," : "") << "{\"pictures\":" << row.pictures
              << ",\"animation\":" << (row.animate ? "true" : "false") << ",\"runs\":" << row.runs
              << ",\"build_ms\":" << Fixed(row.buildMs, 3)
              << ",\"floor_ms\":" << Fixed(row.floorMs, 3) << ",\"ratio\":" << Fixed(row.ratio(), 3)
-             << ",\"aim_met\":" << (row.ratio() <= kBuildAimRatio ? "true" : "false") << "}";
+             << ",\"build_cpu_ms\":" << Fixed(row.buildCpuMs, 3)
+             << ",\"floor_cpu_ms\":" << Fixed(row.floorCpuMs, 3)
+             << ",\"cpu_ratio\":" << Fixed(row.cpuRatio(), 3) << "}";
     }
     json << "]";
     if (options.runProgram) {
         json << ",\"display\":" << JsonString(displayNote) << ",\"program\":{";
-        bool firstRun = true;
-        for (const ProgramRow& run : runs) {
-            json << (firstRun ? "" : ",") << JsonString(run.key) << ":";
-            firstRun = false;
-            if (!run.result.ok) {
-                json << "{\"error\":" << JsonString(run.result.error) << "}";
+        bool firstCase = true;
+        for (const ProgramCase& each : cases) {
+            json << (firstCase ? "" : ",") << JsonString(each.key) << ":";
+            firstCase = false;
+            if (each.results.empty()) {
+                json << "{\"error\":\"no run succeeded\"}";
                 continue;
             }
-            json << "{\"pictures\":" << run.pictures
-                 << ",\"animation\":" << (run.animate ? "true" : "false")
-                 << ",\"up_s\":" << Fixed(run.result.startSeconds, 2)
-                 << ",\"vmrss_kb\":" << run.result.afterIdle.rssKb
-                 << ",\"vmhwm_kb\":" << run.result.afterIdle.hwmKb
-                 << ",\"vmrss_settled_kb\":" << run.result.settled.rssKb
-                 << ",\"cpu_percent\":" << Fixed(run.result.cpuPercent, 3)
-                 << ",\"x_server_cpu_percent\":" << Fixed(run.result.serverCpuPercent, 3)
-                 << ",\"rest_of_machine_cpu_percent\":" << Fixed(run.result.othersCpuPercent, 3)
-                 << "}";
+            json << "{\"pictures\":" << each.first->pictures << ",\"runs\":" << each.results.size()
+                 << ",\"up_s\":" << Fixed(Median(each.ups), 3) << ",\"vmrss_kb\":" << each.rssKb()
+                 << ",\"vmhwm_kb\":" << each.hwmKb() << ",\"cpu_percent\":" << Fixed(each.cpu(), 3)
+                 << ",\"cpu_percent_min\":" << Fixed(each.cpuMin(), 3)
+                 << ",\"cpu_percent_max\":" << Fixed(each.cpuMax(), 3) << "}";
         }
-        json << "}";
-        const ProgramRunResult& floorRun = runs[0].result;
-        const ProgramRunResult& animatedRun = runs[2].result;
-        const ProgramRunResult& bigRun = runs[3].result;
-        if (floorRun.ok && bigRun.ok) {
-            json << ",\"rss_ratio_1000_vs_empty\":"
-                 << Fixed(double(bigRun.afterIdle.rssKb) / floorRun.afterIdle.rssKb, 3);
+        if (!scaleRuns.empty()) {
+            const ProgramRunResult& scale = scaleRuns[0];
+            json << (firstCase ? "" : ",")
+                 << "\"p20000\":{\"pictures\":20000,\"up_s\":" << Fixed(scale.startSeconds, 3)
+                 << ",\"vmrss_kb\":" << scale.afterIdle.rssKb
+                 << ",\"vmhwm_kb\":" << scale.afterIdle.hwmKb
+                 << ",\"cpu_percent\":" << Fixed(scale.cpuPercent, 3)
+                 << ",\"files_bytes\":" << scaleFilesBytes << "}";
         }
-        if (animatedRun.ok) {
-            json << ",\"idle_cpu_aim_met\":"
-                 << (animatedRun.cpuPercent < kIdleCpuAimPercent ? "true" : "false");
-        }
+        json << "},\"files_bytes_1000\":" << TotalBytes(c1000.files);
     }
     json << "}";
     std::cout << "BENCH_JSON " << json.str() << "\n";

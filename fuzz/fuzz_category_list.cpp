@@ -1,7 +1,8 @@
 // The category list's readers and writers.
 //
 // Any bytes: both line readers give lines that, written back by the writer and read again,
-// come back the same.
+// come back the same — as far as Windows-1251, in which lists are written, holds their
+// characters (a list saved as UTF-8 with a byte-order mark may hold more).
 // Records built from the input (LF between records, NUL between fields; the characters a
 // one-line field cannot hold removed): each record's line, written as the writers write it,
 // reads back through both readers and the field rule as the same three fields, in memory
@@ -54,15 +55,35 @@ void CheckFields(const std::vector<std::string>& lines,
     }
 }
 
+// The lines as Windows-1251 keeps them: a character it has no byte for does not come back.
+std::vector<std::string> AsWritten(const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines)
+        kept.push_back(core::Cp1251ToUtf8(core::Utf8ToCp1251(line)));
+    return kept;
+}
+
+// Windows-1251 text that happens to start with "п»ї" has the bytes of a UTF-8 byte-order
+// mark and is read as UTF-8; a list the program writes starts with a quote, never with these.
+bool StartsWithByteOrderMark(std::string_view bytes) {
+    return bytes.substr(0, 3) == "\xEF\xBB\xBF";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
     const std::vector<std::string> loaded = core::SplitLinesForLoading(input);
-    FUZZ_CHECK(core::SplitLinesForLoading(core::JoinLinesCrLf(loaded)) == loaded);
+    const std::string loadedBytes = core::JoinLinesCrLf(loaded);
+    if (!StartsWithByteOrderMark(loadedBytes)) {
+        FUZZ_CHECK(core::SplitLinesForLoading(loadedBytes) == AsWritten(loaded));
+    }
     const std::vector<std::string> listed = core::SplitLinesAsList(input);
-    FUZZ_CHECK(core::SplitLinesAsList(core::JoinLinesCrLf(listed)) == listed);
+    const std::string listedBytes = core::JoinLinesCrLf(listed);
+    if (!StartsWithByteOrderMark(listedBytes)) {
+        FUZZ_CHECK(core::SplitLinesAsList(listedBytes) == AsWritten(listed));
+    }
 
     const std::vector<core::CategoryRecord> records = RecordsOf(input);
     std::vector<std::string> lines;

@@ -49,7 +49,7 @@ done
 flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wno-attributes
   -DNOMINMAX -DWIN32_LEAN_AND_MEAN -DUNICODE -D_UNICODE
   -DZELVOR_VERSION='"0.0.0.0"' -DZELVOR_SITE_DEFAULT='"http://localhost"'
-  -Isrc -Isrc/app -I"$scratch/ui"
+  -Isrc -Isrc/app -Isrc/forms -Isrc/update -I"$scratch/ui"
   -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui" -I"$qt/QtWidgets" -I"$qt/QtNetwork")
 shopt -s nullglob
 sources=(src/platform/*.cpp src/platform/win/*.cpp src/app/*.cpp src/forms/*.cpp src/update/*.cpp)

@@ -150,6 +150,8 @@ private:
     void ApplyAboutTexts();
     void CreateTray();
     void RecreateSmileBox();
+    // Builds the cells; a picture that cannot be shown stops it with `failure` set.
+    void FillSmileBox(QString& failure);
     // Writes "Maska" and "prozra4" together, as a normal close keeps them. A failure is shown
     // (once, with its reason) and gives false; whether the program then ends is the caller's.
     bool WriteCloseSettings();

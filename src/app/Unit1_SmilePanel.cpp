@@ -74,6 +74,14 @@ void TForm1::RecreateSmileBox() {
 }
 
 void TForm1::BuildSmilePanel() {
+    // A picture that cannot be shown ends the building at its cell. Its message comes once the
+    // box is shown, and the caller carries on: at start-up the rest of the window is set up.
+    QString failure;
+    FillSmileBox(failure);
+    if (!failure.isEmpty()) platform::ShowStandardError(failure);
+}
+
+void TForm1::FillSmileBox(QString& failure) {
     smileCells_.clear();
     RecreateSmileBox();
     // The box is filled while hidden and shown once, however the building ends: cells placed
@@ -111,6 +119,12 @@ void TForm1::BuildSmilePanel() {
     ScanSmileFiles();
     smileCells_.resize(static_cast<size_t>(smileFiles_.size()));
 
+    // The files are read and checked on a second thread while the cells are made here.
+    QStringList paths;
+    paths.reserve(smileFiles_.size());
+    for (const QString& name : smileFiles_) paths.append(currentFolder_ + name);
+    platform::PictureReader pictures(std::move(paths));
+
     QWidget* area = JvScrollBox1_->content();
     for (int i = 0; i < smileFiles_.size(); ++i) {
         auto* cell = new GifAnimator(area);
@@ -118,11 +132,12 @@ void TForm1::BuildSmilePanel() {
         cell->resize(core::kCellSize, core::kCellSize);
         cell->setAnimate(animateSmiles_);
         try {
-            cell->loadFile(currentFolder_ + smileFiles_[i]);
-        } catch (...) {
+            cell->setPicture(pictures.take(i));
+        } catch (const std::exception& error) {
             // Building stops at this cell: it and the ones after it get no cell at all.
             delete cell;
-            throw;
+            failure = QString::fromStdString(error.what());
+            return;
         }
         const core::CellPosition at = core::SmileCellPosition(i);
         cell->move(at.left, at.top);

@@ -1,18 +1,83 @@
 #include "platform/GifAnimator.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPainter>
 #include <QPointer>
+#include <QTimerEvent>
+#include <algorithm>
 
 #include "core/Error.h"
 
 namespace zelvor::platform {
 namespace {
 
-// The whole file, or the reason it cannot be shown, in the words the user is used to.
+constexpr int kMiB = 1 << 20;
+
+// What the block structure of a GIF says before any frame is decoded: how many frames it has
+// and how many bytes they would take decoded (each frame is decoded to the whole picture).
+// Walks the blocks as the decoder does and stops where it would stop.
+struct GifLayout {
+    int frames = 0;
+    int width = 0;  // of the picture every frame is decoded to
+    int height = 0;
+    qint64 decodedBytes = 0;
+};
+
+GifLayout ScanGif(const QByteArray& bytes, qint64 stopAbove) {
+    GifLayout layout;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    const auto word = [data](qsizetype at) { return data[at] | (data[at + 1] << 8); };
+    qsizetype at = 6;  // after the signature
+    if (size < at + 7) return layout;
+    int screenWidth = word(at);
+    int screenHeight = word(at + 2);
+    const int flags = data[at + 4];
+    at += 7;
+    if (flags & 0x80) at += 3 * (2 << (flags & 7));
+    const auto skipSubBlocks = [&] {
+        while (at < size) {
+            const int length = data[at++];
+            if (length == 0) return;
+            at += length;
+        }
+    };
+    while (at < size && layout.decodedBytes <= stopAbove) {
+        const unsigned char introducer = data[at++];
+        if (introducer == ',') {  // an image
+            if (size < at + 9) break;
+            const int left = word(at);
+            const int top = word(at + 2);
+            const int width = word(at + 4);
+            const int height = word(at + 6);
+            const int imageFlags = data[at + 8];
+            at += 9;
+            if (imageFlags & 0x80) at += 3 * (2 << (imageFlags & 7));
+            // A picture without a size of its own takes the first frame's extent.
+            if (screenWidth <= 0) screenWidth = left + width;
+            if (screenHeight <= 0) screenHeight = top + height;
+            ++layout.frames;
+            layout.decodedBytes += qint64{screenWidth} * screenHeight * 4;
+            ++at;  // the code size
+            skipSubBlocks();
+        } else if (introducer == '!') {  // an extension
+            ++at;                        // its label
+            skipSubBlocks();
+        } else {  // the trailer, or something the decoder stops at
+            break;
+        }
+    }
+    layout.width = screenWidth;
+    layout.height = screenHeight;
+    return layout;
+}
+
+// The whole file, or the reason it cannot be shown, in the words the user is used to. No more
+// than a smiley's worth is read, whatever the file claims to be.
 QByteArray ReadGif(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -20,63 +85,195 @@ QByteArray ReadGif(const QString& path) {
                               .arg(path, file.errorString())
                               .toStdString());
     }
-    QByteArray bytes = file.readAll();
+    const auto tooLarge = [&path](qint64 size) {
+        return core::Error(QStringLiteral("File \"%1\" is too large for a smiley: %2 bytes, at "
+                                          "most %3 MB are read")
+                               .arg(path)
+                               .arg(size)
+                               .arg(GifAnimator::kMaxFileBytes / kMiB)
+                               .toStdString());
+    };
+    const qint64 size = file.size();
+    if (size > GifAnimator::kMaxFileBytes) throw tooLarge(size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    bytes.truncate(std::max<qint64>(0, file.read(bytes.data(), size)));
+    // What the size did not tell (a file that grew, a device that reports none) is read up to
+    // the limit and no further.
+    for (char chunk[16384];;) {
+        const qint64 wanted =
+            std::min<qint64>(sizeof chunk, GifAnimator::kMaxFileBytes + 1 - bytes.size());
+        const qint64 got = wanted > 0 ? file.read(chunk, wanted) : 0;
+        if (got <= 0) break;
+        bytes.append(chunk, got);
+    }
+    if (bytes.size() > GifAnimator::kMaxFileBytes) throw tooLarge(bytes.size());
     if (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")) {
         throw core::Error("Unknown GIF version");
     }
     return bytes;
 }
 
+void LimitDecoderAllocations() {
+    // No single frame the decoder allocates may exceed what a whole picture may take.
+    static const bool limited = [] {
+        const int limit = static_cast<int>(GifAnimator::kMaxDecodedBytes / kMiB);
+        if (QImageReader::allocationLimit() == 0 || QImageReader::allocationLimit() > limit) {
+            QImageReader::setAllocationLimit(limit);
+        }
+        return true;
+    }();
+    (void)limited;
+}
+
 }  // namespace
 
-GifAnimator::GifAnimator(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
+// The decoder over the cell's bytes, positioned after the frame shown.
+struct GifAnimator::Player {
+    explicit Player(const QByteArray& bytes) {
+        buffer.setData(bytes);  // shared, not copied
+        buffer.open(QIODevice::ReadOnly);
+        rewind();
+    }
+    void rewind() {
+        reader.reset();
+        buffer.seek(0);
+        reader = std::make_unique<QImageReader>(&buffer, QByteArrayLiteral("gif"));
+        next = 0;
+    }
+    // The next frame, or a null image at the end or at a frame that cannot be decoded.
+    QImage read(int& delay) {
+        QImage image = reader->read();
+        if (!image.isNull()) {
+            delay = reader->nextImageDelay();
+            ++next;
+        }
+        return image;
+    }
+
+    QBuffer buffer;
+    std::unique_ptr<QImageReader> reader;
+    int next = 0;
+};
+
+GifAnimator::GifAnimator(QWidget* parent) : QWidget(parent) {}
 
 GifAnimator::~GifAnimator() = default;
 
-void GifAnimator::loadFile(const QString& path) {
-    // The picture is read once and decoded from memory: a large category then keeps no file
-    // open per cell, and the file is not opened twice.
-    auto* buffer = new QBuffer(this);
-    buffer->setData(ReadGif(path));
-    buffer->open(QIODevice::ReadOnly);
-    auto* movie = new QMovie(buffer, QByteArrayLiteral("gif"), this);
-    // Frames are decoded once and kept: a looping picture then costs no decoding on later
-    // rounds, which keeps a panel of animated smileys light on the processor.
-    movie->setCacheMode(QMovie::CacheAll);
-    // Starting decodes the first frame, as showing it still does; either gives its size.
-    const bool loaded =
-        movie->isValid() && (shouldRun() ? (movie->start(), true) : movie->jumpToFrame(0));
-    if (!loaded || movie->currentImage().isNull()) {
-        delete movie;
-        delete buffer;
-        throw core::Error("GIF encoded data is corrupt");
+GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
+    LimitDecoderAllocations();
+    QByteArray bytes = ReadGif(path);
+    const GifLayout layout = ScanGif(bytes, kMaxDecodedBytes);
+    if (layout.decodedBytes > kMaxDecodedBytes) {
+        throw core::Error(QStringLiteral("Picture \"%1\" is too large for a smiley: its frames "
+                                         "of %2 x %3 would take more than %4 MB decoded")
+                              .arg(path)
+                              .arg(layout.width)
+                              .arg(layout.height)
+                              .arg(kMaxDecodedBytes / kMiB)
+                              .toStdString());
     }
-    delete movie_;
-    delete buffer_;
-    movie_ = movie;
-    buffer_ = buffer;
-    pictureSize_ = movie_->currentImage().size();
+    // The first frame is decoded now: a picture that cannot be shown is reported as the panel
+    // is built, not when it is scrolled into view.
+    QSize size;
+    {
+        Player check(bytes);
+        int delay = 0;
+        const QImage first = check.read(delay);
+        if (first.isNull()) throw core::Error("GIF encoded data is corrupt");
+        size = first.size();
+    }
+    return {std::move(bytes), size, layout.frames};
+}
+
+void GifAnimator::setPicture(Picture picture) {
+    if (!loaded_) placedSize_ = size();
+    timer_.stop();
+    dropFrames();
+    bytes_ = std::move(picture.bytes);
+    frameCount_ = picture.frameCount;
+    frameNumber_ = 0;
+    pictureSize_ = picture.size;
+    loaded_ = true;
     greyed_ = false;
-    greyFrame_ = QImage();
-    connect(movie_, &QMovie::frameChanged, this, [this] { update(); });
-    // A smiley plays in a loop for as long as it is animated, whatever loop count the file
-    // carries (many carry none, which would stop it after one round).
-    connect(movie_, &QMovie::finished, this, [this] {
-        if (shouldRun()) movie_->start();
-    });
+    updateOpaque();
+    restoreFrame();
     applyAnimate();
     update();
+}
+
+void GifAnimator::loadFile(const QString& path) { setPicture(readPicture(path)); }
+
+PictureReader::PictureReader(QStringList paths)
+    : paths_(std::move(paths)), results_(static_cast<std::size_t>(paths_.size())) {
+    LimitDecoderAllocations();
+    // A few pictures are read where they are taken: starting a thread would cost more.
+    if (paths_.size() >= kThreadFrom) thread_ = std::thread([this] { run(); });
+}
+
+PictureReader::~PictureReader() {
+    if (!thread_.joinable()) return;
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    thread_.join();
+}
+
+void PictureReader::run() {
+    const struct Finished {
+        PictureReader* reader;
+        ~Finished() {
+            const std::lock_guard lock(reader->mutex_);
+            reader->finished_ = true;
+            reader->readyChanged_.notify_one();
+        }
+    } finished{this};
+    for (qsizetype i = 0; i < paths_.size(); ++i) {
+        Result result;
+        try {
+            result.picture = GifAnimator::readPicture(paths_[i]);
+        } catch (const std::exception& error) {
+            result.error = error.what();
+            result.failed = true;
+        } catch (...) {
+            result.error = "Unknown error";
+            result.failed = true;
+        }
+        const std::lock_guard lock(mutex_);
+        if (stop_) return;
+        results_[static_cast<std::size_t>(i)] = std::move(result);
+        ready_ = static_cast<int>(i) + 1;
+        readyChanged_.notify_one();
+        if (results_[static_cast<std::size_t>(i)].failed) return;
+    }
+}
+
+GifAnimator::Picture PictureReader::take(int index) {
+    if (!thread_.joinable()) return GifAnimator::readPicture(paths_[index]);
+    std::unique_lock lock(mutex_);
+    readyChanged_.wait(lock, [&] { return ready_ > index || finished_; });
+    if (ready_ <= index) throw core::Error("No picture was read for this cell");
+    Result& result = results_[static_cast<std::size_t>(index)];
+    if (result.failed) throw core::Error(result.error);
+    return std::move(result.picture);
+}
+
+bool GifAnimator::shouldRun() const {
+    // A picture of one frame has nothing to play.
+    return loaded_ && animate_ && !greyed_ && onScreen_ && frameCount_ != 1;
 }
 
 void GifAnimator::setOnScreen(bool onScreen) {
     if (onScreen_ == onScreen) return;
     onScreen_ = onScreen;
+    if (onScreen_) {
+        restoreFrame();
+    } else {
+        timer_.stop();
+        dropFrames();
+    }
     applyAnimate();
 }
-
-bool GifAnimator::shouldRun() const { return animate_ && !greyed_ && onScreen_; }
 
 void GifAnimator::setAnimate(bool on) {
     animate_ = on;
@@ -84,23 +281,80 @@ void GifAnimator::setAnimate(bool on) {
 }
 
 void GifAnimator::applyAnimate() {
-    if (!movie_) return;
-    // A picture nobody can see waits where it is: the cell still counts as animated.
     if (shouldRun()) {
-        if (movie_->state() == QMovie::Paused) {
-            movie_->setPaused(false);
-        } else if (movie_->state() == QMovie::NotRunning && movie_->frameCount() != 1) {
-            movie_->start();
-        }
-    } else if (movie_->state() == QMovie::Running) {
-        movie_->setPaused(true);
+        if (timer_.isActive()) return;
+        // The shown frame keeps its whole delay, as if it had just been shown.
+        if (!player_ || player_->next != frameNumber_ + 1) restoreFrame();
+        if (player_) timer_.start(delay_, this);
+    } else {
+        // A picture nobody can see, or that stands still, waits where it is: the cell still
+        // counts as animated.
+        timer_.stop();
+        player_.reset();
     }
 }
 
-void GifAnimator::turnToGreys() {
-    if (!movie_) return;
-    if (movie_->state() == QMovie::Running) movie_->setPaused(true);
-    greyFrame_ = movie_->currentImage().convertToFormat(QImage::Format_ARGB32);
+void GifAnimator::restoreFrame() {
+    if (!loaded_ || !onScreen_) return;
+    auto player = std::make_unique<Player>(bytes_);
+    QImage image;
+    int delay = 0;
+    for (int i = 0; i <= frameNumber_; ++i) {
+        QImage next = player->read(delay);
+        if (next.isNull()) break;
+        image = std::move(next);
+    }
+    if (image.isNull()) return;  // the checked first frame always decodes again
+    frameNumber_ = player->next - 1;
+    delay_ = delay;
+    frame_ = QPixmap::fromImage(std::move(image));
+    if (greyed_) makeGreyFrame();
+    if (shouldRun()) player_ = std::move(player);
+    update();
+}
+
+void GifAnimator::dropFrames() {
+    player_.reset();
+    frame_ = QPixmap();
+    greyFrame_ = QImage();
+}
+
+void GifAnimator::showNextFrame() {
+    if (!player_) return;
+    QElapsedTimer decoding;
+    decoding.start();
+    int delay = 0;
+    QImage image = player_->read(delay);
+    if (image.isNull()) {
+        // After the last frame (or one that cannot be decoded) the picture starts again: a
+        // smiley plays in a loop for as long as it is animated, whatever loop count the file
+        // carries (many carry none, which would stop it after one round).
+        player_->rewind();
+        image = player_->read(delay);
+        if (image.isNull()) {
+            timer_.stop();
+            player_.reset();
+            return;
+        }
+    }
+    frameNumber_ = player_->next - 1;
+    frame_ = QPixmap::fromImage(std::move(image));
+    // The time spent decoding counts towards the frame's delay.
+    delay_ = delay;
+    timer_.start(std::max<qint64>(0, delay - decoding.elapsed()), this);
+    update();
+}
+
+void GifAnimator::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != timer_.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    showNextFrame();
+}
+
+void GifAnimator::makeGreyFrame() {
+    greyFrame_ = frame_.toImage().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < greyFrame_.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(greyFrame_.scanLine(y));
         for (int x = 0; x < greyFrame_.width(); ++x) {
@@ -108,21 +362,48 @@ void GifAnimator::turnToGreys() {
             line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
         }
     }
+}
+
+void GifAnimator::turnToGreys() {
+    if (!loaded_) return;
     greyed_ = true;
+    applyAnimate();
+    // Out of sight the frame is greyed when it comes back.
+    if (!frame_.isNull()) makeGreyFrame();
     update();
 }
 
-bool GifAnimator::isRunning() const { return movie_ && movie_->state() == QMovie::Running; }
+QImage GifAnimator::shownImage() const {
+    if (greyed_) return greyFrame_;
+    return frame_.toImage();
+}
 
-int GifAnimator::currentFrame() const { return movie_ ? movie_->currentFrameNumber() : -1; }
+void GifAnimator::updateOpaque() {
+    // A cell in its place paints its parent's background under the picture itself: the same
+    // pixels, but the cell can then be repainted alone as it plays, whatever the number of
+    // cells beside it. Enlarged over its neighbours (a preview), it lets them show through.
+    const QWidget* parent = parentWidget();
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 loaded_ && size() == placedSize_ && parent && parent->autoFillBackground());
+}
+
+void GifAnimator::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateOpaque();
+}
 
 void GifAnimator::paintEvent(QPaintEvent*) {
-    if (!movie_) return;
+    if (!loaded_) return;
     QPainter painter(this);
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        const QWidget* parent = parentWidget();
+        painter.setBrushOrigin(-pos());
+        painter.fillRect(rect(), parent->palette().brush(parent->backgroundRole()));
+    }
     if (greyed_) {
         painter.drawImage(0, 0, greyFrame_);
     } else {
-        painter.drawPixmap(0, 0, movie_->currentPixmap());
+        painter.drawPixmap(0, 0, frame_);
     }
 }
 

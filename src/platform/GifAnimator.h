@@ -2,46 +2,84 @@
 // A cell that shows an animated GIF at its own size from the top-left corner, neither scaled
 // nor centred: a larger picture is cut off at the cell's edges, and around a smaller one (and
 // through its transparent pixels) the parent's colour shows.
+//
+// A cell keeps only its file's bytes. Frames are decoded while the cell can be seen, one at a
+// time as they are shown, and dropped when it goes out of sight: a picture out of sight costs
+// its compressed bytes, and one in sight a frame or two, whatever its frame count.
+#include <QBasicTimer>
+#include <QByteArray>
 #include <QImage>
+#include <QPixmap>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
-
-class QBuffer;
-class QMovie;
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace zelvor::platform {
 
 class GifAnimator : public QWidget {
     Q_OBJECT
 public:
+    // A smiley file larger than this is refused before it is read whole.
+    static constexpr qint64 kMaxFileBytes = qint64{4} << 20;
+    // A picture whose frames would decode to more than this, all frames together at 4 bytes
+    // a pixel of the picture's area, is refused before any frame is decoded.
+    static constexpr qint64 kMaxDecodedBytes = qint64{32} << 20;
+
+    // A picture read and checked, ready for a cell.
+    struct Picture {
+        QByteArray bytes;
+        QSize size;  // of the first frame
+        int frameCount = 0;
+    };
+
     explicit GifAnimator(QWidget* parent = nullptr);
     ~GifAnimator() override;
 
-    // Loads the picture (a path relative to the current directory is resolved against it).
-    // Throws core::Error with the reason when the file is no readable GIF: "Unknown GIF
-    // version", "GIF encoded data is corrupt" or "Cannot open file "<path>"".
+    // Reads the picture (a path relative to the current directory is resolved against it) and
+    // checks its first frame. Throws core::Error with the reason when the file cannot be shown:
+    // "Unknown GIF version", "GIF encoded data is corrupt", "Cannot open file "<path>"..." or,
+    // naming the file, that it is too large for a smiley. Touches no widget: any thread may
+    // call it.
+    static Picture readPicture(const QString& path);
+    void setPicture(Picture picture);
+    // Both of the above.
     void loadFile(const QString& path);
-    bool isLoaded() const { return movie_ != nullptr; }
+    bool isLoaded() const { return loaded_; }
 
     // Whether the picture plays; it only moves while it can be seen (see setOnScreen).
     void setAnimate(bool on);
     bool animate() const { return animate_; }
 
     // Whether any of the cell can be seen now; a cell scrolled out of view or in a hidden
-    // window holds its frame until it comes back. A new cell counts as unseen until its box
-    // has placed it.
+    // window holds its frame number until it comes back, when that frame is shown at once. A
+    // new cell counts as unseen until its box has placed it.
     void setOnScreen(bool onScreen);
-    bool isRunning() const;
+    bool isOnScreen() const { return onScreen_; }
+    // Whether the cell has been resized since its first picture came (a preview over its
+    // neighbours).
+    bool isEnlarged() const { return loaded_ && size() != placedSize_; }
+    bool isRunning() const { return timer_.isActive(); }
+    // Whether decoded pixels are held (only while the cell can be seen).
+    bool holdsFrame() const { return !frame_.isNull() || !greyFrame_.isNull() || player_; }
 
     // The size of the first frame.
     int pictureWidth() const { return pictureSize_.width(); }
     int pictureHeight() const { return pictureSize_.height(); }
+    int frameCount() const { return frameCount_; }
 
     // Shows the current frame in greys until the picture is loaded again.
     void turnToGreys();
     bool isGreyed() const { return greyed_; }
 
-    int currentFrame() const;
+    int currentFrame() const { return loaded_ ? frameNumber_ : -1; }
+    // The picture as the cell paints it now (null while nothing is held).
+    QImage shownImage() const;
 
 signals:
     void clicked();
@@ -52,19 +90,69 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void applyAnimate();
+    struct Player;
     bool shouldRun() const;
+    void applyAnimate();
+    // Decodes the held frame again (the frames before it included) when the cell comes into
+    // sight; drops every decoded pixel when it leaves.
+    void restoreFrame();
+    void dropFrames();
+    void makeGreyFrame();
+    void showNextFrame();
+    void updateOpaque();
 
-    QBuffer* buffer_ = nullptr;
-    QMovie* movie_ = nullptr;
+    QByteArray bytes_;
     QSize pictureSize_;
-    QImage greyFrame_;
+    QSize placedSize_;  // the size the cell had when its first picture came
+    int frameCount_ = 0;
+    int frameNumber_ = 0;
+    std::unique_ptr<Player> player_;  // the decoder, while the picture plays in sight
+    QPixmap frame_;                   // the shown frame, while in sight
+    QImage greyFrame_;                // the greyed frame, while greyed and in sight
+    QBasicTimer timer_;
+    int delay_ = 0;  // of the shown frame, in milliseconds
+    bool loaded_ = false;
     bool animate_ = false;
     bool greyed_ = false;
     bool onScreen_ = false;
     bool pressed_ = false;
+};
+
+// Reads and checks pictures in their order on a second thread, so that their cells can be made
+// meanwhile. Reading stops after the first picture that cannot be shown.
+class PictureReader {
+public:
+    // Fewer pictures are read by take() itself.
+    static constexpr int kThreadFrom = 64;
+
+    explicit PictureReader(QStringList paths);
+    ~PictureReader();  // stops reading and waits for the thread
+    PictureReader(const PictureReader&) = delete;
+    PictureReader& operator=(const PictureReader&) = delete;
+
+    // Waits for picture `index` (taken in order, each once); throws its error as loadFile does.
+    GifAnimator::Picture take(int index);
+
+private:
+    struct Result {
+        GifAnimator::Picture picture;
+        std::string error;
+        bool failed = false;
+    };
+    void run();
+
+    const QStringList paths_;
+    std::vector<Result> results_;
+    std::mutex mutex_;
+    std::condition_variable readyChanged_;
+    int ready_ = 0;
+    bool stop_ = false;
+    bool finished_ = false;
+    std::thread thread_;
 };
 
 }  // namespace zelvor::platform

@@ -49,11 +49,22 @@ void ScrollBox::fitContent() {
 void ScrollBox::updateOnScreen() {
     const bool shown = isVisible();
     const QRect seen(-widget()->pos(), viewport()->size());
+    QList<GifAnimator*> cameIntoSight;
+    GifAnimator* enlarged = nullptr;
     for (QObject* child : widget()->children()) {
         if (auto* cell = qobject_cast<GifAnimator*>(child)) {
-            cell->setOnScreen(shown && cell->geometry().intersects(seen));
+            const bool inSight = shown && cell->geometry().intersects(seen);
+            if (inSight && !cell->isOnScreen()) cameIntoSight.append(cell);
+            cell->setOnScreen(inSight);
+            if (cell->isEnlarged()) enlarged = cell;
         }
     }
+    // Cells in sight are kept above the others: each repaint of a playing cell looks at every
+    // sibling above it, which is then a row or two however many cells the box holds. Cells in
+    // their places do not overlap, so their order shows nowhere; an enlarged one (a preview)
+    // stays on top.
+    for (GifAnimator* cell : cameIntoSight) cell->raise();
+    if (enlarged && !cameIntoSight.isEmpty()) enlarged->raise();
 }
 
 void ScrollBox::mousePressEvent(QMouseEvent* event) {

@@ -83,7 +83,9 @@ std::string LzwEncode(const std::vector<std::uint8_t>& indices, int minCodeSize)
     return out;
 }
 
-std::string EncodeGif(const GifPicture& picture) {
+namespace {
+
+std::string Encode(const GifPicture& picture, int rounds) {
     if (picture.width <= 0 || picture.height <= 0 || picture.width > 0xFFFF ||
         picture.height > 0xFFFF) {
         throw std::invalid_argument("GIF size out of range");
@@ -111,34 +113,45 @@ std::string EncodeGif(const GifPicture& picture) {
                                      : GifColour{0, 0, 0};
         for (const std::uint8_t part : colour) PutByte(out, part);
     }
-    if (picture.frames.size() > 1 && picture.loop) {
+    if (picture.frames.size() * static_cast<std::size_t>(rounds) > 1 && picture.loop) {
         // Loop for ever.
         out += "\x21\xFF\x0B";
         out += "NETSCAPE2.0";
         out += std::string("\x03\x01\x00\x00\x00", 5);
     }
+    std::string frames;
     for (const GifFrame& frame : picture.frames) {
         if (frame.indices.size() != pixels) throw std::invalid_argument("GIF frame size");
         const bool transparent = picture.transparentIndex >= 0;
-        PutByte(out, 0x21);
-        PutByte(out, 0xF9);
-        PutByte(out, 4);
-        PutByte(out, (2 << 2) | (transparent ? 1 : 0));  // restore to background
-        PutWord(out, std::clamp(frame.delayCentiseconds, 0, 0xFFFF));
-        PutByte(out, transparent ? picture.transparentIndex : 0);
-        PutByte(out, 0);
+        PutByte(frames, 0x21);
+        PutByte(frames, 0xF9);
+        PutByte(frames, 4);
+        PutByte(frames, (2 << 2) | (transparent ? 1 : 0));  // restore to background
+        PutWord(frames, std::clamp(frame.delayCentiseconds, 0, 0xFFFF));
+        PutByte(frames, transparent ? picture.transparentIndex : 0);
+        PutByte(frames, 0);
 
-        PutByte(out, 0x2C);
-        PutWord(out, 0);
-        PutWord(out, 0);
-        PutWord(out, picture.width);
-        PutWord(out, picture.height);
-        PutByte(out, 0);  // no local palette, not interlaced
-        PutByte(out, minCodeSize);
-        PutSubBlocks(out, LzwEncode(frame.indices, minCodeSize));
+        PutByte(frames, 0x2C);
+        PutWord(frames, 0);
+        PutWord(frames, 0);
+        PutWord(frames, picture.width);
+        PutWord(frames, picture.height);
+        PutByte(frames, 0);  // no local palette, not interlaced
+        PutByte(frames, minCodeSize);
+        PutSubBlocks(frames, LzwEncode(frame.indices, minCodeSize));
     }
+    for (int round = 0; round < rounds; ++round) out += frames;
     PutByte(out, 0x3B);
     return out;
+}
+
+}  // namespace
+
+std::string EncodeGif(const GifPicture& picture) { return Encode(picture, 1); }
+
+std::string EncodeRepeatedGif(const GifPicture& picture, int rounds) {
+    if (rounds < 1) throw std::invalid_argument("GIF needs a round of frames");
+    return Encode(picture, rounds);
 }
 
 }  // namespace zelvor::testing

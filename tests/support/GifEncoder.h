@@ -33,4 +33,8 @@ std::string LzwEncode(const std::vector<std::uint8_t>& indices, int minCodeSize)
 // background) and the image. Throws std::invalid_argument on an inconsistent picture.
 std::string EncodeGif(const GifPicture& picture);
 
+// The same with the picture's frames written `rounds` times over: many large frames in a small
+// file, each encoded once.
+std::string EncodeRepeatedGif(const GifPicture& picture, int rounds);
+
 }  // namespace zelvor::testing

@@ -31,4 +31,15 @@ std::string MakeTestGif(int width, int height, int frameCount, int seed, bool lo
     return EncodeGif(picture);
 }
 
+std::string MakeSolidFramesGif(int width, int height, int frameCount) {
+    GifPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.palette = {{0xF5, 0xC5, 0x18}, {0, 0, 0}};
+    GifFrame frame;
+    frame.indices.assign(static_cast<std::size_t>(width) * height, 0);
+    picture.frames.push_back(std::move(frame));
+    return EncodeRepeatedGif(picture, frameCount);
+}
+
 }  // namespace zelvor::testing

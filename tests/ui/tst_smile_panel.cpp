@@ -2,9 +2,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "UiTestSupport.h"
 #include "platform/GifAnimator.h"
@@ -95,6 +99,39 @@ private slots:
         QVERIFY(Cell(window.get(), 0)->animate());
         window->show();
         QTRY_VERIFY(Cell(window.get(), 0)->currentFrame() > 0);
+    }
+
+    void cellsShowTheBoxColourAroundTheirPictureAndPreviewsShowWhatIsBeneath() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        // Yellow discs (the first colour of the writer's palette) on a transparent ground.
+        const QByteArray disc = QByteArray::fromStdString(MakeTestGif(32, 32, 2, 0));
+        for (int i = 0; i < 5; ++i) {
+            folder.addFile("faces", QStringLiteral("s%1.gif").arg(i),
+                           i == 2 ? QByteArray::fromStdString(MakeTestGif(100, 60, 2, 0)) : disc);
+        }
+        folder.writeSettings("[Nastroyki]\r\ncvet=ff8000\r\nanimaciya=0\r\n");
+        auto window = OpenMainWindow(folder);
+        window->show();
+        QWidget* content = window->SmileBox()->content();
+        const auto pixel = [&](int x, int y) { return content->grab().toImage().pixelColor(x, y); };
+        const QColor box(0xFF, 0x80, 0x00);
+        const QColor yellow(0xF5, 0xC5, 0x18);
+        QCOMPARE(pixel(8 + 1, 11 + 1), box);       // a transparent corner of the first cell
+        QCOMPARE(pixel(8 + 16, 11 + 16), yellow);  // its disc
+        QCOMPARE(pixel(8 + 57 * 3 + 26, 11 + 24), yellow);  // the fourth cell's disc
+
+        // The third picture enlarged over the fourth cell: through its transparent pixels the
+        // fourth cell's (now grey) disc shows, not the box colour.
+        QTest::mousePress(Cell(window.get(), 2), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        QCOMPARE(Cell(window.get(), 2)->size(), QSize(100, 60));
+        const int grey = qGray(yellow.rgb());
+        QCOMPARE(pixel(8 + 57 * 3 + 26, 11 + 24), QColor(grey, grey, grey));
+        FakeClipboard clipboard;
+        QTest::mouseRelease(Cell(window.get(), 2), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        QCOMPARE(pixel(8 + 57 * 3 + 26, 11 + 24), yellow);
+        QCOMPARE(pixel(8 + 57 * 2 + 52, 11 + 1), box);  // between the cells again
     }
 
     void animatedPicturesLoopWhateverTheFileSays() {
@@ -361,14 +398,33 @@ private slots:
 
     void brokenGifStopsTheBuildingAtItsCell_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<qint64>("growTo");    // > 0: the file is then made this long (sparse)
+        QTest::addColumn<QString>("message");  // %1: the file's path
         QTest::newRow("not a GIF")
-            << QByteArray("PNG and more") << QStringLiteral("Unknown GIF version.");
-        QTest::newRow("cut short")
-            << QByteArray("GIF89a\x10\x00", 8) << QStringLiteral("GIF encoded data is corrupt.");
+            << QByteArray("PNG and more") << qint64(0) << QStringLiteral("Unknown GIF version.");
+        QTest::newRow("cut short") << QByteArray("GIF89a\x10\x00", 8) << qint64(0)
+                                   << QStringLiteral("GIF encoded data is corrupt.");
+        // Small files that would decode to gigabytes are refused before a frame is decoded.
+        QTest::newRow("many huge frames")
+            << QByteArray::fromStdString(MakeSolidFramesGif(1500, 1500, 30)) << qint64(0)
+            << QStringLiteral(
+                   "Picture \"%1\" is too large for a smiley: its frames of 1500 x "
+                   "1500 would take more than 32 MB decoded.");
+        QTest::newRow("frames just over the total")
+            << QByteArray::fromStdString(MakeSolidFramesGif(64, 64, 2100)) << qint64(0)
+            << QStringLiteral(
+                   "Picture \"%1\" is too large for a smiley: its frames of 64 x "
+                   "64 would take more than 32 MB decoded.");
+        // A huge file that starts like a GIF is not read at all.
+        QTest::newRow("oversized file")
+            << QByteArray::fromStdString(MakeTestGif(20, 20)) << qint64(4 * 1024 * 1024 + 1)
+            << QStringLiteral(
+                   "File \"%1\" is too large for a smiley: 4194305 bytes, at most 4 "
+                   "MB are read.");
     }
     void brokenGifStopsTheBuildingAtItsCell() {
         QFETCH(QByteArray, bytes);
+        QFETCH(qint64, growTo);
         QFETCH(QString, message);
         TestEnvironment env;
         ProgramFolder folder;
@@ -376,10 +432,14 @@ private slots:
         folder.addGif("faces", QStringLiteral("a1.gif"));
         folder.addGif("faces", QStringLiteral("a2.gif"), 100, 60);
         folder.addFile("faces", QStringLiteral("a3.gif"), bytes);
+        if (growTo > 0)
+            QVERIFY(QFile::resize(folder.file(QStringLiteral("im/faces/a3.gif")), growTo));
         folder.addGif("faces", QStringLiteral("a4.gif"));
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
-        QCOMPARE(env.messages.texts(), QStringList{message});
+        QCOMPARE(env.messages.texts(),
+                 QStringList{message.replace(QStringLiteral("%1"),
+                                             folder.path() + QStringLiteral("im/faces/a3.gif"))});
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
         QCOMPARE(window->SmileCount(), 4);
         QVERIFY(Cell(window.get(), 1));
@@ -392,6 +452,126 @@ private slots:
         QTest::mouseRelease(Cell(window.get(), 1), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QVERIFY(clipboard.content.endsWith(QStringLiteral("a2.gif[/img]")));
         QCOMPARE(Cell(window.get(), 1)->size(), QSize(51, 51));
+    }
+
+    void brokenPictureDeepInALargeFolderStopsThereToo() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        Faces(folder, 0);
+        const QByteArray gif = QByteArray::fromStdString(MakeTestGif(8, 8, 2));
+        for (int i = 0; i < 150; ++i) {
+            folder.addFile("faces", QStringLiteral("p%1.gif").arg(i, 3, 10, QLatin1Char('0')),
+                           i == 120 ? QByteArray("GIF89a\x08\x00", 8) : gif);
+        }
+        auto window = OpenMainWindow(folder);
+        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("GIF encoded data is corrupt.")});
+        QCOMPARE(window->SmileCount(), 150);
+        QVERIFY(Cell(window.get(), 119));
+        QCOMPARE(Cell(window.get(), 119)->pictureWidth(), 8);
+        QVERIFY(!Cell(window.get(), 120));
+        QVERIFY(!Cell(window.get(), 149));
+    }
+
+    void brokenFirstPictureLeavesTheRestOfTheStartUp() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        folder.addFile("faces", QStringLiteral("a1.gif"), QByteArray("not a picture"));
+        folder.addGif("faces", QStringLiteral("a2.gif"));
+        folder.addGif("faces", QStringLiteral("a3.gif"));
+        folder.writeSettings(
+            "[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\nobnovlenie=1\r\n");
+        QDir().mkpath(env.configFolder() + QStringLiteral("/autostart"));
+        {
+            QFile entry(env.configFolder() + QStringLiteral("/autostart/Zelvor.desktop"));
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+            entry.write("[Desktop Entry]\nType=Application\nExec=\"/a/zelvor\" /startup\n");
+        }
+        auto window = OpenMainWindow(folder);
+        QVERIFY(window);
+        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Unknown GIF version.")});
+        QCOMPARE(window->SmileCount(), 3);
+        QVERIFY(!Cell(window.get(), 0));
+        QVERIFY(!Cell(window.get(), 1));
+        // Everything after the panel is set up as usual.
+        QCOMPARE(window->windowOpacity(), 100 / 255.0);
+        QVERIFY(Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
+        QVERIFY(Child<QCheckBox>(window.get(), "a_z")->isChecked());
+        QVERIFY(window->Tray()->isShown());
+        QCOMPARE(window->Tray()->icon()->toolTip(), QStringLiteral("Zelvor"));
+        QVERIFY(Child<QTimer>(window.get(), "Timer_obnovlenie")->isActive());
+    }
+
+    void pictureJustUnderTheCapsPlays() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        // 2,000 frames of 64 x 64: just under 32 MB when decoded all together.
+        folder.addFile("faces", QStringLiteral("long.gif"),
+                       QByteArray::fromStdString(MakeSolidFramesGif(64, 64, 2000)));
+        folder.writeSettings("[Nastroyki]\r\nanimaciya=1\r\n");
+        auto window = OpenMainWindow(folder);
+        QVERIFY(env.messages.texts().isEmpty());
+        GifAnimator* cell = Cell(window.get(), 0);
+        QCOMPARE(cell->frameCount(), 2000);
+        QVERIFY2(!cell->holdsFrame(), "nothing is decoded before the cell can be seen");
+        window->show();
+        QTRY_VERIFY(cell->currentFrame() > 3);
+        QCOMPARE(cell->shownImage().size(), QSize(64, 64));
+    }
+
+    void scrolledPicturesShowTheirHeldFrameAtOnce() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        Faces(folder, 0);
+        for (int i = 0; i < 40; ++i) {
+            folder.addFile("faces", QStringLiteral("s%1.gif").arg(i, 2, 10, QLatin1Char('0')),
+                           QByteArray::fromStdString(MakeTestGif(32, 32, 5, i)));
+        }
+        folder.writeSettings("[Nastroyki]\r\nanimaciya=1\r\n");
+        auto window = OpenMainWindow(folder);
+        // Frame `n` of a file as the GIF reader decodes it on its own.
+        const auto frameOf = [&](int index, int n) {
+            QImageReader reader(
+                folder.file(QStringLiteral("im/faces/s%1.gif").arg(index, 2, 10, QLatin1Char('0'))),
+                "gif");
+            QImage image;
+            for (int i = 0; i <= n; ++i) image = reader.read();
+            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        const auto shown = [&](int index) {
+            return Cell(window.get(), index)
+                ->shownImage()
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        GifAnimator* first = Cell(window.get(), 0);
+        GifAnimator* last = Cell(window.get(), 39);
+        window->show();
+        QTRY_VERIFY(first->currentFrame() > 0);
+
+        // Down: the first row lets go of its pixels, and the last shows its first frame before
+        // any event is handled.
+        bool handled = false;
+        for (int i = 0; i < 10; ++i) window->SmileBoxMouseWheel(-120, handled);
+        const int held = first->currentFrame();
+        QVERIFY(!first->holdsFrame());
+        QVERIFY(!first->isRunning());
+        QVERIFY(last->holdsFrame());
+        QCOMPARE(shown(39), frameOf(39, last->currentFrame()));
+        QTRY_VERIFY(last->currentFrame() > 0);
+
+        // Back up: the held frame, at once.
+        for (int i = 0; i < 10; ++i) window->SmileBoxMouseWheel(120, handled);
+        QCOMPARE(first->currentFrame(), held);
+        QCOMPARE(shown(0), frameOf(0, held));
+        QVERIFY(!last->holdsFrame());
+        for (int i = 0; i < 21; ++i) {
+            QVERIFY2(Cell(window.get(), i)->holdsFrame(), "no blank cell in sight");
+        }
+
+        // A window hidden in the tray holds no pixels at all.
+        window->Tray()->hideApplication();
+        for (int i = 0; i < 40; ++i) QVERIFY(!Cell(window.get(), i)->holdsFrame());
     }
 
     void afterAnEmptyReloadOldCellsReadNothing() {
