@@ -90,6 +90,7 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this] { platform::RunGuarded([this] { SessionEnding(); }); });
 
+    SetUpSearch();
     // An error inside the start-up sequence ends the sequence only; the program goes on.
     platform::RunGuarded([this] { FormCreate(); });
 }
@@ -214,6 +215,9 @@ void TForm1::mouseReleaseEvent(QMouseEvent*) { mover_.released(); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (SmileBoxExtrasFilter(watched, event)) return true;
+    // The box and its cells are watched for the keyboard, their menu and dragging only.
+    if (watched == JvScrollBox1_ || IsSmileCell(watched))
+        return QWidget::eventFilter(watched, event);
     if (watched == ui->CB) {
         if (event->type() == QEvent::Enter) platform::RunGuarded([this] { CBMouseEnter(); });
         return QWidget::eventFilter(watched, event);

@@ -21,6 +21,7 @@ class QMenu;
 class QAction;
 class QMouseEvent;
 class QKeyEvent;
+class QLineEdit;
 class QTimer;
 
 namespace Ui {
@@ -152,6 +153,27 @@ private:
     void RecreateSmileBox();
     // Builds the cells; a picture that cannot be shown stops it with `failure` set.
     void FillSmileBox(QString& failure);
+    // Shows the box once the caller has filled it, however the filling ends.
+    struct ShowWhenDone {
+        zelvor::platform::ScrollBox* box;
+        ~ShowWhenDone();
+    };
+    // A new, empty box in the stored colour.
+    [[nodiscard]] ShowWhenDone ResetSmileBox();
+    // Cell `i`, named, sized and animated as the setting says, not yet holding a picture.
+    zelvor::platform::GifAnimator* NewSmileCell(int i);
+    // Puts the cell in its place in the grid and wires its events.
+    void PlaceSmileCell(zelvor::platform::GifAnimator* cell, int i);
+    // Search across categories (Ctrl+F): a field over the status bar; the box shows the
+    // smileys of every category whose file names hold the typed text.
+    void SetUpSearch();
+    void OpenSearch();
+    void SearchTextChanged(const QString& text);
+    void CopyFirstMatch();
+    void CloseSearch();
+    void FillChosenCategory();
+    // Leaves the search's matches behind without rebuilding anything.
+    void EndSearch();
     // Writes "Maska" and "prozra4" together, as a normal close keeps them. A failure is shown
     // (once, with its reason) and gives false; whether the program then ends is the caller's.
     bool WriteCloseSettings();
@@ -218,6 +240,17 @@ private:
     QPointer<zelvor::platform::GifAnimator> dragCell_;
     QPoint dragStart_;
     std::function<QAction*(QMenu*)> smileMenuHook_;
+    // Search: every smiley of every category, taken when the field opens, and where each
+    // shown match comes from (its category and folder).
+    struct SmileSource {
+        int category = -1;
+        QString folder;  // ends with "/"
+        QString file;
+    };
+    QLineEdit* SearchEdit = nullptr;
+    std::vector<SmileSource> searchIndex_;
+    std::vector<SmileSource> searchMatches_;
+    bool searchActive_ = false;
     bool manualCheck_ = false;
     QPointer<QThread> lastUpdateWorker_;
     // What the category windows reach of this window; made when the editor first opens.

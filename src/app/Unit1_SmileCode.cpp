@@ -20,17 +20,10 @@ void TForm1::JvGIFAnimator1Click(platform::GifAnimator* cell) {
 
 void TForm1::CopySmileCode(int k) {
     // After a reload that found no lines the old cells stay on screen with nothing behind them.
-    if (k < 0 || k >= smileFiles_.size() || currentCategory_ < 0 ||
-        currentCategory_ >= static_cast<int>(categoryLines_.size())) {
-        return;
-    }
-    const QString& file = smileFiles_[k];
-    if (file.isEmpty()) return;
-    const std::string address =
-        core::GetCategoryField(categoryLines_[static_cast<size_t>(currentCategory_)], 3) +
-        file.toStdString();
-    const QString code =
-        QString::fromStdString(core::ApplyMask(ui->EditMaska->text().toStdString(), address));
+    const QString address = CellAddress(k);
+    if (address.isNull() || smileFiles_[k].isEmpty()) return;
+    const QString code = QString::fromStdString(
+        core::ApplyMask(ui->EditMaska->text().toStdString(), address.toStdString()));
     PutCodeOnClipboard(code);
 }
 

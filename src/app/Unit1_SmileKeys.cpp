@@ -213,19 +213,31 @@ int TForm1::KeyFocusedCell() const {
     return focusFrame_ && focusFrame_->isVisible() ? keyFocus_ : -1;
 }
 
-QString TForm1::CellPath(int k) const { return currentFolder_ + smileFiles_.value(k); }
+QString TForm1::CellFolder(int k) const {
+    if (searchActive_) {
+        return k >= 0 && static_cast<size_t>(k) < searchMatches_.size()
+                   ? searchMatches_[static_cast<size_t>(k)].folder
+                   : QString();
+    }
+    return currentFolder_;
+}
+
+QString TForm1::CellPath(int k) const { return CellFolder(k) + smileFiles_.value(k); }
 
 QString TForm1::CellAddress(int k) const {
-    if (currentCategory_ < 0 || currentCategory_ >= static_cast<int>(categoryLines_.size()) ||
-        k < 0 || k >= smileFiles_.size()) {
+    // A search's match takes its own category's address.
+    const int category = searchActive_ ? (k >= 0 && static_cast<size_t>(k) < searchMatches_.size()
+                                              ? searchMatches_[static_cast<size_t>(k)].category
+                                              : -1)
+                                       : currentCategory_;
+    if (category < 0 || category >= static_cast<int>(categoryLines_.size()) || k < 0 ||
+        k >= smileFiles_.size()) {
         return {};
     }
     return QString::fromStdString(
-        core::GetCategoryField(categoryLines_[static_cast<size_t>(currentCategory_)], 3) +
+        core::GetCategoryField(categoryLines_[static_cast<size_t>(category)], 3) +
         smileFiles_[k].toStdString());
 }
-
-QString TForm1::CellFolder(int) const { return currentFolder_; }
 
 void TForm1::ShowSmileMenu(GifAnimator* cell, const QPoint& at) {
     const int k = CellIndex(cell);

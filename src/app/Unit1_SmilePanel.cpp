@@ -74,29 +74,36 @@ void TForm1::RecreateSmileBox() {
 }
 
 void TForm1::BuildSmilePanel() {
+    // A search shows its own matches; the chosen category ends it.
+    EndSearch();
     // A picture that cannot be shown ends the building at its cell. Its message comes once the
     // box is shown, and the caller carries on: at start-up the rest of the window is set up.
     QString failure;
     FillSmileBox(failure);
+    DecorateSmileCells();
     if (!failure.isEmpty()) platform::ShowStandardError(failure);
 }
 
-void TForm1::FillSmileBox(QString& failure) {
+TForm1::ShowWhenDone::~ShowWhenDone() {
+    box->fitContent();
+    box->show();
+}
+
+TForm1::ShowWhenDone TForm1::ResetSmileBox() {
     smileCells_.clear();
     RecreateSmileBox();
     // The box is filled while hidden and shown once, however the building ends: cells placed
     // in a hidden box cost no layout or painting one by one.
-    const struct ShowWhenDone {
-        platform::ScrollBox* box;
-        ~ShowWhenDone() {
-            box->fitContent();
-            box->show();
-        }
-    } showWhenDone{JvScrollBox1_};
+    ShowWhenDone showWhenDone{JvScrollBox1_};
     // The box shows its colour before anything else can fail.
     const core::Colour colour = core::HexRGBToColor(backColorHex_.toStdString());
     JvScrollBox1_->setBoxColour(
         QColor(colour & 0xFFu, (colour >> 8) & 0xFFu, (colour >> 16) & 0xFFu));
+    return showWhenDone;
+}
+
+void TForm1::FillSmileBox(QString& failure) {
+    const ShowWhenDone shown = ResetSmileBox();
 
     currentCategory_ = ui->CB->currentIndex();
     // After a reload that found no lines the selector still shows the old names; there is
@@ -125,12 +132,8 @@ void TForm1::FillSmileBox(QString& failure) {
     for (const QString& name : smileFiles_) paths.append(currentFolder_ + name);
     platform::PictureReader pictures(std::move(paths));
 
-    QWidget* area = JvScrollBox1_->content();
     for (int i = 0; i < smileFiles_.size(); ++i) {
-        auto* cell = new GifAnimator(area);
-        cell->setObjectName(QStringLiteral("Image%1").arg(i));
-        cell->resize(core::kCellSize, core::kCellSize);
-        cell->setAnimate(animateSmiles_);
+        GifAnimator* cell = NewSmileCell(i);
         try {
             cell->setPicture(pictures.take(i));
         } catch (const std::exception& error) {
@@ -139,18 +142,32 @@ void TForm1::FillSmileBox(QString& failure) {
             failure = QString::fromStdString(error.what());
             return;
         }
-        const core::CellPosition at = core::SmileCellPosition(i);
-        cell->move(at.left, at.top);
-        connect(cell, &GifAnimator::clicked, this,
-                [this, cell] { platform::RunGuarded([&] { JvGIFAnimator1Click(cell); }); });
-        connect(cell, &GifAnimator::mousePressed, this, [this, cell](QMouseEvent* event) {
-            platform::RunGuarded([&] { JvGIFAnimator1MouseDown(cell, event); });
-        });
-        connect(cell, &GifAnimator::mouseReleased, this, [this, cell](QMouseEvent* event) {
-            platform::RunGuarded([&] { JvGIFAnimator1MouseUp(cell, event); });
-        });
-        smileCells_[static_cast<size_t>(i)] = cell;
+        PlaceSmileCell(cell, i);
     }
+}
+
+GifAnimator* TForm1::NewSmileCell(int i) {
+    auto* cell = new GifAnimator(JvScrollBox1_->content());
+    cell->setObjectName(QStringLiteral("Image%1").arg(i));
+    cell->resize(core::kCellSize, core::kCellSize);
+    cell->setAnimate(animateSmiles_);
+    return cell;
+}
+
+void TForm1::PlaceSmileCell(GifAnimator* cell, int i) {
+    const core::CellPosition at = core::SmileCellPosition(i);
+    cell->move(at.left, at.top);
+    connect(cell, &GifAnimator::clicked, this,
+            [this, cell] { platform::RunGuarded([&] { JvGIFAnimator1Click(cell); }); });
+    connect(cell, &GifAnimator::mousePressed, this, [this, cell](QMouseEvent* event) {
+        platform::RunGuarded([&] { JvGIFAnimator1MouseDown(cell, event); });
+    });
+    connect(cell, &GifAnimator::mouseReleased, this, [this, cell](QMouseEvent* event) {
+        platform::RunGuarded([&] { JvGIFAnimator1MouseUp(cell, event); });
+    });
+    if (static_cast<size_t>(i) >= smileCells_.size())
+        smileCells_.resize(static_cast<size_t>(i) + 1);
+    smileCells_[static_cast<size_t>(i)] = cell;
 }
 
 void TForm1::ScanSmileFiles() {
@@ -200,7 +217,7 @@ void TForm1::JvGIFAnimator1MouseUp(GifAnimator* cell, QMouseEvent*) {
         GifAnimator* each = smileCells_[i];
         if (!each || static_cast<qsizetype>(i) >= smileFiles_.size()) continue;
         if (animate) each->setAnimate(true);
-        each->loadFile(currentFolder_ + smileFiles_[static_cast<qsizetype>(i)]);  // colours back
+        each->loadFile(CellPath(static_cast<int>(i)));  // colours back
     }
     if (!animate) cell->setAnimate(false);
     cell->resize(core::kCellSize, core::kCellSize);
