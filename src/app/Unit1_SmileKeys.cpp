@@ -182,13 +182,16 @@ void TForm1::JumpToTypedName(const QString& typed) {
     typeAhead_ += typed;
     const int count = static_cast<int>(smileCells_.size());
     if (count == 0) return;
-    // A first letter looks from the next smiley on, so pressing it again goes through all the
-    // names that start with it; a longer name may still match the smiley the frame is on.
-    const int start = keyFocus_ < 0 ? 0 : (typeAhead_.size() == 1 ? keyFocus_ + 1 : keyFocus_);
+    // One letter, or the same letter again and again, looks from the next smiley on, so that
+    // pressing it goes through all the names that start with it; a longer name may still
+    // match the smiley the frame is on.
+    const bool sameLetter = typeAhead_.count(typeAhead_.front()) == typeAhead_.size();
+    const QString wanted = sameLetter ? typeAhead_.left(1) : typeAhead_;
+    const int start = keyFocus_ < 0 ? 0 : (sameLetter ? keyFocus_ + 1 : keyFocus_);
     for (int step = 0; step < count; ++step) {
         const int k = (start + step) % count;
         if (k < smileFiles_.size() && smileCells_[static_cast<size_t>(k)] &&
-            smileFiles_[k].startsWith(typeAhead_, Qt::CaseInsensitive)) {
+            smileFiles_[k].startsWith(wanted, Qt::CaseInsensitive)) {
             SetKeyFocus(k);
             return;
         }

@@ -26,7 +26,12 @@ int Up(int current, int rows) {
 
 int MoveGridFocus(int current, GridMove move, int count, int pageRows) {
     if (count <= 0) return -1;
-    if (current < 0 || current >= count) return 0;
+    // Without a focus the keys that go to an end or a page away start from the first cell;
+    // any other key lands on it.
+    if (current < 0 || current >= count) {
+        if (move != GridMove::End && move != GridMove::PageDown) return 0;
+        current = 0;
+    }
     const int page = std::max(1, pageRows);
     switch (move) {
         case GridMove::Left:

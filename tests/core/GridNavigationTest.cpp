@@ -13,12 +13,13 @@ TEST(MoveGridFocus, MovesThroughRowsOfSevenAndStopsAtTheEdges) {
         GridMove move;
         int expected;
     } cases[] = {
-        {-1, M::Right, 0}, {-1, M::End, 0},      {0, M::Left, 0},    {0, M::Right, 1},
-        {6, M::Right, 7},  {7, M::Left, 6},      {14, M::Right, 14}, {3, M::Down, 10},
+        {-1, M::Right, 0},     {-1, M::End, 14},     {0, M::Left, 0},    {0, M::Right, 1},
+        {6, M::Right, 7},      {7, M::Left, 6},      {14, M::Right, 14}, {3, M::Down, 10},
         {10, M::Down, 14},  // the last row is shorter: its last cell
-        {14, M::Down, 14}, {10, M::Up, 3},       {3, M::Up, 3},      {5, M::Home, 0},
-        {5, M::End, 14},   {2, M::PageDown, 14}, {12, M::PageUp, 5}, {1, M::PageUp, 1},
+        {14, M::Down, 14},     {10, M::Up, 3},       {3, M::Up, 3},      {5, M::Home, 0},
+        {5, M::End, 14},       {2, M::PageDown, 14}, {12, M::PageUp, 5}, {1, M::PageUp, 1},
         {20, M::Left, 0},  // a focus left from a larger grid starts again
+        {-1, M::PageDown, 14}, {-1, M::Up, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MoveGridFocus(c.current, c.move, 15, 3), c.expected)

@@ -1,8 +1,12 @@
 // The ways in beyond clicking: the keyboard in the smiley box, search across categories, the
 // recent codes in the tray menu and the smiley's own menu.
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
+#include <QUrl>
 
 #include "UiTestSupport.h"
 #include "core/Cp1251.h"
@@ -24,7 +28,7 @@ void TwoCategories(ProgramFolder& folder, int count) {
     for (int i = 1; i <= count; ++i) {
         folder.addGif("faces", QStringLiteral("s%1.gif").arg(i, 2, 10, QLatin1Char('0')));
     }
-    for (const char* name : {"o1.gif", "a1.gif", "z1.gif"}) {
+    for (const char* name : {"a1.gif", "o1.gif", "z1.gif"}) {
         folder.addGif("other", QString::fromLatin1(name));
     }
 }
@@ -52,6 +56,178 @@ class QuickAccessTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { FailOnUnexpectedWarnings(); }
+
+    void keyboardMovesTheFrameAndCopies_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("focused");
+        QTest::addColumn<QString>("copied");
+        // Keys: R L U D Home(h) End(e) PageDown(n) PageUp(p) Enter(E) Space(S); letters typed.
+        QTest::newRow("first key starts at the first smiley") << "R" << 0 << "";
+        QTest::newRow("right and down") << "RRD" << 8 << "";
+        QTest::newRow("down into the short last row") << "RRRDD" << 14 << "";
+        QTest::newRow("end then up") << "eU" << 7 << "";
+        QTest::newRow("left stops at the edge") << "LLL" << 0 << "";
+        QTest::newRow("page down and up") << "RnpR" << 1 << "";
+        QTest::newRow("enter copies") << "RRE" << 1 << "s02.gif";
+        QTest::newRow("space copies") << "eS" << 14 << "s15.gif";
+        QTest::newRow("typing jumps by name") << "+s1" << 9 << "";
+        QTest::newRow("the same letter again goes on") << "+ss" << 1 << "";
+        QTest::newRow("end from no frame") << "e" << 14 << "";
+        QTest::newRow("typing then enter") << "+s12E" << 11 << "s12.gif";
+    }
+    void keyboardMovesTheFrameAndCopies() {
+        QFETCH(QString, keys);
+        QFETCH(int, focused);
+        QFETCH(QString, copied);
+        TestEnvironment env;
+        FakeClipboard clipboard;
+        ProgramFolder folder;
+        TwoCategories(folder, 15);
+        auto window = OpenMainWindow(folder);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QWidget* box = window->SmileBox();
+        box->setFocus(Qt::OtherFocusReason);
+        const QMap<QChar, Qt::Key> named = {{u'R', Qt::Key_Right},    {u'L', Qt::Key_Left},
+                                            {u'U', Qt::Key_Up},       {u'D', Qt::Key_Down},
+                                            {u'h', Qt::Key_Home},     {u'e', Qt::Key_End},
+                                            {u'n', Qt::Key_PageDown}, {u'p', Qt::Key_PageUp},
+                                            {u'E', Qt::Key_Return},   {u'S', Qt::Key_Space}};
+        const bool typed = keys.startsWith(u'+');
+        for (const QChar key : typed ? keys.mid(1) : keys) {
+            if (named.contains(key) && !(typed && key.isLower())) {
+                QTest::keyClick(box, named[key]);
+            } else {
+                QTest::keyClicks(box, QString(key));
+            }
+        }
+        QCOMPARE(window->KeyFocusedCell(), focused);
+        if (copied.isEmpty()) {
+            QCOMPARE(clipboard.content, QString());
+        } else {
+            const QString code =
+                QStringLiteral("[img]%1%2[/img]").arg(QString::fromStdString(kAddress), copied);
+            QCOMPARE(clipboard.content, code);
+            QCOMPARE(Status(window.get()), QStringLiteral("Буфер обмена: ") + code);
+        }
+    }
+
+    void frameIsForTheKeyboardOnly() {
+        TestEnvironment env;
+        FakeClipboard clipboard;
+        ProgramFolder folder;
+        TwoCategories(folder, 15);
+        auto window = OpenMainWindow(folder);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // Tab reaches the box, and reaching it with a key shows the frame.
+        window->findChild<QComboBox*>(QStringLiteral("CB"))->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 6 && QApplication::focusWidget() != window->SmileBox(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), window->SmileBox());
+        QCOMPARE(window->KeyFocusedCell(), 0);
+        // A click shows no frame; the cells name their files for screen readers.
+        QTest::mouseClick(Cell(window.get(), 3), Qt::LeftButton);
+        QCOMPARE(window->KeyFocusedCell(), -1);
+        QCOMPARE(clipboard.content,
+                 QStringLiteral("[img]%1s04.gif[/img]").arg(QString::fromStdString(kAddress)));
+        QCOMPARE(Cell(window.get(), 3)->accessibleName(), QStringLiteral("s04.gif"));
+        QCOMPARE(Child<QStatusBar>(window.get(), "StatusBar")->accessibleName(),
+                 Status(window.get()));
+    }
+
+    void searchFiltersEveryCategoryAndEscRestores() {
+        TestEnvironment env;
+        FakeClipboard clipboard;
+        ProgramFolder folder;
+        TwoCategories(folder, 12);
+        auto window = OpenMainWindow(folder);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* edit = Child<QLineEdit>(window.get(), "SearchEdit");
+        QVERIFY(!edit->isVisible());
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(edit->isVisible());
+        QCOMPARE(edit->geometry(), Child<QStatusBar>(window.get(), "StatusBar")->geometry());
+
+        QTest::keyClicks(edit, QStringLiteral("1"));
+        // Every category, in the order of the list, each in its natural order; any case.
+        QCOMPARE(window->SmileFiles(), QStringList({"s01.gif", "s10.gif", "s11.gif", "s12.gif",
+                                                    "a1.gif", "o1.gif", "z1.gif"}));
+        QVERIFY(Cell(window.get(), 6));
+        QVERIFY(!Cell(window.get(), 7));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Z"));
+        QCOMPARE(window->SmileFiles(), QStringList({"z1.gif"}));
+        // A match's code takes its own category's address.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(clipboard.content, QStringLiteral("[img]http://h/o/z1.gif[/img]"));
+
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!edit->isVisible());
+        QCOMPARE(window->CurrentCategory(), 0);
+        QCOMPARE(window->SmileCount(), 12);
+        QCOMPARE(window->SmileFiles().first(), QStringLiteral("s01.gif"));
+        window->CopySmileCode(11);
+        QCOMPARE(clipboard.content,
+                 QStringLiteral("[img]%1s12.gif[/img]").arg(QString::fromStdString(kAddress)));
+    }
+
+    void smileMenuCopiesThePictureTheAddressOrTheCode() {
+        TestEnvironment env;
+        FakeClipboard clipboard;
+        ProgramFolder folder;
+        TwoCategories(folder, 3);
+        auto window = OpenMainWindow(folder);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QString path = folder.path() + QStringLiteral("im/faces/s02.gif");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+
+        QString chosen;
+        QStringList offered;
+        window->SetSmileMenuHook([&](QMenu* menu) -> QAction* {
+            QAction* pick = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) offered << action->text();
+                if (action->objectName() == chosen) pick = action;
+            }
+            return pick;
+        });
+        const auto rightClick = [&](const QString& action) {
+            chosen = action;
+            QTest::mouseClick(Cell(window.get(), 1), Qt::RightButton);
+            QTRY_VERIFY(!offered.isEmpty());
+        };
+
+        rightClick(QStringLiteral("CopyPictureAction"));
+        QCOMPARE(
+            offered,
+            QStringList({QStringLiteral("Копировать код"), QStringLiteral("Копировать картинку"),
+                         QStringLiteral("Копировать адрес"), QStringLiteral("Открыть папку")}));
+        QVERIFY(clipboard.data);
+        QCOMPARE(clipboard.data->data(QStringLiteral("image/gif")), bytes);
+        QCOMPARE(clipboard.data->urls(), QList<QUrl>({QUrl::fromLocalFile(path)}));
+        QVERIFY(clipboard.data->hasImage());
+
+        offered.clear();
+        rightClick(QStringLiteral("CopyAddressAction"));
+        QCOMPARE(clipboard.content, QString::fromStdString(kAddress) + QStringLiteral("s02.gif"));
+
+        offered.clear();
+        rightClick(QStringLiteral("CopyCodeAction"));
+        QCOMPARE(clipboard.content,
+                 QStringLiteral("[img]%1s02.gif[/img]").arg(QString::fromStdString(kAddress)));
+
+        // Closed without a choice: nothing changes, and no left click copied anything.
+        offered.clear();
+        clipboard.content.clear();
+        rightClick(QString());
+        QCOMPARE(clipboard.content, QString());
+    }
 
     void trayMenuKeepsCloseLast() {
         TestEnvironment env;
