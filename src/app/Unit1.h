@@ -172,6 +172,7 @@ private:
     void CopyFirstMatch();
     void CloseSearch();
     void FillChosenCategory();
+    bool SearchHasFocus() const;
     // Leaves the search's matches behind without rebuilding anything.
     void EndSearch();
     // Writes "Maska" and "prozra4" together, as a normal close keeps them. A failure is shown

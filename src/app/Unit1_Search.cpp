@@ -143,3 +143,7 @@ void TForm1::EndSearch() {
     searchMatches_.clear();
     if (SearchEdit && SearchEdit->isVisible() && !SearchEdit->hasFocus()) SearchEdit->hide();
 }
+
+bool TForm1::SearchHasFocus() const {
+    return SearchEdit && SearchEdit->isVisible() && SearchEdit->hasFocus();
+}

@@ -180,9 +180,16 @@ void TForm1::CBChange() { BuildSmilePanel(); }
 
 void TForm1::CBMouseEnter() { ui->CB->setFocus(); }
 
-void TForm1::JvScrollBox1MouseEnter() { JvScrollBox1_->setFocus(); }
+void TForm1::JvScrollBox1MouseEnter() {
+    // While one types a search, the typing stays in its field.
+    if (SearchHasFocus()) return;
+    JvScrollBox1_->setFocus();
+}
 
-void TForm1::JvScrollBox1MouseLeave() { setFocus(); }
+void TForm1::JvScrollBox1MouseLeave() {
+    if (SearchHasFocus()) return;
+    setFocus();
+}
 
 void TForm1::SmileBoxMouseWheel(int wheelDelta, bool& handled) {
     // One wheel message moves 50 pixels whatever its size; turning the wheel away from the
