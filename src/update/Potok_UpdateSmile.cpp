@@ -10,10 +10,10 @@
 #include "core/UpdateCheck.h"
 #include "core/Version.h"
 #include "platform/DesktopOpener.h"
-#include "platform/WholeFileReplace.h"
 #include "platform/HttpDownload.h"
 #include "platform/MainThread.h"
 #include "platform/Messages.h"
+#include "platform/WholeFileReplace.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;

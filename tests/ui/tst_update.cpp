@@ -12,8 +12,8 @@
 
 #include "UiTestSupport.h"
 #include "platform/DesktopOpener.h"
-#include "platform/WholeFileReplace.h"
 #include "platform/HttpDownload.h"
+#include "platform/WholeFileReplace.h"
 
 using namespace zelvor::testing;
 using zelvor::platform::HttpAnswer;
