@@ -10,7 +10,7 @@ namespace zelvor::platform {
 class DesktopOpener {
 public:
     virtual ~DesktopOpener() = default;
-    // Whether the desktop took the request; callers that follow the original's habit do not
+    // Whether the desktop took the request; the links and the help file do not
     // look at it.
     virtual bool open(const QUrl& target) = 0;
 };
