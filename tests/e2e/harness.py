@@ -551,15 +551,25 @@ class DesktopTestCase(unittest.TestCase):
         return None
 
     def end_from_tray_menu(self, program, *known):
-        """Opens the tray icon's menu and chooses its one item, "Закрыть"."""
+        """Opens the tray icon's menu and chooses its last item, "Закрыть"."""
         self.click_tray(button=3)
         x, y, w, h = wait_until(lambda: self.tray_menu(program.pid, *known), 10, "the tray menu")
         time.sleep(0.3)
         self.keep_screenshot("-tray-menu")
-        self.desktop.click(x + w // 2, y + h // 2)
+        self.desktop.click(x + w // 2, y + h - 10)
 
     def panel(self, window):
         return Panel(self.desktop.screenshot(), self.desktop.geometry(window))
+
+    def wait_panel_drawn(self, window, count, category=0, timeout=10):
+        """The panel once fixture category `category` of `count` smileys shows its last one."""
+        def drawn():
+            shot = self.desktop.screenshot()
+            panel = Panel(shot, self.desktop.geometry(window))
+            x, y = panel.cell(count - 1)
+            return panel if shot.pixel(x + 2, y + 2) == smiley_colour(category, count - 1) else None
+
+        return wait_until(drawn, timeout, "the category's smileys")
 
     def wait_exit(self, process, timeout=20):
         try:

@@ -23,13 +23,7 @@ class PanelTest(harness.DesktopTestCase):
         self.write_settings(f"[Nastroyki]\nMaska={MASK}\n")
         self.start_program()
         self.window = self.wait_main_window()
-        self.layout = wait_until(self.panel_when_drawn, 10, "the first category's smileys")
-
-    def panel_when_drawn(self):
-        shot = self.desktop.screenshot()
-        panel = harness.Panel(shot, self.desktop.geometry(self.window))
-        x, y = panel.cell(len(self.names) - 1)
-        return panel if shot.pixel(x + 2, y + 2) == smiley_colour(0, len(self.names) - 1) else None
+        self.layout = self.wait_panel_drawn(self.window, len(self.names))
 
     def picture_box(self, shot, category, index):
         """Where a smiley's picture shows inside the box: (left, top, right, bottom) or None."""

@@ -23,13 +23,7 @@ class QuickAccessTest(harness.DesktopTestCase):
         self.write_category_list([first, second])
         self.start_program()
         self.window = self.wait_main_window()
-        self.layout = wait_until(self.panel_when_drawn, 10, "the first category's smileys")
-
-    def panel_when_drawn(self):
-        shot = self.desktop.screenshot()
-        panel = harness.Panel(shot, self.desktop.geometry(self.window))
-        x, y = panel.cell(len(self.names) - 1)
-        return panel if shot.pixel(x + 2, y + 2) == smiley_colour(0, len(self.names) - 1) else None
+        self.layout = self.wait_panel_drawn(self.window, len(self.names))
 
     def shows_in_first_cell(self, category, index):
         x, y = self.layout.cell(0)

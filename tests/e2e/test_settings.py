@@ -82,7 +82,10 @@ class SettingsTest(harness.DesktopTestCase):
         self.desktop.activate(window)
         self.desktop.key("alt+F4")
         self.assertEqual(self.wait_exit(program), 0)
-        self.assertEqual(self.read_settings(), b"[Nastroyki]\r\nprozra4=200\r\nMaska=[url]*[/url]\r\n")
+        # The codes copied last keep a section of their own after the settings.
+        settings, _, recent = self.read_settings().partition(b"[Nedavnie]\r\n")
+        self.assertEqual(settings, b"[Nastroyki]\r\nprozra4=200\r\nMaska=[url]*[/url]\r\n")
+        self.assertTrue(recent.startswith(f'1="[url]{ADDRESS}{self.names[0]}[/url]"'.encode()), recent)
 
 
 if __name__ == "__main__":

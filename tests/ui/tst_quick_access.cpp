@@ -50,6 +50,19 @@ QStringList RecentItems(TForm1* window) {
     return items;
 }
 
+// The main window shown on a folder of two categories, with the clipboard observed.
+struct ShownWindow {
+    explicit ShownWindow(int count) {
+        TwoCategories(folder, count);
+        window = OpenMainWindow(folder);
+        window->show();
+    }
+    TestEnvironment env;
+    FakeClipboard clipboard;
+    ProgramFolder folder;
+    std::unique_ptr<TForm1> window;
+};
+
 }  // namespace
 
 class QuickAccessTest : public QObject {
@@ -79,12 +92,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(int, focused);
         QFETCH(QString, copied);
-        TestEnvironment env;
-        FakeClipboard clipboard;
-        ProgramFolder folder;
-        TwoCategories(folder, 15);
-        auto window = OpenMainWindow(folder);
-        window->show();
+        ShownWindow shown(15);
+        auto& [env, clipboard, folder, window] = shown;
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QWidget* box = window->SmileBox();
         box->setFocus(Qt::OtherFocusReason);
@@ -113,12 +122,8 @@ private slots:
     }
 
     void frameIsForTheKeyboardOnly() {
-        TestEnvironment env;
-        FakeClipboard clipboard;
-        ProgramFolder folder;
-        TwoCategories(folder, 15);
-        auto window = OpenMainWindow(folder);
-        window->show();
+        ShownWindow shown(15);
+        auto& [env, clipboard, folder, window] = shown;
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         // Tab reaches the box, and reaching it with a key shows the frame.
         window->findChild<QComboBox*>(QStringLiteral("CB"))->setFocus(Qt::OtherFocusReason);
@@ -138,12 +143,8 @@ private slots:
     }
 
     void searchFiltersEveryCategoryAndEscRestores() {
-        TestEnvironment env;
-        FakeClipboard clipboard;
-        ProgramFolder folder;
-        TwoCategories(folder, 12);
-        auto window = OpenMainWindow(folder);
-        window->show();
+        ShownWindow shown(12);
+        auto& [env, clipboard, folder, window] = shown;
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         auto* edit = Child<QLineEdit>(window.get(), "SearchEdit");
         QVERIFY(!edit->isVisible());
@@ -175,12 +176,8 @@ private slots:
     }
 
     void smileMenuCopiesThePictureTheAddressOrTheCode() {
-        TestEnvironment env;
-        FakeClipboard clipboard;
-        ProgramFolder folder;
-        TwoCategories(folder, 3);
-        auto window = OpenMainWindow(folder);
-        window->show();
+        ShownWindow shown(3);
+        auto& [env, clipboard, folder, window] = shown;
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         const QString path = folder.path() + QStringLiteral("im/faces/s02.gif");
         QFile file(path);
