@@ -561,6 +561,24 @@ class DesktopTestCase(unittest.TestCase):
     def panel(self, window):
         return Panel(self.desktop.screenshot(), self.desktop.geometry(window))
 
+    def read_settings(self):
+        with open(self.settings_path, "rb") as f:
+            return f.read()
+
+    def close_window(self, window):
+        # Alt+F4 makes the window manager ask the window to close, as its close button does.
+        self.desktop.activate(window)
+        self.desktop.key("alt+F4")
+
+    def take_clipboard(self, text):
+        """Another program (xclip) takes the clipboard with `text` and keeps offering it."""
+        owner = spawn([TOOLS["xclip"], "-quiet", "-i", "-selection", "clipboard"], env=self.desktop.env(),
+                      stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(owner)
+        owner.stdin.write(text.encode())
+        owner.stdin.close()
+        wait_until(lambda: self.desktop.clipboard() == text, 10, "xclip to own the clipboard")
+
     def wait_panel_drawn(self, window, count, category=0, timeout=10):
         """The panel once fixture category `category` of `count` smileys shows its last one."""
         def drawn():

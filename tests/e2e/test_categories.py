@@ -2,7 +2,6 @@
 adds a category, each driven through the real windows."""
 
 import os
-import subprocess
 import time
 import unittest
 
@@ -85,12 +84,7 @@ class CategoriesTest(harness.DesktopTestCase):
     def paste(self, text):
         """Pastes `text` into the focused field through the clipboard (typing letters outside
         Latin with xdotool is not reliable)."""
-        owner = harness.spawn(["/usr/bin/xclip", "-quiet", "-i", "-selection", "clipboard"], env=self.desktop.env(),
-                              stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(owner)
-        owner.stdin.write(text.encode())
-        owner.stdin.close()
-        wait_until(lambda: self.desktop.clipboard() == text, 10, "xclip to own the clipboard")
+        self.take_clipboard(text)
         self.desktop.key("ctrl+v")
 
     def click_in(self, window, x, y):

@@ -22,14 +22,6 @@ class ClosingTest(harness.DesktopTestCase):
         line, _ = self.add_category(0, "Основные", "osnova", 3)
         self.write_category_list([line])
 
-    def read_settings(self):
-        with open(self.settings_path, "rb") as f:
-            return f.read()
-
-    def close_window(self, window):
-        # Alt+F4 makes the window manager ask the window to close, as its close button does.
-        self.desktop.activate(window)
-        self.desktop.key("alt+F4")
 
     def test_close_writes_mask_and_opacity_in_windows_1251(self):
         self.write_settings(SETTINGS)

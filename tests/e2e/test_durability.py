@@ -47,13 +47,6 @@ class DurabilityTest(harness.DesktopTestCase):
         line, self.names = self.add_category(0, "Основные", "osnova", 3)
         self.write_category_list([line])
 
-    def read_settings(self):
-        with open(self.settings_path, "rb") as f:
-            return f.read()
-
-    def close_window(self, window):
-        self.desktop.activate(window)
-        self.desktop.key("alt+F4")
 
     def temp_files(self):
         return sorted(name for name in os.listdir(self.program_dir) if ".tmp-" in name)
@@ -102,12 +95,7 @@ class DurabilityTest(harness.DesktopTestCase):
         self.assertEqual(self.desktop.clipboard(), code)
 
         # Another program takes the clipboard: the copy has nothing left to do and ends.
-        other = harness.spawn(["/usr/bin/xclip", "-quiet", "-i", "-selection", "clipboard"], env=self.desktop.env(),
-                              stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(other)
-        other.stdin.write("другой текст".encode())
-        other.stdin.close()
-        wait_until(lambda: self.desktop.clipboard() == "другой текст", 10, "xclip to own the clipboard")
+        self.take_clipboard("другой текст")
         wait_until(lambda: not self.servers(), 10, "the copy that kept the clipboard to end")
 
     def test_with_a_clipboard_manager_running_the_code_is_handed_over_to_it(self):

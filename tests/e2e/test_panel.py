@@ -1,7 +1,6 @@
 """The smiley panel: the grid, a click that copies a smiley's code, the status bar that follows the
 clipboard, and scrolling a long category with the mouse wheel."""
 
-import subprocess
 import time
 import unittest
 
@@ -61,12 +60,7 @@ class PanelTest(harness.DesktopTestCase):
 
     def test_text_copied_by_another_program_clears_the_status(self):
         self.click_fifteenth()
-        other = harness.spawn(["/usr/bin/xclip", "-quiet", "-i", "-selection", "clipboard"], env=self.desktop.env(),
-                              stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(other)
-        other.stdin.write("другой текст".encode())
-        other.stdin.close()
-        wait_until(lambda: self.desktop.clipboard() == "другой текст", 10, "xclip to own the clipboard")
+        self.take_clipboard("другой текст")
         wait_until(lambda: len(self.status_colours()) == 1, 4, "the status bar to clear")
 
     def test_wheel_changes_the_category_over_the_selector_and_scrolls_over_the_box(self):

@@ -1,7 +1,6 @@
 """The settings page's mask: kept when the program is ended from the tray menu, and one line
 even when several lines are pasted into it."""
 
-import subprocess
 import time
 import unittest
 
@@ -16,10 +15,6 @@ class SettingsTest(harness.DesktopTestCase):
         super().setUp()
         line, self.names = self.add_category(0, "Основные", "osnova", 3)
         self.write_category_list([line])
-
-    def read_settings(self):
-        with open(self.settings_path, "rb") as f:
-            return f.read()
 
     def start(self):
         program = self.start_program()
@@ -62,14 +57,7 @@ class SettingsTest(harness.DesktopTestCase):
     def test_a_pasted_two_line_mask_keeps_its_first_line_and_the_settings_file_well_formed(self):
         self.write_settings("[Nastroyki]\nprozra4=200\n")
         program, window, panel = self.start()
-        owner = harness.spawn(["/usr/bin/xclip", "-quiet", "-i", "-selection", "clipboard"],
-                              env=self.desktop.env(), stdin=subprocess.PIPE,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(owner)
-        owner.stdin.write(b"[url]*[/url]\n[Nastroyki]\nprozra4=50\n")
-        owner.stdin.close()
-        wait_until(lambda: (self.desktop.clipboard() or "").startswith("[url]"), 10,
-                   "xclip to own the clipboard")
+        self.take_clipboard("[url]*[/url]\n[Nastroyki]\nprozra4=50\n")
 
         self.select_mask(panel)
         self.desktop.key("ctrl+v")
