@@ -201,6 +201,9 @@ private:
     void StartSmileDrag(zelvor::platform::GifAnimator* cell);
     void FillRecentMenu();
     void RememberCopiedCode(const QString& code);
+    // The status text after a copy ("Буфер обмена: " + `shown`) and the clipboard watch for
+    // `clipboardText`.
+    void ShowCopied(const QString& shown, const QString& clipboardText);
     // Tells screen readers what the status bar now says.
     void AnnounceStatus(const QString& text);
 

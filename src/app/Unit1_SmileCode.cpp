@@ -29,13 +29,18 @@ void TForm1::CopySmileCode(int k) {
 
 void TForm1::PutCodeOnClipboard(const QString& code, bool remember) {
     platform::SetClipboardText(code);  // on failure nothing below changes
-    const QString status = QStringLiteral("Буфер обмена: ") + code;
+    ShowCopied(code, code);
+    if (remember) RememberCopiedCode(code);
+}
+
+void TForm1::ShowCopied(const QString& shown, const QString& clipboardText) {
+    const QString status = QStringLiteral("Буфер обмена: ") + shown;
     ui->StatusBar->showMessage(status);
     AnnounceStatus(status);
+    // The watch clears the status once the clipboard holds something else.
     Timer->setInterval(1000);
     Timer->start();
-    lastCopiedText_ = code;
-    if (remember) RememberCopiedCode(code);
+    lastCopiedText_ = clipboardText;
 }
 
 void TForm1::TimerTimer() {

@@ -8,8 +8,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QStatusBar>
-#include <QTimer>
 
 #include "Unit1.h"
 #include "core/GridNavigation.h"
@@ -275,13 +273,8 @@ QAction* TForm1::RunSmileMenu(QMenu* menu, const QPoint& at) {
 
 void TForm1::CopySmilePicture(int k) {
     platform::SetClipboardMimeData(platform::MakeSmileyMimeData(CellPath(k), QString()));
-    // The status bar names the picture; the watch clears it once something else is copied.
-    const QString status = QStringLiteral("Буфер обмена: ") + smileFiles_.value(k);
-    ui->StatusBar->showMessage(status);
-    AnnounceStatus(status);
-    lastCopiedText_ = platform::ClipboardText().value_or(QString());
-    Timer->setInterval(1000);
-    Timer->start();
+    // The status bar names the picture.
+    ShowCopied(smileFiles_.value(k), platform::ClipboardText().value_or(QString()));
 }
 
 void TForm1::StartSmileDrag(GifAnimator* cell) {
