@@ -37,8 +37,9 @@ void TForm1::AddTrayMenuExtras() {
     PM->insertMenu(N1, RecentMenu);
     connect(RecentMenu, &QMenu::aboutToShow, this,
             [this] { platform::RunGuarded([this] { FillRecentMenu(); }); });
-    // Until it is first opened the submenu needs an item to be offered at all.
-    FillRecentMenu();
+    // An item so that the submenu is offered at all; the list itself is read from the settings
+    // file only when the submenu opens, not at start-up.
+    RecentMenu->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
 
     auto* showHide = new QAction(QStringLiteral("Показать/Скрыть"), PM);
     showHide->setObjectName(QStringLiteral("ShowHideAction"));
