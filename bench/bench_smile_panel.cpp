@@ -39,6 +39,7 @@
 #include "core/CategoryList.h"
 #include "platform/EndProgram.h"
 #include "platform/GifAnimator.h"
+#include "platform/SmileCells.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -199,10 +200,8 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
             form->BuildSmilePanel();
         }
         ProcessEvents();
-        const auto& cells = form->SmileCells();
         const bool complete = form->SmileCount() == category.pictures &&
-                              std::all_of(cells.begin(), cells.end(),
-                                          [](const auto& c) { return c && c->isLoaded(); });
+                              form->SmileCells()->count() == category.pictures;
         if (!complete || !presenter.shown.isEmpty()) {
             throw CannotRun("the panel for " + category.folder + " holds " +
                             std::to_string(form->SmileCount()) + " of " +

@@ -31,6 +31,7 @@ class TForm1;
 namespace zelvor::platform {
 class ColorDialog;
 class GifAnimator;
+class SmileCells;
 class ScrollBox;
 class FocusFrame;
 class TrayIcon;
@@ -76,9 +77,9 @@ public:
     const QString& CurrentFolder() const { return currentFolder_; }
     const QStringList& SmileFiles() const { return smileFiles_; }
     int SmileCount() const { return static_cast<int>(smileFiles_.size()); }
-    const std::vector<QPointer<zelvor::platform::GifAnimator>>& SmileCells() const {
-        return smileCells_;
-    }
+    // The cells of the box as built (null before the first build); only those near sight
+    // have widgets.
+    zelvor::platform::SmileCells* SmileCells() const;
     const QString& LastCopiedText() const { return lastCopiedText_; }
     // The latest update check was started by the user. Main thread only.
     bool ManualCheck() const { return manualCheck_; }
@@ -160,10 +161,8 @@ private:
     };
     // A new, empty box in the stored colour.
     [[nodiscard]] ShowWhenDone ResetSmileBox();
-    // Cell `i`, named, sized and animated as the setting says, not yet holding a picture.
+    // The widget of cell `i`, named, placed, wired and decorated, not yet holding a picture.
     zelvor::platform::GifAnimator* NewSmileCell(int i);
-    // Puts the cell in its place in the grid and wires its events.
-    void PlaceSmileCell(zelvor::platform::GifAnimator* cell, int i);
     // Search across categories (Ctrl+F): a field over the status bar; the box shows the
     // smileys of every category whose file names hold the typed text.
     void SetUpSearch();
@@ -185,7 +184,7 @@ private:
     void AddTrayMenuExtras();
     // The keyboard, the smiley's menu and dragging, set up on every new box and its cells.
     void DecorateSmileBox();
-    void DecorateSmileCells();
+    void DecorateSmileCell(zelvor::platform::GifAnimator* cell, int k);
     bool IsSmileCell(QObject* object) const;
     bool SmileBoxExtrasFilter(QObject* watched, QEvent* event);
     bool SmileBoxKeyPress(QKeyEvent* event);
@@ -231,7 +230,7 @@ private:
     int currentCategory_ = -1;
     QString currentFolder_;
     QStringList smileFiles_;
-    std::vector<QPointer<zelvor::platform::GifAnimator>> smileCells_;
+    QPointer<zelvor::platform::SmileCells> smileCells_;
     QString lastCopiedText_;
     std::vector<std::string> recentCodes_;
     bool recentCodesRead_ = false;

@@ -14,6 +14,7 @@
 #include "platform/GifAnimator.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ScrollBox.h"
+#include "platform/SmileCells.h"
 #include "ui_Unit1.h"
 
 namespace core = zelvor::core;
@@ -113,14 +114,10 @@ void TForm1::SearchTextChanged(const QString& text) {
         } catch (const std::exception&) {
             continue;
         }
-        const int i = static_cast<int>(searchMatches_.size());
-        GifAnimator* cell = NewSmileCell(i);
-        cell->setPicture(std::move(picture));
         searchMatches_.push_back(match);
         smileFiles_.append(match.file);
-        PlaceSmileCell(cell, i);
+        smileCells_->append(std::move(picture), animateSmiles_);
     }
-    DecorateSmileCells();
 }
 
 void TForm1::CopyFirstMatch() {

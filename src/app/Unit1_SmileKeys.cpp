@@ -20,6 +20,7 @@
 #include "platform/GifAnimator.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ScrollBox.h"
+#include "platform/SmileCells.h"
 #include "platform/SmileyMimeData.h"
 #include "ui_Unit1.h"
 
@@ -69,14 +70,10 @@ void TForm1::DecorateSmileBox() {
     JvScrollBox1_->installEventFilter(this);
 }
 
-void TForm1::DecorateSmileCells() {
-    for (const auto& cell : smileCells_) {
-        if (!cell) continue;  // cells that were never built are skipped
-        // Screen readers name a smiley by its file.
-        const int k = CellIndex(cell);
-        if (k >= 0 && k < smileFiles_.size()) cell->setAccessibleName(smileFiles_[k]);
-        cell->installEventFilter(this);
-    }
+void TForm1::DecorateSmileCell(GifAnimator* cell, int k) {
+    // Screen readers name a smiley by its file.
+    if (k >= 0 && k < smileFiles_.size()) cell->setAccessibleName(smileFiles_[k]);
+    cell->installEventFilter(this);
 }
 
 bool TForm1::IsSmileCell(QObject* object) const {
@@ -149,7 +146,7 @@ bool TForm1::SmileBoxExtrasFilter(QObject* watched, QEvent* event) {
 }
 
 bool TForm1::SmileBoxKeyPress(QKeyEvent* event) {
-    const int count = static_cast<int>(smileCells_.size());
+    const int count = smileCells_ ? smileCells_->count() : 0;
     if (const auto move = GridMoveFor(event->key());
         move && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const int rowsInView = JvScrollBox1_->viewport()->height() / core::kCellPitch;
@@ -178,7 +175,7 @@ void TForm1::JumpToTypedName(const QString& typed) {
     if (!typeAheadTimer_.isValid() || typeAheadTimer_.elapsed() > kTypeAheadMs) typeAhead_.clear();
     typeAheadTimer_.start();
     typeAhead_ += typed;
-    const int count = static_cast<int>(smileCells_.size());
+    const int count = smileCells_ ? smileCells_->count() : 0;
     if (count == 0) return;
     // One letter, or the same letter again and again, looks from the next smiley on, so that
     // pressing it goes through all the names that start with it; a longer name may still
@@ -188,8 +185,7 @@ void TForm1::JumpToTypedName(const QString& typed) {
     const int start = keyFocus_ < 0 ? 0 : (sameLetter ? keyFocus_ + 1 : keyFocus_);
     for (int step = 0; step < count; ++step) {
         const int k = (start + step) % count;
-        if (k < smileFiles_.size() && smileCells_[static_cast<size_t>(k)] &&
-            smileFiles_[k].startsWith(wanted, Qt::CaseInsensitive)) {
+        if (k < smileFiles_.size() && smileFiles_[k].startsWith(wanted, Qt::CaseInsensitive)) {
             SetKeyFocus(k);
             return;
         }
@@ -197,12 +193,11 @@ void TForm1::JumpToTypedName(const QString& typed) {
 }
 
 void TForm1::SetKeyFocus(int k) {
-    if (k < 0 || k >= static_cast<int>(smileCells_.size())) return;
-    GifAnimator* cell = smileCells_[static_cast<size_t>(k)];
-    if (!cell || !focusFrame_) return;
+    if (!smileCells_ || k < 0 || k >= smileCells_->count() || !focusFrame_) return;
     keyFocus_ = k;
-    focusFrame_->frame(cell);
-    JvScrollBox1_->ensureWidgetVisible(cell, 0, core::kFirstCellTop);
+    const QRect place = smileCells_->place(k);
+    focusFrame_->frame(place);
+    JvScrollBox1_->ensureRectVisible(place, core::kFirstCellTop);
     JvScrollBox1_->updateOnScreen();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/ScrollBox.h"
+#include "platform/SmileCells.h"
 #include "ui_Unit1.h"
 
 namespace core = zelvor::core;
@@ -80,7 +81,6 @@ void TForm1::BuildSmilePanel() {
     // box is shown, and the caller carries on: at start-up the rest of the window is set up.
     QString failure;
     FillSmileBox(failure);
-    DecorateSmileCells();
     if (!failure.isEmpty()) platform::ShowStandardError(failure);
 }
 
@@ -90,8 +90,14 @@ TForm1::ShowWhenDone::~ShowWhenDone() {
 }
 
 TForm1::ShowWhenDone TForm1::ResetSmileBox() {
-    smileCells_.clear();
     RecreateSmileBox();
+    smileCells_ = new platform::SmileCells(
+        JvScrollBox1_,
+        [](int i) {
+            const core::CellPosition at = core::SmileCellPosition(i);
+            return QRect(at.left, at.top, core::kCellSize, core::kCellSize);
+        },
+        [this](int i) { return NewSmileCell(i); });
     // The box is filled while hidden and shown once, however the building ends: cells placed
     // in a hidden box cost no layout or painting one by one.
     ShowWhenDone showWhenDone{JvScrollBox1_};
@@ -124,7 +130,6 @@ void TForm1::FillSmileBox(QString& failure) {
         platform::EndProgramNow();
     }
     ScanSmileFiles();
-    smileCells_.resize(static_cast<size_t>(smileFiles_.size()));
 
     // The files are read and checked on a second thread while the cells are made here.
     QStringList paths;
@@ -133,30 +138,22 @@ void TForm1::FillSmileBox(QString& failure) {
     platform::PictureReader pictures(std::move(paths));
 
     for (int i = 0; i < smileFiles_.size(); ++i) {
-        GifAnimator* cell = NewSmileCell(i);
         try {
-            cell->setPicture(pictures.take(i));
+            smileCells_->append(pictures.take(i), animateSmiles_);
         } catch (const std::exception& error) {
             // Building stops at this cell: it and the ones after it get no cell at all.
-            delete cell;
             failure = QString::fromStdString(error.what());
             return;
         }
-        PlaceSmileCell(cell, i);
     }
 }
+
+platform::SmileCells* TForm1::SmileCells() const { return smileCells_; }
 
 GifAnimator* TForm1::NewSmileCell(int i) {
     auto* cell = new GifAnimator(JvScrollBox1_->content());
     cell->setObjectName(QStringLiteral("Image%1").arg(i));
-    cell->resize(core::kCellSize, core::kCellSize);
-    cell->setAnimate(animateSmiles_);
-    return cell;
-}
-
-void TForm1::PlaceSmileCell(GifAnimator* cell, int i) {
-    const core::CellPosition at = core::SmileCellPosition(i);
-    cell->move(at.left, at.top);
+    cell->setGeometry(smileCells_->place(i));
     connect(cell, &GifAnimator::clicked, this,
             [this, cell] { platform::RunGuarded([&] { JvGIFAnimator1Click(cell); }); });
     connect(cell, &GifAnimator::mousePressed, this, [this, cell](QMouseEvent* event) {
@@ -165,9 +162,8 @@ void TForm1::PlaceSmileCell(GifAnimator* cell, int i) {
     connect(cell, &GifAnimator::mouseReleased, this, [this, cell](QMouseEvent* event) {
         platform::RunGuarded([&] { JvGIFAnimator1MouseUp(cell, event); });
     });
-    if (static_cast<size_t>(i) >= smileCells_.size())
-        smileCells_.resize(static_cast<size_t>(i) + 1);
-    smileCells_[static_cast<size_t>(i)] = cell;
+    DecorateSmileCell(cell, i);
+    return cell;
 }
 
 void TForm1::ScanSmileFiles() {
@@ -208,10 +204,10 @@ void TForm1::JvGIFAnimator1MouseDown(GifAnimator* cell, QMouseEvent* event) {
     if (!size) return;
     cell->raise();
     cell->resize(size->width, size->height);
-    for (const auto& other : smileCells_) {
-        if (!other || other == cell) continue;  // cells that were never built are skipped
-        other->setAnimate(false);
-        other->turnToGreys();
+    for (int i = 0; i < smileCells_->count(); ++i) {
+        if (smileCells_->widget(i) == cell) continue;
+        smileCells_->setAnimate(i, false);
+        smileCells_->turnToGreys(i);
     }
     if (!ui->animaciya->isChecked()) cell->setAnimate(true);
     JvScrollBox1_->fitContent();
@@ -220,11 +216,9 @@ void TForm1::JvGIFAnimator1MouseDown(GifAnimator* cell, QMouseEvent* event) {
 void TForm1::JvGIFAnimator1MouseUp(GifAnimator* cell, QMouseEvent*) {
     if (!core::IsLargerThanCell(cell->pictureWidth(), cell->pictureHeight())) return;
     const bool animate = ui->animaciya->isChecked();
-    for (size_t i = 0; i < smileCells_.size(); ++i) {
-        GifAnimator* each = smileCells_[i];
-        if (!each || static_cast<qsizetype>(i) >= smileFiles_.size()) continue;
-        if (animate) each->setAnimate(true);
-        each->loadFile(CellPath(static_cast<int>(i)));  // colours back
+    for (int i = 0; i < smileCells_->count() && i < smileFiles_.size(); ++i) {
+        if (animate) smileCells_->setAnimate(i, true);
+        smileCells_->setPicture(i, GifAnimator::readPicture(CellPath(i)));  // colours back
     }
     if (!animate) cell->setAnimate(false);
     cell->resize(core::kCellSize, core::kCellSize);

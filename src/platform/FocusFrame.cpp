@@ -18,8 +18,8 @@ FocusFrame::FocusFrame(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
-void FocusFrame::frame(const QWidget* cell) {
-    setGeometry(cell->geometry().adjusted(-kMargin, -kMargin, kMargin, kMargin));
+void FocusFrame::frame(const QRect& place) {
+    setGeometry(place.adjusted(-kMargin, -kMargin, kMargin, kMargin));
     show();
     raise();
 }

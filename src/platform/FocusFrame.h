@@ -10,8 +10,8 @@ class FocusFrame : public QWidget {
 public:
     explicit FocusFrame(QWidget* parent);
 
-    // Frames `cell` (a widget with the same parent) and shows the frame.
-    void frame(const QWidget* cell);
+    // Frames the cell at `place` (in the parent's coordinates) and shows the frame.
+    void frame(const QRect& place);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

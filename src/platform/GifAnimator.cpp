@@ -186,22 +186,36 @@ GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
 }
 
 void GifAnimator::setPicture(Picture picture) {
+    setState({std::move(picture), 0, animate_, false});
+}
+
+void GifAnimator::loadFile(const QString& path) { setPicture(readPicture(path)); }
+
+GifAnimator::State GifAnimator::takeState() {
+    timer_.stop();
+    dropFrames();
+    State state{{std::move(bytes_), pictureSize_, frameCount_}, frameNumber_, animate_, greyed_};
+    bytes_.clear();
+    loaded_ = false;
+    return state;
+}
+
+void GifAnimator::setState(State state) {
     if (!loaded_) placedSize_ = size();
     timer_.stop();
     dropFrames();
-    bytes_ = std::move(picture.bytes);
-    frameCount_ = picture.frameCount;
-    frameNumber_ = 0;
-    pictureSize_ = picture.size;
+    bytes_ = std::move(state.picture.bytes);
+    frameCount_ = state.picture.frameCount;
+    pictureSize_ = state.picture.size;
+    frameNumber_ = state.frameNumber;
+    animate_ = state.animate;
+    greyed_ = state.greyed;
     loaded_ = true;
-    greyed_ = false;
     updateOpaque();
     restoreFrame();
     applyAnimate();
     update();
 }
-
-void GifAnimator::loadFile(const QString& path) { setPicture(readPicture(path)); }
 
 PictureReader::PictureReader(QStringList paths)
     : paths_(std::move(paths)), results_(static_cast<std::size_t>(paths_.size())) {

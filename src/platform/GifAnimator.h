@@ -50,6 +50,18 @@ public:
     void setPicture(Picture picture);
     // Both of the above.
     void loadFile(const QString& path);
+
+    // What a cell shows, kept while no widget stands for it.
+    struct State {
+        Picture picture;
+        int frameNumber = 0;
+        bool animate = false;
+        bool greyed = false;
+    };
+    // Hands over the picture and where it stands; the cell holds nothing afterwards.
+    State takeState();
+    // Shows `state` as it stood: the held frame, in greys if it was greyed.
+    void setState(State state);
     bool isLoaded() const { return loaded_; }
 
     // Whether the picture plays; it only moves while it can be seen (see setOnScreen).

@@ -36,7 +36,7 @@ void ScrollBox::setBoxColour(const QColor& colour) {
 QColor ScrollBox::boxColour() const { return widget()->palette().color(QPalette::Window); }
 
 void ScrollBox::fitContent() {
-    QRect extent;
+    QRect extent = cellExtent_;
     for (QObject* child : widget()->children()) {
         if (auto* w = qobject_cast<QWidget*>(child); w && !w->isHidden()) extent |= w->geometry();
     }
@@ -46,25 +46,41 @@ void ScrollBox::fitContent() {
     updateOnScreen();
 }
 
+void ScrollBox::ensureRectVisible(const QRect& rect, int margin) {
+    const QRect visible(-widget()->pos(), viewport()->size());
+    if (visible.contains(rect)) return;
+    const QRect wanted = rect.adjusted(0, -margin, 0, margin);
+    const auto follow = [](QScrollBar* bar, int start, int end, int shownStart, int shownLength) {
+        if (end - start + 1 > shownLength) {
+            bar->setValue((start + end) / 2 - shownLength / 2);
+        } else if (end >= shownStart + shownLength) {
+            bar->setValue(end - shownLength + 1);
+        } else if (start < shownStart) {
+            bar->setValue(start);
+        }
+    };
+    follow(horizontalScrollBar(), wanted.left(), wanted.right(), visible.left(), visible.width());
+    follow(verticalScrollBar(), wanted.top(), wanted.bottom(), visible.top(), visible.height());
+}
+
 void ScrollBox::updateOnScreen() {
+    // The box covers a little more than its viewport (the scroll bars' room), and before it is
+    // first shown only its own size is known.
+    emit viewChanging(QRect(-widget()->pos(), size()));
     const bool shown = isVisible();
     const QRect seen(-widget()->pos(), viewport()->size());
-    QList<GifAnimator*> cameIntoSight;
+    bool cameIntoSight = false;
     GifAnimator* enlarged = nullptr;
     for (QObject* child : widget()->children()) {
         if (auto* cell = qobject_cast<GifAnimator*>(child)) {
             const bool inSight = shown && cell->geometry().intersects(seen);
-            if (inSight && !cell->isOnScreen()) cameIntoSight.append(cell);
+            cameIntoSight = cameIntoSight || (inSight && !cell->isOnScreen());
             cell->setOnScreen(inSight);
             if (cell->isEnlarged()) enlarged = cell;
         }
     }
-    // Cells in sight are kept above the others: each repaint of a playing cell looks at every
-    // sibling above it, which is then a row or two however many cells the box holds. Cells in
-    // their places do not overlap, so their order shows nowhere; an enlarged one (a preview)
-    // stays on top.
-    for (GifAnimator* cell : cameIntoSight) cell->raise();
-    if (enlarged && !cameIntoSight.isEmpty()) enlarged->raise();
+    // A cell enlarged over its neighbours (a preview) stays above the ones made since.
+    if (enlarged && cameIntoSight) enlarged->raise();
 }
 
 void ScrollBox::mousePressEvent(QMouseEvent* event) {

@@ -121,6 +121,33 @@ private slots:
         }
     }
 
+    void keyboardReachesCellsFarOutOfSight() {
+        // 140 smileys: the last rows are far below the box and have no widgets until the
+        // frame takes the box there.
+        ShownWindow shown(140);
+        auto& [env, clipboard, folder, window] = shown;
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QWidget* box = window->SmileBox();
+        box->setFocus(Qt::OtherFocusReason);
+        QVERIFY(!Cell(window.get(), 139));
+        QTest::keyClick(box, Qt::Key_End);
+        QCOMPARE(window->KeyFocusedCell(), 139);
+        GifAnimator* last = Cell(window.get(), 139);
+        QVERIFY(last);
+        const QRect seen(-window->SmileBox()->content()->pos(),
+                         window->SmileBox()->viewport()->size());
+        QVERIFY(seen.contains(last->geometry()));
+        auto* frame = window->SmileBox()->content()->findChild<QWidget*>("SmileFocusFrame");
+        QVERIFY(frame && frame->isVisible());
+        QCOMPARE(frame->geometry(), last->geometry().adjusted(-2, -2, 2, 2));
+        QTest::keyClick(box, Qt::Key_Home);
+        QVERIFY(Cell(window.get(), 0));
+        QVERIFY(!Cell(window.get(), 139));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(clipboard.content,
+                 QStringLiteral("[img]%1s01.gif[/img]").arg(QString::fromStdString(kAddress)));
+    }
+
     void frameIsForTheKeyboardOnly() {
         ShownWindow shown(15);
         auto& [env, clipboard, folder, window] = shown;

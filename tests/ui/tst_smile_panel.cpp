@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -13,6 +14,7 @@
 #include "UiTestSupport.h"
 #include "platform/GifAnimator.h"
 #include "platform/ScrollBox.h"
+#include "platform/SmileCells.h"
 #include "platform/TrayIcon.h"
 
 using namespace zelvor::testing;
@@ -44,6 +46,16 @@ void SmallAndLarge(ProgramFolder& folder) {
 GifAnimator* Cell(TForm1* window, int index) {
     return window->SmileBox()->content()->findChild<GifAnimator*>(
         QStringLiteral("Image%1").arg(index));
+}
+
+// The cell's widget once the box has scrolled to it: only cells near sight have one.
+GifAnimator* ScrolledToCell(TForm1* window, int index) {
+    window->SmileBox()->ensureRectVisible(window->SmileCells()->place(index), 0);
+    return Cell(window, index);
+}
+
+int CellWidgets(TForm1* window) {
+    return static_cast<int>(window->SmileBox()->content()->findChildren<GifAnimator*>().size());
 }
 
 QString Status(TForm1* window) { return Child<QStatusBar>(window, "StatusBar")->currentMessage(); }
@@ -165,24 +177,26 @@ private slots:
         Faces(folder, 40);
         folder.writeSettings("[Nastroyki]\r\nanimaciya=1\r\n");
         auto window = OpenMainWindow(folder);
-        GifAnimator* first = Cell(window.get(), 0);
-        GifAnimator* last = Cell(window.get(), 39);
+        QPointer<GifAnimator> first = Cell(window.get(), 0);
+        QVERIFY(first);
         QVERIFY2(!first->isRunning(), "the window has not been shown yet");
+        QVERIFY2(!Cell(window.get(), 39), "the last row is far below the box: no widget yet");
 
         window->show();
         QTRY_VERIFY(first->isRunning());
-        QVERIFY2(!last->isRunning(), "the last row is below the visible part of the box");
         bool handled = false;
         for (int i = 0; i < 10; ++i) window->SmileBoxMouseWheel(-120, handled);
+        GifAnimator* last = Cell(window.get(), 39);
+        QVERIFY(last);
         QTRY_VERIFY(last->isRunning());
-        QVERIFY(!first->isRunning());
+        QVERIFY2(!first, "the first row is far above the box now: its widgets are gone");
 
         window->Tray()->hideApplication();
         QVERIFY(!last->isRunning());
         window->Tray()->showApplication();
         QTRY_VERIFY(last->isRunning());
         // Held or playing, every cell still counts as animated.
-        QVERIFY(first->animate());
+        QVERIFY(window->SmileCells()->animate(0));
         QVERIFY(last->animate());
     }
 
@@ -442,6 +456,7 @@ private slots:
                                              folder.path() + QStringLiteral("im/faces/a3.gif"))});
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
         QCOMPARE(window->SmileCount(), 4);
+        QCOMPARE(window->SmileCells()->count(), 2);
         QVERIFY(Cell(window.get(), 1));
         QVERIFY(!Cell(window.get(), 2));
         QVERIFY(!Cell(window.get(), 3));
@@ -466,7 +481,9 @@ private slots:
         auto window = OpenMainWindow(folder);
         QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("GIF encoded data is corrupt.")});
         QCOMPARE(window->SmileCount(), 150);
-        QVERIFY(Cell(window.get(), 119));
+        QCOMPARE(window->SmileCells()->count(), 120);
+        window->show();
+        QVERIFY(ScrolledToCell(window.get(), 119));
         QCOMPARE(Cell(window.get(), 119)->pictureWidth(), 8);
         QVERIFY(!Cell(window.get(), 120));
         QVERIFY(!Cell(window.get(), 149));
@@ -491,6 +508,7 @@ private slots:
         QVERIFY(window);
         QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Unknown GIF version.")});
         QCOMPARE(window->SmileCount(), 3);
+        QCOMPARE(window->SmileCells()->count(), 0);
         QVERIFY(!Cell(window.get(), 0));
         QVERIFY(!Cell(window.get(), 1));
         // Everything after the panel is set up as usual.
@@ -544,34 +562,71 @@ private slots:
                 ->shownImage()
                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         };
-        GifAnimator* first = Cell(window.get(), 0);
-        GifAnimator* last = Cell(window.get(), 39);
+        QPointer<GifAnimator> first = Cell(window.get(), 0);
+        QVERIFY2(!Cell(window.get(), 39), "the last row is far below the box: no widget yet");
         window->show();
         QTRY_VERIFY(first->currentFrame() > 0);
 
-        // Down: the first row lets go of its pixels, and the last shows its first frame before
-        // any event is handled.
+        // Down: the first row's widgets go, their cells keeping the frame they were at, and
+        // the last row shows its frame before any event is handled.
         bool handled = false;
         for (int i = 0; i < 10; ++i) window->SmileBoxMouseWheel(-120, handled);
-        const int held = first->currentFrame();
-        QVERIFY(!first->holdsFrame());
-        QVERIFY(!first->isRunning());
-        QVERIFY(last->holdsFrame());
+        QVERIFY(!first);
+        const int held = window->SmileCells()->currentFrame(0);
+        GifAnimator* last = Cell(window.get(), 39);
+        QVERIFY(last && last->holdsFrame());
         QCOMPARE(shown(39), frameOf(39, last->currentFrame()));
         QTRY_VERIFY(last->currentFrame() > 0);
+        QCOMPARE(window->SmileCells()->currentFrame(0), held);
 
-        // Back up: the held frame, at once.
+        // Back up: a new widget for the first cell shows the held frame at once.
         for (int i = 0; i < 10; ++i) window->SmileBoxMouseWheel(120, handled);
-        QCOMPARE(first->currentFrame(), held);
+        QVERIFY(Cell(window.get(), 0));
+        QCOMPARE(Cell(window.get(), 0)->currentFrame(), held);
         QCOMPARE(shown(0), frameOf(0, held));
-        QVERIFY(!last->holdsFrame());
+        QVERIFY(!Cell(window.get(), 39));
         for (int i = 0; i < 21; ++i) {
-            QVERIFY2(Cell(window.get(), i)->holdsFrame(), "no blank cell in sight");
+            QVERIFY2(Cell(window.get(), i) && Cell(window.get(), i)->holdsFrame(),
+                     "no blank cell in sight");
         }
 
         // A window hidden in the tray holds no pixels at all.
         window->Tray()->hideApplication();
-        for (int i = 0; i < 40; ++i) QVERIFY(!Cell(window.get(), i)->holdsFrame());
+        for (GifAnimator* cell : window->SmileBox()->content()->findChildren<GifAnimator*>()) {
+            QVERIFY(!cell->holdsFrame());
+        }
+    }
+
+    void previewGreysTheCellsOutOfSightToo() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        folder.addGif("faces", QStringLiteral("p000.gif"), 100, 60);
+        for (int i = 1; i < 100; ++i) {
+            folder.addGif("faces", QStringLiteral("p%1.gif").arg(i, 3, 10, QLatin1Char('0')));
+        }
+        auto window = OpenMainWindow(folder);
+        window->show();
+        QPointer<GifAnimator> large = Cell(window.get(), 0);
+        FakeClipboard clipboard;
+        QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        QCOMPARE(large->size(), QSize(100, 60));
+
+        // Scrolled away while held: the preview keeps its widget, and the cells that get one
+        // come greyed.
+        bool handled = false;
+        for (int i = 0; i < 30; ++i) window->SmileBoxMouseWheel(-120, handled);
+        QVERIFY(large);
+        QVERIFY(Cell(window.get(), 99) && Cell(window.get(), 99)->isGreyed());
+        for (int i = 0; i < 30; ++i) window->SmileBoxMouseWheel(120, handled);
+        QTest::mouseRelease(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        QVERIFY(clipboard.content.endsWith(QStringLiteral("p000.gif[/img]")));
+        QCOMPARE(large->size(), QSize(51, 51));
+
+        // The release brings every cell's colours back, the ones without a widget included.
+        for (int i = 0; i < 100; ++i) QVERIFY(!window->SmileCells()->isGreyed(i));
+        QVERIFY(ScrolledToCell(window.get(), 99));
+        QVERIFY(!Cell(window.get(), 99)->isGreyed());
     }
 
     void afterAnEmptyReloadOldCellsReadNothing() {
@@ -606,7 +661,16 @@ private slots:
         window->CopySmileCode(299);
         QCOMPARE(clipboard.content,
                  QStringLiteral("[img]%1p299.gif[/img]").arg(QString::fromStdString(kAddress)));
+        // Only the cells near sight are widgets, wherever the box is scrolled to.
+        window->show();
+        QVERIFY2(CellWidgets(window.get()) <= 7 * 7,
+                 qPrintable(QString::number(CellWidgets(window.get()))));
+        QVERIFY(ScrolledToCell(window.get(), 399));
         QCOMPARE(Cell(window.get(), 399)->pos(), QPoint(8 + 57 * (399 % 7), 11 + 57 * (399 / 7)));
+        QCOMPARE(Cell(window.get(), 399)->accessibleName(), QStringLiteral("p399.gif"));
+        QVERIFY2(CellWidgets(window.get()) <= 7 * 7,
+                 qPrintable(QString::number(CellWidgets(window.get()))));
+        QVERIFY(!Cell(window.get(), 0));
     }
 };
 

@@ -1,0 +1,123 @@
+#include "platform/SmileCells.h"
+
+#include <algorithm>
+#include <ranges>
+
+#include "platform/ScrollBox.h"
+
+namespace zelvor::platform {
+
+SmileCells::SmileCells(ScrollBox* box, PlaceOf placeOf, MakeCell makeCell)
+    : QObject(box), box_(box), placeOf_(std::move(placeOf)), makeCell_(std::move(makeCell)) {
+    connect(box, &ScrollBox::viewChanging, this, &SmileCells::updateWidgets);
+}
+
+void SmileCells::append(GifAnimator::Picture picture, bool animate) {
+    const int index = count();
+    cells_.push_back({nullptr, {std::move(picture), 0, animate, false}});
+    box_->addCellExtent(place(index));
+}
+
+GifAnimator* SmileCells::widget(int index) const {
+    return cells_[static_cast<std::size_t>(index)].widget;
+}
+
+bool SmileCells::animate(int index) const {
+    const Cell& cell = cells_[static_cast<std::size_t>(index)];
+    return cell.widget ? cell.widget->animate() : cell.state.animate;
+}
+
+void SmileCells::setAnimate(int index, bool on) {
+    Cell& cell = cells_[static_cast<std::size_t>(index)];
+    if (cell.widget) {
+        cell.widget->setAnimate(on);
+    } else {
+        cell.state.animate = on;
+    }
+}
+
+bool SmileCells::isGreyed(int index) const {
+    const Cell& cell = cells_[static_cast<std::size_t>(index)];
+    return cell.widget ? cell.widget->isGreyed() : cell.state.greyed;
+}
+
+void SmileCells::turnToGreys(int index) {
+    Cell& cell = cells_[static_cast<std::size_t>(index)];
+    if (cell.widget) {
+        cell.widget->turnToGreys();
+    } else {
+        cell.state.greyed = true;
+    }
+}
+
+int SmileCells::currentFrame(int index) const {
+    const Cell& cell = cells_[static_cast<std::size_t>(index)];
+    return cell.widget ? cell.widget->currentFrame() : cell.state.frameNumber;
+}
+
+QSize SmileCells::pictureSize(int index) const {
+    const Cell& cell = cells_[static_cast<std::size_t>(index)];
+    return cell.widget ? QSize(cell.widget->pictureWidth(), cell.widget->pictureHeight())
+                       : cell.state.picture.size;
+}
+
+void SmileCells::setPicture(int index, GifAnimator::Picture picture) {
+    Cell& cell = cells_[static_cast<std::size_t>(index)];
+    if (cell.widget) {
+        cell.widget->setPicture(std::move(picture));
+    } else {
+        cell.state = {std::move(picture), 0, cell.state.animate, false};
+    }
+}
+
+void SmileCells::updateWidgets(const QRect& seen) {
+    if (cells_.empty()) return;
+    // A row's worth around what is seen gets its widgets before it scrolls into sight; they
+    // are let go only two rows away, so that scrolling back and forth makes none again.
+    const int row = place(0).height();
+    const QRect reach = seen.adjusted(0, -row, 0, row);
+    const QRect keep = seen.adjusted(0, -2 * row, 0, 2 * row);
+
+    for (std::size_t k = 0; k < withWidgets_.size();) {
+        const int index = withWidgets_[k];
+        GifAnimator* widget = cells_[static_cast<std::size_t>(index)].widget;
+        if (widget && (widget->isEnlarged() || place(index).intersects(keep))) {
+            ++k;
+            continue;
+        }
+        if (widget) dropWidget(index);
+        withWidgets_[k] = withWidgets_.back();
+        withWidgets_.pop_back();
+    }
+
+    // The cells stand in rows from the top down: the first one that reaches into sight is
+    // found by halving, and the ones after it are taken until a row starts below the reach.
+    const auto indexes = std::views::iota(0, count());
+    const int firstNear = *std::ranges::partition_point(
+        indexes, [&](int index) { return place(index).bottom() < reach.top(); });
+    for (int index = firstNear; index < count(); ++index) {
+        const QRect at = place(index);
+        if (at.top() > reach.bottom()) break;
+        if (at.intersects(reach) && !cells_[static_cast<std::size_t>(index)].widget) {
+            makeWidget(index);
+        }
+    }
+}
+
+void SmileCells::makeWidget(int index) {
+    Cell& cell = cells_[static_cast<std::size_t>(index)];
+    GifAnimator* widget = makeCell_(index);
+    widget->setState(std::move(cell.state));
+    cell.state = {};
+    cell.widget = widget;
+    withWidgets_.push_back(index);
+    widget->show();
+}
+
+void SmileCells::dropWidget(int index) {
+    Cell& cell = cells_[static_cast<std::size_t>(index)];
+    cell.state = cell.widget->takeState();
+    delete cell.widget.data();
+}
+
+}  // namespace zelvor::platform

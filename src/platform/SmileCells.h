@@ -1,0 +1,69 @@
+#pragma once
+// The cells of the smiley box. Every picture has its place in the grid, but only the cells in
+// sight, and a row or two around them, are widgets: the others keep their picture's bytes and
+// the frame their animation stands at, and get a widget again, showing that frame, when they
+// are scrolled back. A folder of thousands of pictures then costs their bytes and a few dozen
+// widgets, and building it costs little more than checking its pictures.
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <functional>
+#include <vector>
+
+#include "platform/GifAnimator.h"
+
+namespace zelvor::platform {
+
+class ScrollBox;
+
+class SmileCells : public QObject {
+    Q_OBJECT
+public:
+    // Makes the widget of cell `index` on the box's content: named, sized, placed and wired,
+    // not yet holding a picture.
+    using MakeCell = std::function<GifAnimator*(int index)>;
+    // Where cell `index` stands on the box's content, at its normal size.
+    using PlaceOf = std::function<QRect(int index)>;
+
+    // Lives as long as `box` (its child); the widgets it makes are the box's content's children.
+    SmileCells(ScrollBox* box, PlaceOf placeOf, MakeCell makeCell);
+
+    // A new cell after the last one; its widget comes when the box next looks at what is in
+    // sight.
+    void append(GifAnimator::Picture picture, bool animate);
+    int count() const { return static_cast<int>(cells_.size()); }
+    QRect place(int index) const { return placeOf_(index); }
+    // The cell's widget while it has one (in sight or near it, or enlarged), else null.
+    GifAnimator* widget(int index) const;
+
+    // What a cell shows, whether a widget stands for it or not.
+    bool animate(int index) const;
+    void setAnimate(int index, bool on);
+    bool isGreyed(int index) const;
+    void turnToGreys(int index);
+    int currentFrame(int index) const;
+    QSize pictureSize(int index) const;
+    // A new picture for the cell, from its first frame and in colour.
+    void setPicture(int index, GifAnimator::Picture picture);
+
+    // Gives widgets to the cells that reach into `seen` (a part of the box's content) or lie
+    // within a row of it, and takes them from those further away. An enlarged cell keeps its
+    // widget. The box calls it whenever what it shows may have changed.
+    void updateWidgets(const QRect& seen);
+
+private:
+    struct Cell {
+        QPointer<GifAnimator> widget;
+        GifAnimator::State state;  // while there is no widget
+    };
+    void makeWidget(int index);
+    void dropWidget(int index);
+
+    ScrollBox* box_;
+    PlaceOf placeOf_;
+    MakeCell makeCell_;
+    std::vector<Cell> cells_;
+    std::vector<int> withWidgets_;  // the indexes of the cells that have one
+};
+
+}  // namespace zelvor::platform
