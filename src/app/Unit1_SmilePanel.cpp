@@ -14,6 +14,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/ReadPictures.h"
 #include "platform/ScrollBox.h"
 #include "platform/SmileCells.h"
 #include "ui_Unit1.h"
@@ -131,21 +132,15 @@ void TForm1::FillSmileBox(QString& failure) {
     }
     ScanSmileFiles();
 
-    // The files are read and checked on a second thread while the cells are made here.
     QStringList paths;
     paths.reserve(smileFiles_.size());
     for (const QString& name : smileFiles_) paths.append(currentFolder_ + name);
-    platform::PictureReader pictures(std::move(paths));
-
-    for (int i = 0; i < smileFiles_.size(); ++i) {
-        try {
-            smileCells_->append(pictures.take(i), animateSmiles_);
-        } catch (const std::exception& error) {
-            // Building stops at this cell: it and the ones after it get no cell at all.
-            failure = QString::fromStdString(error.what());
-            return;
-        }
+    platform::PictureBatch batch = platform::ReadPictures(paths);
+    for (GifAnimator::Picture& picture : batch.pictures) {
+        smileCells_->append(std::move(picture), animateSmiles_);
     }
+    // Building stops at a picture that cannot be shown: it and the ones after it get no cell.
+    if (batch.error) failure = QString::fromStdString(*batch.error);
 }
 
 platform::SmileCells* TForm1::SmileCells() const { return smileCells_; }

@@ -217,61 +217,6 @@ void GifAnimator::setState(State state) {
     update();
 }
 
-PictureReader::PictureReader(QStringList paths)
-    : paths_(std::move(paths)), results_(static_cast<std::size_t>(paths_.size())) {
-    LimitDecoderAllocations();
-    // A few pictures are read where they are taken: starting a thread would cost more.
-    if (paths_.size() >= kThreadFrom) thread_ = std::thread([this] { run(); });
-}
-
-PictureReader::~PictureReader() {
-    if (!thread_.joinable()) return;
-    {
-        const std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    thread_.join();
-}
-
-void PictureReader::run() {
-    const struct Finished {
-        PictureReader* reader;
-        ~Finished() {
-            const std::lock_guard lock(reader->mutex_);
-            reader->finished_ = true;
-            reader->readyChanged_.notify_one();
-        }
-    } finished{this};
-    for (qsizetype i = 0; i < paths_.size(); ++i) {
-        Result result;
-        try {
-            result.picture = GifAnimator::readPicture(paths_[i]);
-        } catch (const std::exception& error) {
-            result.error = error.what();
-            result.failed = true;
-        } catch (...) {
-            result.error = "Unknown error";
-            result.failed = true;
-        }
-        const std::lock_guard lock(mutex_);
-        if (stop_) return;
-        results_[static_cast<std::size_t>(i)] = std::move(result);
-        ready_ = static_cast<int>(i) + 1;
-        readyChanged_.notify_one();
-        if (results_[static_cast<std::size_t>(i)].failed) return;
-    }
-}
-
-GifAnimator::Picture PictureReader::take(int index) {
-    if (!thread_.joinable()) return GifAnimator::readPicture(paths_[index]);
-    std::unique_lock lock(mutex_);
-    readyChanged_.wait(lock, [&] { return ready_ > index || finished_; });
-    if (ready_ <= index) throw core::Error("No picture was read for this cell");
-    Result& result = results_[static_cast<std::size_t>(index)];
-    if (result.failed) throw core::Error(result.error);
-    return std::move(result.picture);
-}
-
 bool GifAnimator::shouldRun() const {
     // A picture of one frame has nothing to play.
     return loaded_ && animate_ && !greyed_ && onScreen_ && frameCount_ != 1;

@@ -11,14 +11,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
-#include <QStringList>
 #include <QWidget>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <vector>
 
 namespace zelvor::platform {
 
@@ -132,39 +126,6 @@ private:
     bool greyed_ = false;
     bool onScreen_ = false;
     bool pressed_ = false;
-};
-
-// Reads and checks pictures in their order on a second thread, so that their cells can be made
-// meanwhile. Reading stops after the first picture that cannot be shown.
-class PictureReader {
-public:
-    // Fewer pictures are read by take() itself.
-    static constexpr int kThreadFrom = 64;
-
-    explicit PictureReader(QStringList paths);
-    ~PictureReader();  // stops reading and waits for the thread
-    PictureReader(const PictureReader&) = delete;
-    PictureReader& operator=(const PictureReader&) = delete;
-
-    // Waits for picture `index` (taken in order, each once); throws its error as loadFile does.
-    GifAnimator::Picture take(int index);
-
-private:
-    struct Result {
-        GifAnimator::Picture picture;
-        std::string error;
-        bool failed = false;
-    };
-    void run();
-
-    const QStringList paths_;
-    std::vector<Result> results_;
-    std::mutex mutex_;
-    std::condition_variable readyChanged_;
-    int ready_ = 0;
-    bool stop_ = false;
-    bool finished_ = false;
-    std::thread thread_;
 };
 
 }  // namespace zelvor::platform

@@ -1,0 +1,70 @@
+#include "platform/ReadPictures.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace zelvor::platform {
+namespace {
+
+// Pictures are handed out in runs of this many: few enough that the threads end together,
+// enough that they seldom meet at the counter.
+constexpr int kRun = 16;
+// Reading a smiley is mostly opening a small file and decoding one small frame; beyond a few
+// threads they only wait for each other and the disk.
+constexpr unsigned kMaxThreads = 4;
+
+void Lower(std::atomic<int>& value, int to) {
+    int seen = value.load();
+    while (to < seen && !value.compare_exchange_weak(seen, to)) {
+    }
+}
+
+}  // namespace
+
+PictureBatch ReadPictures(const QStringList& paths) {
+    const int count = static_cast<int>(paths.size());
+    std::vector<GifAnimator::Picture> pictures(static_cast<std::size_t>(count));
+    std::vector<std::string> errors(static_cast<std::size_t>(count));
+    std::atomic<int> next{0};
+    std::atomic<int> firstFailure{count};
+
+    // Every picture before the first failure is read whatever the order the threads meet
+    // them in: a picture is passed over only once a failure is known before it.
+    const auto read = [&] {
+        for (;;) {
+            const int start = next.fetch_add(kRun);
+            for (int i = start; i < std::min(count, start + kRun); ++i) {
+                if (i > firstFailure.load()) return;
+                const auto at = static_cast<std::size_t>(i);
+                try {
+                    pictures[at] = GifAnimator::readPicture(paths[i]);
+                } catch (const std::exception& error) {
+                    errors[at] = error.what();
+                    Lower(firstFailure, i);
+                } catch (...) {
+                    errors[at] = "Unknown error";
+                    Lower(firstFailure, i);
+                }
+            }
+            if (start + kRun >= count) return;
+        }
+    };
+
+    std::vector<std::thread> helpers;
+    if (count >= kReadOnThreadsFrom) {
+        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+        for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(read);
+    }
+    read();
+    for (std::thread& helper : helpers) helper.join();
+
+    PictureBatch batch;
+    const int failed = firstFailure.load();
+    pictures.resize(static_cast<std::size_t>(failed));
+    batch.pictures = std::move(pictures);
+    if (failed < count) batch.error = std::move(errors[static_cast<std::size_t>(failed)]);
+    return batch;
+}
+
+}  // namespace zelvor::platform

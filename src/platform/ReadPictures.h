@@ -1,0 +1,26 @@
+#pragma once
+// Reads and checks the pictures of a folder for its cells, on every core when there are many.
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/GifAnimator.h"
+
+namespace zelvor::platform {
+
+struct PictureBatch {
+    // The pictures in their order, up to the first one that cannot be shown.
+    std::vector<GifAnimator::Picture> pictures;
+    // Why that one cannot be shown, in GifAnimator::readPicture's words; none when all can.
+    std::optional<std::string> error;
+};
+
+// Fewer pictures than this are read on the calling thread alone: starting threads would cost
+// more than it saves.
+inline constexpr int kReadOnThreadsFrom = 64;
+
+// No picture after the first one that cannot be shown is read, on any thread.
+PictureBatch ReadPictures(const QStringList& paths);
+
+}  // namespace zelvor::platform
