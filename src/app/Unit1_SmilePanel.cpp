@@ -132,10 +132,8 @@ void TForm1::FillSmileBox(QString& failure) {
     }
     ScanSmileFiles();
 
-    QStringList paths;
-    paths.reserve(smileFiles_.size());
-    for (const QString& name : smileFiles_) paths.append(currentFolder_ + name);
-    platform::PictureBatch batch = platform::ReadPictures(paths);
+    platform::PictureBatch batch = platform::ReadPictures(currentFolder_, smileFiles_);
+    smileCells_->reserve(static_cast<int>(batch.pictures.size()));
     for (GifAnimator::Picture& picture : batch.pictures) {
         smileCells_->append(std::move(picture), animateSmiles_);
     }

@@ -1,6 +1,7 @@
 #include "platform/DirectoryScan.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,13 @@ bool CreateFolder(const QString& folder) { return QDir().mkdir(folder); }
 QStringList ListGifFiles(const QString& folder) {
     // The ending is matched by hand so that "*.GIF" is taken on every system; without
     // QDir::Hidden hidden files are left out.
+    // An iterator rather than QDir::entryList: the list keeps a QFileInfo of every entry
+    // until it is done, several megabytes for a folder of tens of thousands of smileys.
     std::vector<std::string> names;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot)) {
+    QDirIterator entries(folder, QDir::Files | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QString name = entries.fileName();
         if (name.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
             names.push_back(name.toStdString());
         }

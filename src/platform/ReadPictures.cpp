@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace zelvor::platform {
@@ -14,20 +15,23 @@ constexpr int kRun = 16;
 // threads they only wait for each other and the disk.
 constexpr unsigned kMaxThreads = 4;
 
-void Lower(std::atomic<int>& value, int to) {
-    int seen = value.load();
-    while (to < seen && !value.compare_exchange_weak(seen, to)) {
-    }
-}
-
 }  // namespace
 
-PictureBatch ReadPictures(const QStringList& paths) {
-    const int count = static_cast<int>(paths.size());
+PictureBatch ReadPictures(const QString& folder, const QStringList& names) {
+    const int count = static_cast<int>(names.size());
     std::vector<GifAnimator::Picture> pictures(static_cast<std::size_t>(count));
-    std::vector<std::string> errors(static_cast<std::size_t>(count));
     std::atomic<int> next{0};
     std::atomic<int> firstFailure{count};
+    // Failures are few: only the first one's words are kept.
+    std::mutex failureMutex;
+    std::string failureText;
+    const auto fail = [&](int index, std::string text) {
+        const std::lock_guard lock(failureMutex);
+        if (index < firstFailure.load()) {
+            failureText = std::move(text);
+            firstFailure.store(index);
+        }
+    };
 
     // Every picture before the first failure is read whatever the order the threads meet
     // them in: a picture is passed over only once a failure is known before it.
@@ -36,15 +40,13 @@ PictureBatch ReadPictures(const QStringList& paths) {
             const int start = next.fetch_add(kRun);
             for (int i = start; i < std::min(count, start + kRun); ++i) {
                 if (i > firstFailure.load()) return;
-                const auto at = static_cast<std::size_t>(i);
                 try {
-                    pictures[at] = GifAnimator::readPicture(paths[i]);
+                    pictures[static_cast<std::size_t>(i)] =
+                        GifAnimator::readPicture(folder + names[i]);
                 } catch (const std::exception& error) {
-                    errors[at] = error.what();
-                    Lower(firstFailure, i);
+                    fail(i, error.what());
                 } catch (...) {
-                    errors[at] = "Unknown error";
-                    Lower(firstFailure, i);
+                    fail(i, "Unknown error");
                 }
             }
             if (start + kRun >= count) return;
@@ -63,7 +65,7 @@ PictureBatch ReadPictures(const QStringList& paths) {
     const int failed = firstFailure.load();
     pictures.resize(static_cast<std::size_t>(failed));
     batch.pictures = std::move(pictures);
-    if (failed < count) batch.error = std::move(errors[static_cast<std::size_t>(failed)]);
+    if (failed < count) batch.error = std::move(failureText);
     return batch;
 }
 

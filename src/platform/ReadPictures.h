@@ -20,7 +20,8 @@ struct PictureBatch {
 // more than it saves.
 inline constexpr int kReadOnThreadsFrom = 64;
 
-// No picture after the first one that cannot be shown is read, on any thread.
-PictureBatch ReadPictures(const QStringList& paths);
+// Reads `folder` + each of `names`. No picture after the first one that cannot be shown is
+// read, on any thread.
+PictureBatch ReadPictures(const QString& folder, const QStringList& names);
 
 }  // namespace zelvor::platform

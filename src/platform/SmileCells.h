@@ -28,6 +28,8 @@ public:
     // Lives as long as `box` (its child); the widgets it makes are the box's content's children.
     SmileCells(ScrollBox* box, PlaceOf placeOf, MakeCell makeCell);
 
+    // Room for `count` cells in all, so that appending them moves nothing.
+    void reserve(int count) { cells_.reserve(static_cast<std::size_t>(count)); }
     // A new cell after the last one; its widget comes when the box next looks at what is in
     // sight.
     void append(GifAnimator::Picture picture, bool animate);
