@@ -2,10 +2,12 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "Unit1.h"
 #include "core/CategoryList.h"
 #include "core/Colour.h"
+#include "core/Error.h"
 #include "core/SmileGrid.h"
 #include "core/SplitDelimited.h"
 #include "platform/DirectoryScan.h"
@@ -209,9 +211,20 @@ void TForm1::JvGIFAnimator1MouseDown(GifAnimator* cell, QMouseEvent* event) {
 void TForm1::JvGIFAnimator1MouseUp(GifAnimator* cell, QMouseEvent*) {
     if (!core::IsLargerThanCell(cell->pictureWidth(), cell->pictureHeight())) return;
     const bool animate = ui->animaciya->isChecked();
-    for (int i = 0; i < smileCells_->count() && i < smileFiles_.size(); ++i) {
+    // Every picture is read again (colours back), on every core for many; a picture that can
+    // no longer be shown stops it there, and its error is reported.
+    const int count = std::min<int>(smileCells_->count(), static_cast<int>(smileFiles_.size()));
+    QStringList paths;
+    for (int i = 0; i < count; ++i) paths.append(CellPath(i));
+    platform::PictureBatch batch = platform::ReadPictures(QString(), paths);
+    const int reloaded = static_cast<int>(batch.pictures.size());
+    for (int i = 0; i < reloaded; ++i) {
         if (animate) smileCells_->setAnimate(i, true);
-        smileCells_->setPicture(i, GifAnimator::readPicture(CellPath(i)));  // colours back
+        smileCells_->setPicture(i, std::move(batch.pictures[static_cast<std::size_t>(i)]));
+    }
+    if (batch.error) {
+        if (animate) smileCells_->setAnimate(reloaded, true);
+        throw core::Error(*batch.error);
     }
     if (!animate) cell->setAnimate(false);
     cell->resize(core::kCellSize, core::kCellSize);

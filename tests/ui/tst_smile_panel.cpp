@@ -629,6 +629,32 @@ private slots:
         QVERIFY(!Cell(window.get(), 99)->isGreyed());
     }
 
+    void pictureGoneBeforeTheReleaseStopsTheReloadThere() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        folder.addGif("faces", QStringLiteral("p000.gif"), 100, 60);
+        for (int i = 1; i < 100; ++i) {
+            folder.addGif("faces", QStringLiteral("p%1.gif").arg(i, 3, 10, QLatin1Char('0')));
+        }
+        auto window = OpenMainWindow(folder);
+        window->show();
+        GifAnimator* large = Cell(window.get(), 0);
+        QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        const QString gone = folder.file(QStringLiteral("im/faces/p050.gif"));
+        QVERIFY(QFile::remove(gone));
+        FakeClipboard clipboard;
+        QTest::mouseRelease(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+
+        QCOMPARE(env.messages.shown.size(), size_t(1));
+        QVERIFY2(
+            env.messages.texts()[0].startsWith(QStringLiteral("Cannot open file \"%1\"").arg(gone)),
+            qPrintable(env.messages.texts()[0]));
+        // The pictures before it have their colours back; it and the ones after it do not.
+        for (int i = 1; i < 50; ++i) QVERIFY(!window->SmileCells()->isGreyed(i));
+        for (int i = 50; i < 100; ++i) QVERIFY(window->SmileCells()->isGreyed(i));
+    }
+
     void afterAnEmptyReloadOldCellsReadNothing() {
         TestEnvironment env;
         ProgramFolder folder;
