@@ -39,9 +39,9 @@
 #include "core/CategoryList.h"
 #include "platform/EndProgram.h"
 #include "platform/GifAnimator.h"
-#include "platform/SmileCells.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/SmileCells.h"
 
 #ifndef ZELVOR_BENCH_PROGRAM
 #define ZELVOR_BENCH_PROGRAM ""
