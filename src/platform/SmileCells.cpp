@@ -1,8 +1,5 @@
 #include "platform/SmileCells.h"
 
-#include <algorithm>
-#include <ranges>
-
 #include "platform/ScrollBox.h"
 
 namespace zelvor::platform {
@@ -92,9 +89,16 @@ void SmileCells::updateWidgets(const QRect& seen) {
 
     // The cells stand in rows from the top down: the first one that reaches into sight is
     // found by halving, and the ones after it are taken until a row starts below the reach.
-    const auto indexes = std::views::iota(0, count());
-    const int firstNear = *std::ranges::partition_point(
-        indexes, [&](int index) { return place(index).bottom() < reach.top(); });
+    // (By hand: the fuzzing build's clang cannot compile this standard library's ranges.)
+    int firstNear = 0;
+    for (int past = count(); firstNear < past;) {
+        const int middle = firstNear + (past - firstNear) / 2;
+        if (place(middle).bottom() < reach.top()) {
+            firstNear = middle + 1;
+        } else {
+            past = middle;
+        }
+    }
     for (int index = firstNear; index < count(); ++index) {
         const QRect at = place(index);
         if (at.top() > reach.bottom()) break;
