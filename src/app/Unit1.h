@@ -194,7 +194,7 @@ private:
     QString CellPath(int k) const;
     QString CellAddress(int k) const;
     QString CellFolder(int k) const;
-    void ShowSmileMenu(zelvor::platform::GifAnimator* cell, const QPoint& at);
+    void ShowSmileMenu(int k, const QPoint& at);
     QAction* RunSmileMenu(QMenu* menu, const QPoint& at);
     void CopySmilePicture(int k);
     void StartSmileDrag(zelvor::platform::GifAnimator* cell);

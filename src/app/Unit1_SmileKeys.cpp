@@ -131,11 +131,15 @@ bool TForm1::SmileBoxExtrasFilter(QObject* watched, QEvent* event) {
             if (release->button() != Qt::RightButton || menuPressCell_ != cell) return false;
             menuPressCell_ = nullptr;
             const QPoint at = release->globalPosition().toPoint();
-            // The menu opens once the release has been handled as before (it ends a preview).
+            // The menu opens once the release has been handled as before (it ends a preview),
+            // for the same smiley if the box has not been built again meanwhile (the cell's
+            // widget itself may have gone with a scroll).
             QMetaObject::invokeMethod(
                 this,
-                [this, guarded = QPointer<GifAnimator>(cell), at] {
-                    if (guarded) platform::RunGuarded([&] { ShowSmileMenu(guarded, at); });
+                [this, k = CellIndex(cell), cells = smileCells_, at] {
+                    if (cells && cells == smileCells_) {
+                        platform::RunGuarded([&] { ShowSmileMenu(k, at); });
+                    }
                 },
                 Qt::QueuedConnection);
             return false;
@@ -235,8 +239,7 @@ QString TForm1::CellAddress(int k) const {
         smileFiles_[k].toStdString());
 }
 
-void TForm1::ShowSmileMenu(GifAnimator* cell, const QPoint& at) {
-    const int k = CellIndex(cell);
+void TForm1::ShowSmileMenu(int k, const QPoint& at) {
     if (k < 0 || k >= smileFiles_.size()) return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("SmileMenu"));
@@ -277,9 +280,11 @@ void TForm1::StartSmileDrag(GifAnimator* cell) {
     if (k < 0 || k >= smileFiles_.size()) return;
     const QString code = QString::fromStdString(
         core::ApplyMask(ui->EditMaska->text().toStdString(), CellAddress(k).toStdString()));
+    const QPointer<GifAnimator> source(cell);
     auto* drag = new QDrag(cell);
     drag->setMimeData(platform::MakeSmileyMimeData(CellPath(k), code));
     drag->setPixmap(cell->grab(QRect(0, 0, qMin(cell->pictureWidth(), core::kCellSize),
                                      qMin(cell->pictureHeight(), core::kCellSize))));
     drag->exec(Qt::CopyAction, Qt::CopyAction);
+    if (source) source->endPress();
 }

@@ -100,7 +100,7 @@ TForm1::ShowWhenDone TForm1::ResetSmileBox() {
             const core::CellPosition at = core::SmileCellPosition(i);
             return QRect(at.left, at.top, core::kCellSize, core::kCellSize);
         },
-        [this](int i) { return NewSmileCell(i); });
+        core::kCellPitch, [this](int i) { return NewSmileCell(i); });
     // The box is filled while hidden and shown once, however the building ends: cells placed
     // in a hidden box cost no layout or painting one by one.
     ShowWhenDone showWhenDone{JvScrollBox1_};

@@ -368,6 +368,7 @@ void GifAnimator::paintEvent(QPaintEvent*) {
 
 void GifAnimator::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) pressed_ = true;
+    buttonsDown_ |= event->button();
     emit mousePressed(event);
     event->accept();
 }
@@ -380,6 +381,8 @@ void GifAnimator::mouseReleaseEvent(QMouseEvent* event) {
     QPointer<GifAnimator> self(this);
     if (click) emit clicked();
     if (self) emit mouseReleased(event);
+    // Only now may the cell's owner let it go: nothing of it is used after this.
+    if (self) buttonsDown_ = event->buttons();
     event->accept();
 }
 

@@ -71,6 +71,13 @@ public:
     // neighbours).
     bool isEnlarged() const { return loaded_ && size() != placedSize_; }
     bool isRunning() const { return timer_.isActive(); }
+    // Whether a mouse button pressed on the cell is still down.
+    bool isPressed() const { return buttonsDown_ != Qt::NoButton; }
+    // The press ended elsewhere: a drag started from the cell took the release.
+    void endPress() {
+        buttonsDown_ = Qt::NoButton;
+        pressed_ = false;
+    }
     // Whether decoded pixels are held (only while the cell can be seen).
     bool holdsFrame() const { return !frame_.isNull() || !greyFrame_.isNull() || player_; }
 
@@ -126,6 +133,7 @@ private:
     bool greyed_ = false;
     bool onScreen_ = false;
     bool pressed_ = false;
+    Qt::MouseButtons buttonsDown_;
 };
 
 }  // namespace zelvor::platform

@@ -17,7 +17,7 @@ constexpr unsigned kMaxThreads = 4;
 
 }  // namespace
 
-PictureBatch ReadPictures(const QString& folder, const QStringList& names) {
+PictureBatch ReadPictures(const QString& folder, const QStringList& names, int threads) {
     const int count = static_cast<int>(names.size());
     std::vector<GifAnimator::Picture> pictures(static_cast<std::size_t>(count));
     std::atomic<int> next{0};
@@ -53,10 +53,18 @@ PictureBatch ReadPictures(const QString& folder, const QStringList& names) {
         }
     };
 
+    if (threads <= 0) {
+        threads =
+            static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads));
+    }
     std::vector<std::thread> helpers;
     if (count >= kReadOnThreadsFrom) {
-        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
-        for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(read);
+        try {
+            helpers.reserve(static_cast<std::size_t>(threads));
+            for (int t = 1; t < threads; ++t) helpers.emplace_back(read);
+        } catch (const std::exception&) {
+            // A thread that cannot be started leaves its share to the others.
+        }
     }
     read();
     for (std::thread& helper : helpers) helper.join();

@@ -20,8 +20,8 @@ struct PictureBatch {
 // more than it saves.
 inline constexpr int kReadOnThreadsFrom = 64;
 
-// Reads `folder` + each of `names`. No picture after the first one that cannot be shown is
-// read, on any thread.
-PictureBatch ReadPictures(const QString& folder, const QStringList& names);
+// Reads `folder` + each of `names`, on `threads` threads (0: as many as the machine has cores,
+// at most four). No picture after the first one that cannot be shown is read, on any thread.
+PictureBatch ReadPictures(const QString& folder, const QStringList& names, int threads = 0);
 
 }  // namespace zelvor::platform

@@ -4,8 +4,12 @@
 
 namespace zelvor::platform {
 
-SmileCells::SmileCells(ScrollBox* box, PlaceOf placeOf, MakeCell makeCell)
-    : QObject(box), box_(box), placeOf_(std::move(placeOf)), makeCell_(std::move(makeCell)) {
+SmileCells::SmileCells(ScrollBox* box, PlaceOf placeOf, int rowPitch, MakeCell makeCell)
+    : QObject(box),
+      box_(box),
+      placeOf_(std::move(placeOf)),
+      rowPitch_(rowPitch),
+      makeCell_(std::move(makeCell)) {
     connect(box, &ScrollBox::viewChanging, this, &SmileCells::updateWidgets);
 }
 
@@ -71,14 +75,15 @@ void SmileCells::updateWidgets(const QRect& seen) {
     if (cells_.empty()) return;
     // A row's worth around what is seen gets its widgets before it scrolls into sight; they
     // are let go only two rows away, so that scrolling back and forth makes none again.
-    const int row = place(0).height();
+    const int row = rowPitch_;
     const QRect reach = seen.adjusted(0, -row, 0, row);
     const QRect keep = seen.adjusted(0, -2 * row, 0, 2 * row);
 
     for (std::size_t k = 0; k < withWidgets_.size();) {
         const int index = withWidgets_[k];
         GifAnimator* widget = cells_[static_cast<std::size_t>(index)].widget;
-        if (widget && (widget->isEnlarged() || place(index).intersects(keep))) {
+        if (widget &&
+            (widget->isEnlarged() || widget->isPressed() || place(index).intersects(keep))) {
             ++k;
             continue;
         }
@@ -120,8 +125,11 @@ void SmileCells::makeWidget(int index) {
 
 void SmileCells::dropWidget(int index) {
     Cell& cell = cells_[static_cast<std::size_t>(index)];
-    cell.state = cell.widget->takeState();
-    delete cell.widget.data();
+    GifAnimator* widget = cell.widget;
+    cell.state = widget->takeState();
+    // Cleared first: a guard left pointing at a deleted widget keeps a small block of its own.
+    cell.widget.clear();
+    delete widget;
 }
 
 }  // namespace zelvor::platform

@@ -22,11 +22,12 @@ public:
     // Makes the widget of cell `index` on the box's content: named, sized, placed and wired,
     // not yet holding a picture.
     using MakeCell = std::function<GifAnimator*(int index)>;
-    // Where cell `index` stands on the box's content, at its normal size.
+    // Where cell `index` stands on the box's content, at its normal size; cells stand in rows
+    // `rowPitch` pixels apart, from the top down.
     using PlaceOf = std::function<QRect(int index)>;
 
     // Lives as long as `box` (its child); the widgets it makes are the box's content's children.
-    SmileCells(ScrollBox* box, PlaceOf placeOf, MakeCell makeCell);
+    SmileCells(ScrollBox* box, PlaceOf placeOf, int rowPitch, MakeCell makeCell);
 
     // Room for `count` cells in all, so that appending them moves nothing.
     void reserve(int count) { cells_.reserve(static_cast<std::size_t>(count)); }
@@ -49,8 +50,9 @@ public:
     void setPicture(int index, GifAnimator::Picture picture);
 
     // Gives widgets to the cells that reach into `seen` (a part of the box's content) or lie
-    // within a row of it, and takes them from those further away. An enlarged cell keeps its
-    // widget. The box calls it whenever what it shows may have changed.
+    // within a row of it, and takes them from those further away. A cell enlarged or with a
+    // mouse button down on it keeps its widget. The box calls it whenever what it shows may
+    // have changed.
     void updateWidgets(const QRect& seen);
 
 private:
@@ -63,6 +65,7 @@ private:
 
     ScrollBox* box_;
     PlaceOf placeOf_;
+    int rowPitch_;
     MakeCell makeCell_;
     std::vector<Cell> cells_;
     std::vector<int> withWidgets_;  // the indexes of the cells that have one

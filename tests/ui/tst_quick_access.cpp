@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -146,6 +147,26 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(clipboard.content,
                  QStringLiteral("[img]%1s01.gif[/img]").arg(QString::fromStdString(kAddress)));
+    }
+
+    void pressedCellKeepsItsWidgetWhileTheBoxScrolls() {
+        ShownWindow shown(140);
+        auto& [env, clipboard, folder, window] = shown;
+        window->SetSmileMenuHook([](QMenu* menu) -> QAction* {
+            return menu->findChild<QAction*>(QStringLiteral("CopyCodeAction"));
+        });
+        QPointer<GifAnimator> pressed = Cell(window.get(), 1);
+        QTest::mousePress(pressed, Qt::RightButton);
+        bool handled = false;
+        for (int i = 0; i < 20; ++i) window->SmileBoxMouseWheel(-120, handled);
+        QVERIFY2(pressed, "the cell under the held button keeps its widget");
+        QVERIFY(Cell(window.get(), 139));
+        QTest::mouseRelease(pressed, Qt::RightButton);
+        QTRY_COMPARE(clipboard.content,
+                     QStringLiteral("[img]%1s02.gif[/img]").arg(QString::fromStdString(kAddress)));
+        // Released, it goes like any cell out of sight.
+        window->SmileBoxMouseWheel(120, handled);
+        QVERIFY(!pressed);
     }
 
     void frameIsForTheKeyboardOnly() {

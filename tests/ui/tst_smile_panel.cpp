@@ -174,19 +174,19 @@ private slots:
     void onlyPicturesThatCanBeSeenPlay() {
         TestEnvironment env;
         ProgramFolder folder;
-        Faces(folder, 40);
+        Faces(folder, 80);
         folder.writeSettings("[Nastroyki]\r\nanimaciya=1\r\n");
         auto window = OpenMainWindow(folder);
         QPointer<GifAnimator> first = Cell(window.get(), 0);
         QVERIFY(first);
         QVERIFY2(!first->isRunning(), "the window has not been shown yet");
-        QVERIFY2(!Cell(window.get(), 39), "the last row is far below the box: no widget yet");
+        QVERIFY2(!Cell(window.get(), 79), "the last row is far below the box: no widget yet");
 
         window->show();
         QTRY_VERIFY(first->isRunning());
         bool handled = false;
         for (int i = 0; i < 10; ++i) window->SmileBoxMouseWheel(-120, handled);
-        GifAnimator* last = Cell(window.get(), 39);
+        GifAnimator* last = Cell(window.get(), 79);
         QVERIFY(last);
         QTRY_VERIFY(last->isRunning());
         QVERIFY2(!first, "the first row is far above the box now: its widgets are gone");
@@ -542,7 +542,7 @@ private slots:
         TestEnvironment env;
         ProgramFolder folder;
         Faces(folder, 0);
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 80; ++i) {
             folder.addFile("faces", QStringLiteral("s%1.gif").arg(i, 2, 10, QLatin1Char('0')),
                            QByteArray::fromStdString(MakeTestGif(32, 32, 5, i)));
         }
@@ -563,7 +563,7 @@ private slots:
                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         };
         QPointer<GifAnimator> first = Cell(window.get(), 0);
-        QVERIFY2(!Cell(window.get(), 39), "the last row is far below the box: no widget yet");
+        QVERIFY2(!Cell(window.get(), 79), "the last row is far below the box: no widget yet");
         window->show();
         QTRY_VERIFY(first->currentFrame() > 0);
 
@@ -573,9 +573,9 @@ private slots:
         for (int i = 0; i < 10; ++i) window->SmileBoxMouseWheel(-120, handled);
         QVERIFY(!first);
         const int held = window->SmileCells()->currentFrame(0);
-        GifAnimator* last = Cell(window.get(), 39);
+        GifAnimator* last = Cell(window.get(), 79);
         QVERIFY(last && last->holdsFrame());
-        QCOMPARE(shown(39), frameOf(39, last->currentFrame()));
+        QCOMPARE(shown(79), frameOf(79, last->currentFrame()));
         QTRY_VERIFY(last->currentFrame() > 0);
         QCOMPARE(window->SmileCells()->currentFrame(0), held);
 
@@ -584,7 +584,7 @@ private slots:
         QVERIFY(Cell(window.get(), 0));
         QCOMPARE(Cell(window.get(), 0)->currentFrame(), held);
         QCOMPARE(shown(0), frameOf(0, held));
-        QVERIFY(!Cell(window.get(), 39));
+        QVERIFY(!Cell(window.get(), 79));
         for (int i = 0; i < 21; ++i) {
             QVERIFY2(Cell(window.get(), i) && Cell(window.get(), i)->holdsFrame(),
                      "no blank cell in sight");
@@ -615,10 +615,21 @@ private slots:
         // Scrolled away while held: the preview keeps its widget, and the cells that get one
         // come greyed.
         bool handled = false;
-        for (int i = 0; i < 30; ++i) window->SmileBoxMouseWheel(-120, handled);
+        const auto scroll = [&](int steps) {
+            for (int i = 0; i < std::abs(steps); ++i) {
+                window->SmileBoxMouseWheel(steps < 0 ? 120 : -120, handled);
+            }
+        };
+        scroll(30);
         QVERIFY(large);
         QVERIFY(Cell(window.get(), 99) && Cell(window.get(), 99)->isGreyed());
-        for (int i = 0; i < 30; ++i) window->SmileBoxMouseWheel(120, handled);
+        // Back: the neighbours it covers got new widgets, and it still lies over them.
+        scroll(-30);
+        QVERIFY(Cell(window.get(), 1) != nullptr && Cell(window.get(), 7) != nullptr);
+        for (const QPoint at : {QPoint(70, 20), QPoint(20, 66 + 2)}) {
+            QWidget* top = window->SmileBox()->content()->childAt(at);
+            QCOMPARE(top ? top->objectName() : QString(), QStringLiteral("Image0"));
+        }
         QTest::mouseRelease(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QVERIFY(clipboard.content.endsWith(QStringLiteral("p000.gif[/img]")));
         QCOMPARE(large->size(), QSize(51, 51));
@@ -627,6 +638,19 @@ private slots:
         for (int i = 0; i < 100; ++i) QVERIFY(!window->SmileCells()->isGreyed(i));
         QVERIFY(ScrolledToCell(window.get(), 99));
         QVERIFY(!Cell(window.get(), 99)->isGreyed());
+
+        // Released while scrolled away from it: the preview ends all the same.
+        scroll(-30);
+        large = Cell(window.get(), 0);
+        QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        scroll(30);
+        QVERIFY(large);
+        QTest::mouseRelease(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        for (int i = 0; i < 100; ++i) QVERIFY(!window->SmileCells()->isGreyed(i));
+        scroll(-30);
+        QVERIFY(Cell(window.get(), 0));
+        QCOMPARE(Cell(window.get(), 0)->size(), QSize(51, 51));
+        QVERIFY(!Cell(window.get(), 0)->isGreyed());
     }
 
     void pictureGoneBeforeTheReleaseStopsTheReloadThere() {

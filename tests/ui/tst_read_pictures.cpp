@@ -1,0 +1,68 @@
+// Reading a folder's pictures on several threads: every picture before the first one that
+// cannot be shown, in order, and that one's message, however the threads meet them.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "GifWriter.h"
+#include "platform/ReadPictures.h"
+
+using zelvor::platform::PictureBatch;
+using zelvor::platform::ReadPictures;
+
+class ReadPicturesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void stopsAtTheFirstPictureThatCannotBeShown_data() {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<QList<int>>("broken");  // first a corrupt frame, then a wrong header
+        QTest::addColumn<int>("read");
+        QTest::addColumn<QString>("message");
+        const QString corrupt = QStringLiteral("GIF encoded data is corrupt");
+        const QString unknown = QStringLiteral("Unknown GIF version");
+        for (const int threads : {1, 2, 4}) {
+            const QByteArray name = QByteArray::number(threads) + " thread(s)";
+            QTest::newRow(name + ", all good") << threads << QList<int>{} << 200 << QString();
+            QTest::newRow(name + ", broken 30 and 150")
+                << threads << QList<int>{30, 150} << 30 << corrupt;
+            QTest::newRow(name + ", broken 150 and 30")
+                << threads << QList<int>{150, 30} << 30 << unknown;
+            QTest::newRow(name + ", broken last") << threads << QList<int>{199} << 199 << corrupt;
+            QTest::newRow(name + ", broken first") << threads << QList<int>{0} << 0 << corrupt;
+        }
+    }
+    void stopsAtTheFirstPictureThatCannotBeShown() {
+        QFETCH(int, threads);
+        QFETCH(QList<int>, broken);
+        QFETCH(int, read);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QStringList names;
+        for (int i = 0; i < 200; ++i) {
+            // Each picture is as wide as its index says, so that the order can be checked.
+            QByteArray bytes =
+                QByteArray::fromStdString(zelvor::testing::MakeTestGif(1 + i % 50, 1 + i / 50));
+            if (!broken.isEmpty() && i == broken.value(0)) bytes = QByteArray("GIF89a\x08\x00", 8);
+            if (broken.size() > 1 && i == broken.value(1)) bytes = QByteArray("not a picture");
+            names << QStringLiteral("p%1.gif").arg(i, 3, 10, QLatin1Char('0'));
+            QFile file(folder.filePath(names.last()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+
+        for (int round = 0; round < 5; ++round) {
+            const PictureBatch batch =
+                ReadPictures(folder.path() + QLatin1Char('/'), names, threads);
+            QCOMPARE(static_cast<int>(batch.pictures.size()), read);
+            for (int i = 0; i < read; ++i) {
+                QCOMPARE(batch.pictures[static_cast<std::size_t>(i)].size,
+                         QSize(1 + i % 50, 1 + i / 50));
+            }
+            QCOMPARE(QString::fromStdString(batch.error.value_or(std::string())), message);
+        }
+    }
+};
+
+QTEST_MAIN(ReadPicturesTest)
+#include "tst_read_pictures.moc"
