@@ -80,7 +80,8 @@ GifLayout ScanGif(const QByteArray& bytes, qint64 stopAbove) {
 // than a smiley's worth is read, whatever the file claims to be.
 QByteArray ReadGif(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: the file is read whole into its own array, with no copy on the way.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         throw core::Error(QStringLiteral("Cannot open file \"%1\". %2")
                               .arg(path, file.errorString())
                               .toStdString());
@@ -97,9 +98,9 @@ QByteArray ReadGif(const QString& path) {
     if (size > GifAnimator::kMaxFileBytes) throw tooLarge(size);
     QByteArray bytes(size, Qt::Uninitialized);
     bytes.truncate(std::max<qint64>(0, file.read(bytes.data(), size)));
-    // What the size did not tell (a file that grew, a device that reports none) is read up to
-    // the limit and no further.
-    for (char chunk[16384];;) {
+    // A file is read as long as its size said when it was opened; what reports no size (a
+    // pipe, a device) is read up to the limit and no further.
+    for (char chunk[16384]; size == 0;) {
         const qint64 wanted =
             std::min<qint64>(sizeof chunk, GifAnimator::kMaxFileBytes + 1 - bytes.size());
         const qint64 got = wanted > 0 ? file.read(chunk, wanted) : 0;

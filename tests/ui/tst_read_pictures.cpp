@@ -62,6 +62,20 @@ private slots:
             QCOMPARE(QString::fromStdString(batch.error.value_or(std::string())), message);
         }
     }
+
+    void whatReportsNoSizeIsReadUpToTheCapOnly() {
+        // A name that has come to lead to an endless device after the folder was listed.
+        if (!QFile::exists(QStringLiteral("/dev/zero"))) QSKIP("no /dev/zero here");
+        QTemporaryDir folder;
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder.filePath(QStringLiteral("z.gif"))));
+        const PictureBatch batch =
+            ReadPictures(folder.path() + QLatin1Char('/'), {QStringLiteral("z.gif")});
+        QVERIFY(batch.pictures.empty());
+        QCOMPARE(QString::fromStdString(batch.error.value_or(std::string())),
+                 QStringLiteral("File \"%1/z.gif\" is too large for a smiley: 4194305 bytes, at "
+                                "most 4 MB are read")
+                     .arg(folder.path()));
+    }
 };
 
 QTEST_MAIN(ReadPicturesTest)
