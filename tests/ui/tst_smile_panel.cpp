@@ -43,6 +43,16 @@ void SmallAndLarge(ProgramFolder& folder) {
     folder.addGif("faces", QStringLiteral("b.gif"), 100, 60);
 }
 
+// "faces" with p000.gif of 100 × 60, larger than a cell, and 99 small ones after it: fifteen
+// rows, most of them far out of sight.
+void LargeFirstOfAHundred(ProgramFolder& folder) {
+    folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+    folder.addGif("faces", QStringLiteral("p000.gif"), 100, 60);
+    for (int i = 1; i < 100; ++i) {
+        folder.addGif("faces", QStringLiteral("p%1.gif").arg(i, 3, 10, QLatin1Char('0')));
+    }
+}
+
 GifAnimator* Cell(TForm1* window, int index) {
     return window->SmileBox()->content()->findChild<GifAnimator*>(
         QStringLiteral("Image%1").arg(index));
@@ -600,11 +610,7 @@ private slots:
     void previewGreysTheCellsOutOfSightToo() {
         TestEnvironment env;
         ProgramFolder folder;
-        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
-        folder.addGif("faces", QStringLiteral("p000.gif"), 100, 60);
-        for (int i = 1; i < 100; ++i) {
-            folder.addGif("faces", QStringLiteral("p%1.gif").arg(i, 3, 10, QLatin1Char('0')));
-        }
+        LargeFirstOfAHundred(folder);
         auto window = OpenMainWindow(folder);
         window->show();
         QPointer<GifAnimator> large = Cell(window.get(), 0);
@@ -656,11 +662,7 @@ private slots:
     void pictureGoneBeforeTheReleaseStopsTheReloadThere() {
         TestEnvironment env;
         ProgramFolder folder;
-        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
-        folder.addGif("faces", QStringLiteral("p000.gif"), 100, 60);
-        for (int i = 1; i < 100; ++i) {
-            folder.addGif("faces", QStringLiteral("p%1.gif").arg(i, 3, 10, QLatin1Char('0')));
-        }
+        LargeFirstOfAHundred(folder);
         auto window = OpenMainWindow(folder);
         window->show();
         GifAnimator* large = Cell(window.get(), 0);
