@@ -368,7 +368,6 @@ void GifAnimator::paintEvent(QPaintEvent*) {
 }
 
 void GifAnimator::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) pressed_ = true;
     buttonsDown_ |= event->button();
     emit mousePressed(event);
     event->accept();
@@ -376,9 +375,8 @@ void GifAnimator::mousePressEvent(QMouseEvent* event) {
 
 void GifAnimator::mouseReleaseEvent(QMouseEvent* event) {
     // A click is a left press and release over the cell; it is handled before the release.
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+    const bool click = buttonsDown_.testFlag(Qt::LeftButton) && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton) pressed_ = false;
     QPointer<GifAnimator> self(this);
     if (click) emit clicked();
     if (self) emit mouseReleased(event);

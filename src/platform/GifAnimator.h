@@ -74,10 +74,7 @@ public:
     // Whether a mouse button pressed on the cell is still down.
     bool isPressed() const { return buttonsDown_ != Qt::NoButton; }
     // The press ended elsewhere: a drag started from the cell took the release.
-    void endPress() {
-        buttonsDown_ = Qt::NoButton;
-        pressed_ = false;
-    }
+    void endPress() { buttonsDown_ = Qt::NoButton; }
     // Whether decoded pixels are held (only while the cell can be seen).
     bool holdsFrame() const { return !frame_.isNull() || !greyFrame_.isNull() || player_; }
 
@@ -132,8 +129,7 @@ private:
     bool animate_ = false;
     bool greyed_ = false;
     bool onScreen_ = false;
-    bool pressed_ = false;
-    Qt::MouseButtons buttonsDown_;
+    Qt::MouseButtons buttonsDown_;  // pressed on the cell and not yet released
 };
 
 }  // namespace zelvor::platform

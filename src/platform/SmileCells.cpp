@@ -19,17 +19,15 @@ void SmileCells::append(GifAnimator::Picture picture, bool animate) {
     box_->addCellExtent(place(index));
 }
 
-GifAnimator* SmileCells::widget(int index) const {
-    return cells_[static_cast<std::size_t>(index)].widget;
-}
+GifAnimator* SmileCells::widget(int index) const { return at(index).widget; }
 
 bool SmileCells::animate(int index) const {
-    const Cell& cell = cells_[static_cast<std::size_t>(index)];
+    const Cell& cell = at(index);
     return cell.widget ? cell.widget->animate() : cell.state.animate;
 }
 
 void SmileCells::setAnimate(int index, bool on) {
-    Cell& cell = cells_[static_cast<std::size_t>(index)];
+    Cell& cell = at(index);
     if (cell.widget) {
         cell.widget->setAnimate(on);
     } else {
@@ -38,12 +36,12 @@ void SmileCells::setAnimate(int index, bool on) {
 }
 
 bool SmileCells::isGreyed(int index) const {
-    const Cell& cell = cells_[static_cast<std::size_t>(index)];
+    const Cell& cell = at(index);
     return cell.widget ? cell.widget->isGreyed() : cell.state.greyed;
 }
 
 void SmileCells::turnToGreys(int index) {
-    Cell& cell = cells_[static_cast<std::size_t>(index)];
+    Cell& cell = at(index);
     if (cell.widget) {
         cell.widget->turnToGreys();
     } else {
@@ -52,18 +50,12 @@ void SmileCells::turnToGreys(int index) {
 }
 
 int SmileCells::currentFrame(int index) const {
-    const Cell& cell = cells_[static_cast<std::size_t>(index)];
+    const Cell& cell = at(index);
     return cell.widget ? cell.widget->currentFrame() : cell.state.frameNumber;
 }
 
-QSize SmileCells::pictureSize(int index) const {
-    const Cell& cell = cells_[static_cast<std::size_t>(index)];
-    return cell.widget ? QSize(cell.widget->pictureWidth(), cell.widget->pictureHeight())
-                       : cell.state.picture.size;
-}
-
 void SmileCells::setPicture(int index, GifAnimator::Picture picture) {
-    Cell& cell = cells_[static_cast<std::size_t>(index)];
+    Cell& cell = at(index);
     if (cell.widget) {
         cell.widget->setPicture(std::move(picture));
     } else {
@@ -81,7 +73,7 @@ void SmileCells::updateWidgets(const QRect& seen) {
 
     for (std::size_t k = 0; k < withWidgets_.size();) {
         const int index = withWidgets_[k];
-        GifAnimator* widget = cells_[static_cast<std::size_t>(index)].widget;
+        GifAnimator* widget = at(index).widget;
         if (widget &&
             (widget->isEnlarged() || widget->isPressed() || place(index).intersects(keep))) {
             ++k;
@@ -105,16 +97,16 @@ void SmileCells::updateWidgets(const QRect& seen) {
         }
     }
     for (int index = firstNear; index < count(); ++index) {
-        const QRect at = place(index);
-        if (at.top() > reach.bottom()) break;
-        if (at.intersects(reach) && !cells_[static_cast<std::size_t>(index)].widget) {
+        const QRect placed = place(index);
+        if (placed.top() > reach.bottom()) break;
+        if (placed.intersects(reach) && !at(index).widget) {
             makeWidget(index);
         }
     }
 }
 
 void SmileCells::makeWidget(int index) {
-    Cell& cell = cells_[static_cast<std::size_t>(index)];
+    Cell& cell = at(index);
     GifAnimator* widget = makeCell_(index);
     widget->setState(std::move(cell.state));
     cell.state = {};
@@ -124,7 +116,7 @@ void SmileCells::makeWidget(int index) {
 }
 
 void SmileCells::dropWidget(int index) {
-    Cell& cell = cells_[static_cast<std::size_t>(index)];
+    Cell& cell = at(index);
     GifAnimator* widget = cell.widget;
     cell.state = widget->takeState();
     // Cleared first: a guard left pointing at a deleted widget keeps a small block of its own.

@@ -45,7 +45,6 @@ public:
     bool isGreyed(int index) const;
     void turnToGreys(int index);
     int currentFrame(int index) const;
-    QSize pictureSize(int index) const;
     // A new picture for the cell, from its first frame and in colour.
     void setPicture(int index, GifAnimator::Picture picture);
 
@@ -60,6 +59,8 @@ private:
         QPointer<GifAnimator> widget;
         GifAnimator::State state;  // while there is no widget
     };
+    Cell& at(int index) { return cells_[static_cast<std::size_t>(index)]; }
+    const Cell& at(int index) const { return cells_[static_cast<std::size_t>(index)]; }
     void makeWidget(int index);
     void dropWidget(int index);
 
