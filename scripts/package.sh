@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh package
 bash scripts/build.sh default zelvor_program_folder
 (cd build && cpack)
 echo "Debian package:   $(ls build/packages/*.deb)"
