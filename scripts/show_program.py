@@ -29,17 +29,6 @@ def main_window(desktop):
     return None
 
 
-def first_smiley_drawn(desktop, window):
-    """The panel once the first cell shows more than the box's colour, else None."""
-    shot = desktop.screenshot()
-    try:
-        panel = harness.Panel(shot, desktop.geometry(window))
-    except AssertionError:
-        return None  # the box is not drawn yet
-    x, y = panel.cell(0)
-    return panel if len(shot.colours(x, y, x + harness.CELL_SIZE, y + harness.CELL_SIZE)) > 1 else None
-
-
 def show(program_dir, screenshot, scratch):
     home = os.path.join(scratch, "home")
     runtime = os.path.join(scratch, "runtime")
@@ -56,7 +45,7 @@ def show(program_dir, screenshot, scratch):
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             window = wait_until(lambda: main_window(desktop), 30, "the main window")
-            panel = wait_until(lambda: first_smiley_drawn(desktop, window), 20, "the first smiley")
+            panel = wait_until(lambda: harness.first_smiley_drawn(desktop, window), 20, "the first smiley")
             x, y = panel.cell(0)
             desktop.click(x + harness.CELL_SIZE // 2, y + harness.CELL_SIZE // 2)
             code = wait_until(desktop.clipboard, 10, "the smiley's code on the clipboard")

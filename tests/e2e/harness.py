@@ -426,6 +426,18 @@ class Panel:
         return self.on_page(x + w // 2, y + h // 2)
 
 
+def first_smiley_drawn(desktop, window):
+    """The window's Panel once its first cell shows more than the box's colour (any smiley set,
+    animated or not), else None."""
+    shot = desktop.screenshot()
+    try:
+        panel = Panel(shot, desktop.geometry(window))
+    except AssertionError:
+        return None  # the box is not drawn yet
+    x, y = panel.cell(0)
+    return panel if len(shot.colours(x, y, x + CELL_SIZE, y + CELL_SIZE)) > 1 else None
+
+
 # --- the program's folder -------------------------------------------------------------------
 
 def category_line(name, folder, address):

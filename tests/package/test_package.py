@@ -476,11 +476,10 @@ class OnADesktopTest(unittest.TestCase):
 
         window = harness.wait_until(main_window, 30, "the main window")
         self.assertEqual(os.readlink(f"/proc/{process.pid}/exe"), os.path.join(folder, "zelvor"))
-        time.sleep(0.5)  # the first frames
-        shot = self.desktop.screenshot()
+        panel = harness.wait_until(lambda: harness.first_smiley_drawn(self.desktop, window), 20,
+                                   "the first smiley")
         os.makedirs(ARTIFACTS, exist_ok=True)
-        shot.save_png(os.path.join(ARTIFACTS, shot_name))
-        panel = harness.Panel(shot, self.desktop.geometry(window))
+        self.desktop.screenshot().save_png(os.path.join(ARTIFACTS, shot_name))
 
         # The first category of the shipped list, as the program in that folder reads it.
         with open(os.path.join(folder, "spisok.txt"), "rb") as f:
