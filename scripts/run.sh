@@ -7,8 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
+# A display is named and answers (asked with xdpyinfo where it is installed: the run purpose
+# alone does not bring it).
 have_display() {
-  [[ -n "${DISPLAY:-}" ]] && command -v xdpyinfo >/dev/null && xdpyinfo >/dev/null 2>&1
+  [[ -n "${DISPLAY:-}" ]] && { ! command -v xdpyinfo >/dev/null || xdpyinfo >/dev/null 2>&1; }
 }
 
 if have_display; then
