@@ -79,4 +79,42 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 # finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
+if(UNIX AND NOT APPLE)
+  # What a Debian package documents: the licence in the machine-readable copyright format, the
+  # changelog and the manual page; the last two compressed as Debian wants them (gzip -9n: no
+  # name, no time stamp, so the same sources give the same bytes). Made when CMake configures,
+  # again whenever one of the sources changes.
+  set(doc_out ${CMAKE_BINARY_DIR}/packaging/doc)
+  file(MAKE_DIRECTORY ${doc_out})
+  file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/changelog)
+  if(NOT licence MATCHES "Copyright \\(c\\) ([^\n]+)\n")
+    message(FATAL_ERROR "LICENSE has no \"Copyright (c)\" line")
+  endif()
+  set(ZELVOR_COPYRIGHT "${CMAKE_MATCH_1}")
+  # The licence's text from its grant on, as a field's continuation lines: each indented by a
+  # blank, an empty line written as " .".
+  string(FIND "${licence}" "Permission is hereby granted" grant)
+  string(SUBSTRING "${licence}" ${grant} -1 body)
+  string(STRIP "${body}" body)
+  string(REGEX REPLACE "\n\n" "\n.\n" body "${body}")
+  string(REPLACE "\n" "\n " body " ${body}")
+  set(ZELVOR_LICENCE_BODY "${body}")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${doc_out}/copyright @ONLY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/zelvor.1.in ${doc_out}/zelvor.1 @ONLY)
+  function(zelvor_gzip source output)
+    execute_process(COMMAND gzip -9n -c ${source} OUTPUT_FILE ${output} RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "gzip could not compress ${source}")
+    endif()
+  endfunction()
+  zelvor_gzip(${CMAKE_CURRENT_LIST_DIR}/changelog ${doc_out}/changelog.gz)
+  zelvor_gzip(${doc_out}/zelvor.1 ${doc_out}/zelvor.1.gz)
+  install(FILES ${doc_out}/copyright ${doc_out}/changelog.gz DESTINATION share/doc/zelvor
+    COMPONENT system EXCLUDE_FROM_ALL)
+  install(FILES ${doc_out}/zelvor.1.gz DESTINATION share/man/man1
+    COMPONENT system EXCLUDE_FROM_ALL)
+endif()
+
 include(CPack)

@@ -17,7 +17,7 @@ if ((${#targets[@]} == 0)); then
   targets=(split_delimited cp1251 profile_file category_list gif_loading)
 fi
 
-bash scripts/setup.sh
+bash scripts/setup.sh run cross
 bash scripts/build.sh fuzz zelvor_fuzzers
 
 # Files the targets write, and whatever Qt looks for in a home folder, stay in a scratch folder

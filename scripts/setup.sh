@@ -1,60 +1,127 @@
 #!/usr/bin/env bash
-# Installs what this machine lacks to build, run and test the program (Debian 12, as root).
-# Safe to run again: packages already present are left alone.
+# Installs what this machine lacks for the named purposes (Debian 12, as root). Safe to run
+# again: packages already present are left alone, and nothing is installed when none is missing.
+#
+#   bash scripts/setup.sh PURPOSE...
+#
+#   run      build the program and assemble its folder (scripts/run.sh)
+#   desktop  show the program on a virtual X desktop where there is no display (scripts/run.sh
+#            without one; the end-to-end tests)
+#   package  make the Debian package and the portable archive (scripts/package.sh)
+#   test     every test and check CTest runs (includes run, desktop and package)
+#   cross    the fuzzing targets and the Windows check (scripts/fuzz.sh, scripts/checks/)
+#   all      every purpose (scripts/test.sh); also what no purpose at all means
+#
+# A new test or check that needs a package adds it to the list of the purpose whose command
+# runs it, with a word on what it is for. Only --no-install-recommends is used, so a list names
+# everything its purpose runs, even what a fuller install would bring along anyway.
 set -euo pipefail
 
-packages=(
-  # build
-  git g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libbenchmark-dev clang-format
-  # X11: the program looks for a clipboard manager when it ends; the tests run a stand-in one
+run_packages=(
+  # compilers and the build
+  g++ cmake ninja-build pkg-config ccache
+  # Qt 6 Widgets and Network, with the X11 platform plug-in and the GIF reader (libqt6gui6)
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  # X11: the program looks for a clipboard manager when it ends
   libxcb1-dev
-  # a font with Cyrillic glyphs for the Russian interface
+  # fonts with Cyrillic glyphs for the Russian interface
   fonts-dejavu-core fonts-liberation2
-  # a virtual X server with a window manager and a tray host, and the tools the
-  # end-to-end tests drive the program with
-  xvfb xauth openbox trayer xdotool xclip x11-utils imagemagick
-  # the smiley generator and the test scripts
-  python3 python3-pil
-  # the help file: Free Pascal's CHM compiler builds Help.chm, the CHM library's tools read it
-  # back in the tests
-  fp-utils libchm-bin
-  # the Debian package and its checks: dependencies from the linked libraries
-  # (dpkg-shlibdeps), the menu entry's validator, readelf
-  dpkg-dev desktop-file-utils binutils
-  # fuzzing: clang with libFuzzer and the sanitizer run-times
-  clang-14 libclang-rt-14-dev
-  # the Windows half checked here: the mingw-w64 cross compiler (with windres), wine to run
-  # its executables, GoogleTest's sources to build for Windows, the locale sources from which
-  # the check compiles a Russian locale (wine takes its ANSI code page from the locale)
-  g++-mingw-w64-x86-64-posix wine64 googletest locales
+  # Free Pascal's CHM compiler builds Help.chm into the program folder
+  fp-utils
 )
 
+desktop_packages=(
+  # a virtual X server (its -displayfd and xauth), a window manager and a tray host
+  xvfb xauth openbox trayer
+  # driving the program and reading what it shows: pointer and keys, the clipboard, window
+  # properties and the X server's answer, screenshots
+  xdotool xclip x11-utils imagemagick
+  # the scripts that start the desktop and drive it (scripts/show_program.py, tests/e2e)
+  python3
+)
+
+package_packages=(
+  # cpack's Debian package: dpkg-shlibdeps finds the dependencies, and CPackDeb needs `file`
+  # to tell which files are executables
+  dpkg-dev file
+)
+
+test_packages=(
+  # the format check reads the tracked files from git and checks them with clang-format
+  git clang-format
+  # the core tests
+  libgtest-dev
+  # the smiley generator that the shipped-set test reruns
+  python3-pil
+  # the CHM library's tools read the built Help.chm back
+  libchm-bin
+  # the package checks: the menu entry's validator, readelf, the package linter
+  desktop-file-utils binutils lintian
+)
+
+cross_packages=(
+  # fuzzing: clang with libFuzzer and the sanitizer run-times
+  clang-14 libclang-rt-14-dev
+  # the Windows half checked here: the mingw-w64 cross compiler (with windres), wine to run its
+  # executables, GoogleTest's sources to build for Windows, the locale sources from which the
+  # check compiles a Russian locale (wine takes its ANSI code page from the locale), and qmake6
+  # for the paths of Qt's headers
+  g++-mingw-w64-x86-64-posix wine64 googletest locales qmake6
+)
+
+usage() {
+  sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0" >&2
+  exit 2
+}
+
+purposes=("$@")
+((${#purposes[@]})) || purposes=(all)
+packages=()
+for purpose in "${purposes[@]}"; do
+  case $purpose in
+  run) packages+=("${run_packages[@]}") ;;
+  desktop) packages+=("${desktop_packages[@]}") ;;
+  package) packages+=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test)
+    packages+=("${run_packages[@]}" "${desktop_packages[@]}" "${package_packages[@]}"
+      "${test_packages[@]}")
+    ;;
+  cross) packages+=("${cross_packages[@]}") ;;
+  all)
+    packages+=("${run_packages[@]}" "${desktop_packages[@]}" "${package_packages[@]}"
+      "${test_packages[@]}" "${cross_packages[@]}")
+    ;;
+  *) echo "setup.sh: unknown purpose: $purpose" >&2 && usage ;;
+  esac
+done
+
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
 
-if ((${#missing[@]})); then
+as_root() {
   if [[ $(id -u) -ne 0 ]]; then
-    echo "Missing packages: ${missing[*]}; run this as root (or with sudo)." >&2
+    echo "setup.sh: $1; run this as root (or with sudo)." >&2
     exit 1
   fi
+}
+
+if ((${#missing[@]})); then
+  as_root "missing packages: ${missing[*]}"
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another apt run on the machine holds its lock for a while; wait for it rather than fail.
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # The package check asks apt whether Debian provides every dependency, which needs the
 # package lists (some images ship without them).
-if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
-  if [[ $(id -u) -eq 0 ]]; then
-    apt-get update -qq
-  else
-    echo "No apt package lists: the package check needs them (apt-get update as root)." >&2
-  fi
+if [[ " ${purposes[*]} " == *" test "* || " ${purposes[*]} " == *" all "* ]] &&
+  ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+  as_root "no apt package lists: the package check needs them (apt-get update)"
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
 fi

@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the core and window tests also under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end tests in a virtual X server,
-# then the further checks in scripts/checks/ (each a script of its own, run in name order).
+# Installs what is missing, builds and runs every test: first the quick loop (scripts/quick.sh:
+# the format check, the core and window tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer), then the normal build with all of CTest (the end-to-end tests in
+# a virtual X server, the package checks, ...), then the further checks in scripts/checks/ (each
+# a script of its own, run in name order).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh all
 
-echo "== Format check"
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+bash scripts/quick.sh
 
 echo "== Build"
 bash scripts/build.sh default
-bash scripts/build.sh asan
 
 echo "== Tests"
-export ASAN_OPTIONS=detect_leaks=1
-ctest --test-dir build-asan -L 'core|ui' --output-on-failure -j 2
-ctest --test-dir build --output-on-failure
+ctest --test-dir build --output-on-failure -j "${ZELVOR_JOBS:-$(nproc)}"
 
 shopt -s nullglob
 for check in scripts/checks/*.sh; do

@@ -1,5 +1,6 @@
-"""Shoots the program's pages and windows for the help file; run by make_help_screenshots.sh,
-which provides the virtual X server (DISPLAY) and the scratch folders in the environment.
+"""Shoots the program's pages and windows for the help file on a virtual X desktop of its own
+(the end-to-end tests' desktop); run by make_help_screenshots.sh, which provides the scratch
+folders in the environment.
 
 usage: help_screenshots.py <program folder> <output folder>
 """
@@ -20,10 +21,8 @@ class Shooter:
     def __init__(self, program_dir, output):
         self.output = output
         self.desktop = harness.Desktop(os.environ["HOME"])
-        self.desktop.display = os.environ["DISPLAY"]
-        self.desktop.tray = wait_until(lambda: self.desktop.search("--onlyvisible", "--class", "^trayer$"),
-                                       20, "the tray host")[0]
-        env = dict(os.environ)
+        self.desktop.start()
+        env = dict(os.environ, DISPLAY=self.desktop.display, XAUTHORITY=self.desktop.env()["XAUTHORITY"])
         env.pop("ZELVOR_SITE", None)
         self.program = subprocess.Popen([os.path.join(program_dir, "zelvor")], cwd=program_dir, env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -171,6 +170,7 @@ def main():
     finally:
         if shooter.program.poll() is None:
             shooter.program.kill()
+        shooter.desktop.stop()
 
 
 if __name__ == "__main__":

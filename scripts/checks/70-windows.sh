@@ -19,7 +19,7 @@ export WINEPREFIX=$scratch/wine WINEDEBUG=-all
 
 echo "-- Cross-compiling the core and its tests for Windows"
 cmake --preset windows-core >/dev/null
-cmake --build --preset windows-core -j "$(nproc)"
+cmake --build --preset windows-core -j "${ZELVOR_JOBS:-$(nproc)}"
 echo "   built in $((SECONDS - start)) s"
 
 # Wine takes its ANSI code page from the locale; a Russian one is compiled into the build folder
@@ -57,7 +57,7 @@ failed=0
 running=0
 for source in "${sources[@]}"; do
   (x86_64-w64-mingw32-g++-posix "${flags[@]}" "$source" || { echo "FAILED: $source" >&2; exit 1; }) &
-  if ((++running >= $(nproc))); then
+  if ((++running >= ${ZELVOR_JOBS:-$(nproc)})); then
     wait -n || failed=1
     running=$((running - 1))
   fi

@@ -8,6 +8,7 @@ Environment (set by CTest):
 
 import ctypes
 import os
+import re
 import select
 import shutil
 import signal
@@ -18,8 +19,6 @@ import tempfile
 import time
 import unittest
 import zlib
-
-import gif
 
 TOOLS = {
     "Xvfb": "/usr/bin/Xvfb",
@@ -34,10 +33,24 @@ TOOLS = {
 }
 
 BOX_COLOUR = (0xE2, 0xE2, 0xE2)  # the default "cvet"
-CELL_SIZE = 51
-CELL_PITCH = 57
-CELLS_PER_ROW = 7
-FIRST_CELL = (8, 11)
+
+
+def _cell_geometry():
+    """The cell constants as the program defines them (src/core/SmileGrid.h)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "core", "SmileGrid.h")
+    with open(path, encoding="utf-8") as f:
+        values = dict(re.findall(r"^inline constexpr int (k\w+) = (\d+);", f.read(), re.M))
+    names = ("kCellSize", "kCellPitch", "kCellsPerRow", "kFirstCellLeft", "kFirstCellTop")
+    missing = [name for name in names if name not in values]
+    if missing:
+        raise RuntimeError(f"{path} no longer defines {', '.join(missing)}")
+    return [int(values[name]) for name in names]
+
+
+CELL_SIZE, CELL_PITCH, CELLS_PER_ROW, *FIRST_CELL = _cell_geometry()
+FIRST_CELL = tuple(FIRST_CELL)
+# The main window's tabs, on the page (as Panel.on_page places them).
+TABS = {"smileys": (40, -12), "settings": (125, -12), "about": (205, -12)}
 
 
 def cell_offset(index):
@@ -87,6 +100,21 @@ def wait_until(predicate, timeout, what, interval=0.1):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out after {timeout} s waiting for {what}")
         time.sleep(interval)
+
+
+def hold_for(predicate, period, what, interval=0.1):
+    """Checks that predicate stays true through the whole period (looking every interval and
+    once more at its end); fails at the first look where it does not hold."""
+    start = time.monotonic()
+    end = start + period
+    while True:
+        if not predicate():
+            raise AssertionError(f"{what} stopped holding after {time.monotonic() - start:.1f} s "
+                                 f"of the {period} s watched")
+        now = time.monotonic()
+        if now >= end:
+            return
+        time.sleep(min(interval, end - now))
 
 
 # --- the desktop ---------------------------------------------------------------------------
@@ -240,6 +268,33 @@ class Desktop:
         result = self.run(TOOLS["xclip"], "-o", "-selection", "clipboard", check=False, timeout=10)
         return result.stdout.decode() if result.returncode == 0 else None
 
+    def settled_area(self, area, timeout=10, what="the area"):
+        """The pixels of area (x0, y0, x1, y1; end-exclusive) once two looks in a row agree:
+        whatever was still being drawn there is done."""
+        previous = [None]
+
+        def settled():
+            now = self.screenshot().area(*area)
+            same, previous[0] = now == previous[0], now
+            return now if same else None
+
+        return wait_until(settled, timeout, f"{what} to settle")
+
+    def wait_drawn(self, geometry, timeout=10, what="the window"):
+        """Waits until a window just shown, at geometry (x, y, w, h), shows more than one colour
+        and has settled: its contents are drawn. Returns the screenshot of that moment."""
+        x, y, w, h = geometry
+        area = (max(0, x), max(0, y), x + w, y + h)
+        previous = [None]
+
+        def drawn():
+            shot = self.screenshot()
+            now = shot.area(*area)
+            same, previous[0] = now == previous[0], now
+            return shot if same and len(shot.colours(*area)) > 1 else None
+
+        return wait_until(drawn, timeout, f"{what} to be drawn")
+
 
 class Screenshot:
     def __init__(self, width, height, rgb):
@@ -267,6 +322,11 @@ class Screenshot:
     def pixel(self, x, y):
         i = (y * self.width + x) * 3
         return tuple(self.rgb[i:i + 3])
+
+    def area(self, x0, y0, x1, y1):
+        """The raw pixels of the rectangle [x0, x1) × [y0, y1), clipped to the screen."""
+        x0, y0, x1, y1 = max(0, x0), max(0, y0), min(self.width, x1), min(self.height, y1)
+        return b"".join(self.rgb[(y * self.width + x0) * 3:(y * self.width + x1) * 3] for y in range(y0, y1))
 
     def colours(self, x0, y0, x1, y1):
         """The set of colours in the rectangle [x0, x1) × [y0, y1)."""
@@ -366,6 +426,18 @@ class Panel:
         return self.on_page(x + w // 2, y + h // 2)
 
 
+def first_smiley_drawn(desktop, window):
+    """The window's Panel once its first cell shows more than the box's colour (any smiley set,
+    animated or not), else None."""
+    shot = desktop.screenshot()
+    try:
+        panel = Panel(shot, desktop.geometry(window))
+    except AssertionError:
+        return None  # the box is not drawn yet
+    x, y = panel.cell(0)
+    return panel if len(shot.colours(x, y, x + CELL_SIZE, y + CELL_SIZE)) > 1 else None
+
+
 # --- the program's folder -------------------------------------------------------------------
 
 def category_line(name, folder, address):
@@ -379,6 +451,8 @@ def write_category_list(path, lines):
 
 def write_smileys(folder, category, count, prefix="s"):
     """`count` smileys named <prefix>01.gif, <prefix>02.gif, …; returns their names in order."""
+    import gif  # the fixture writer needs PIL, which only the tests' machines have
+
     os.makedirs(folder, exist_ok=True)
     names = []
     for i in range(count):
@@ -554,12 +628,20 @@ class DesktopTestCase(unittest.TestCase):
         """Opens the tray icon's menu and chooses its last item, "Закрыть"."""
         self.click_tray(button=3)
         x, y, w, h = wait_until(lambda: self.tray_menu(program.pid, *known), 10, "the tray menu")
-        time.sleep(0.3)
+        self.desktop.wait_drawn((x, y, w, h), what="the tray menu")
         self.keep_screenshot("-tray-menu")
         self.desktop.click(x + w // 2, y + h - 10)
 
     def panel(self, window):
         return Panel(self.desktop.screenshot(), self.desktop.geometry(window))
+
+    def show_page(self, panel, tab, timeout=10):
+        """Clicks one of the main window's TABS and waits until its page shows: the smiley box's
+        colour appears in the box for "smileys" and leaves it for any other page."""
+        self.desktop.click(*panel.on_page(*TABS[tab]))
+        x, y = panel.x + 2, panel.y + 2  # the box's margin, left of and above the first cell
+        wait_until(lambda: (self.desktop.screenshot().pixel(x, y) == BOX_COLOUR) == (tab == "smileys"),
+                   timeout, f"the {tab} page")
 
     def read_settings(self):
         with open(self.settings_path, "rb") as f:

@@ -2,16 +2,14 @@
 adds a category, each driven through the real windows."""
 
 import os
-import time
 import unittest
 
 import harness
-from harness import smiley_colour, wait_until
+from harness import hold_for, smiley_colour, wait_until
 
 EDITOR_SIZE = (535, 240)
 DIALOG_SIZE = (273, 123)
 SMILEYS_TAB = (30, -12)      # on the page, as in the other tests
-SETTINGS_TAB = (125, -12)
 SETTINGS_BUTTON = (16 + 68, 30 + 11)  # "Настроить"
 SELECTOR = (145, 6, 149, 21)
 
@@ -62,8 +60,7 @@ class CategoriesTest(harness.DesktopTestCase):
         window = self.wait_main_window()
         layout = wait_until(lambda: self.drawn_panel(window), 10, "the first category's smileys")
         selector = self.selector_pixels(layout)
-        self.desktop.click(*layout.on_page(*SETTINGS_TAB))
-        time.sleep(0.3)
+        self.show_page(layout, "settings")
         self.desktop.click(*layout.on_page(*SETTINGS_BUTTON))
         editor = self.window_titled("Путь до сервера", EDITOR_SIZE)
         self.desktop.activate(editor)
@@ -87,6 +84,11 @@ class CategoriesTest(harness.DesktopTestCase):
         self.take_clipboard(text)
         self.desktop.key("ctrl+v")
 
+    def iconic(self, window):
+        """True while the window manager keeps the window minimised (WM_STATE Iconic)."""
+        out = self.desktop.run(harness.TOOLS["xprop"], "-id", str(window), "WM_STATE", check=False)
+        return out.returncode == 0 and "window state: Iconic" in out.stdout.decode()
+
     def click_in(self, window, x, y):
         wx, wy, _, _ = self.desktop.geometry(window)
         self.desktop.click(wx + x, wy + y)
@@ -99,8 +101,9 @@ class CategoriesTest(harness.DesktopTestCase):
         self.desktop.key("F2")
         self.desktop.key("ctrl+a")
         self.desktop.type_text('My "best" one')
+        # Return commits the edit as the grid handles the key, and the X server hands the
+        # program its key and button events in order: the click below comes after the commit.
         self.desktop.key("Return")
-        time.sleep(0.3)
         self.click_in(editor, 204 + 66, 205 + 12)  # "Сохранить"
         expected = ('"My ""best"" one"|"osnova"|"http://127.0.0.1:9/im/osnova/"\r\n'
                     '"Праздники"|"prazdniki"|"http://127.0.0.1:9/im/prazdniki/"\r\n').encode("cp1251")
@@ -123,9 +126,10 @@ class CategoriesTest(harness.DesktopTestCase):
         _, _, _, editor = self.start_and_open_editor()
         self.click_in(editor, 420 + 11 + 41, 4 + 31 + 13)  # "Добавить"
         dialog = self.window_titled("Добавление категории смайлов", DIALOG_SIZE)
-        # Minimised and brought back, the dialog is still open.
+        # Minimised, the dialog stays open (its window iconic, not withdrawn or destroyed) for as
+        # long as it is watched; brought back, it takes the input below.
         self.desktop.xdotool("windowminimize", "--sync", dialog)
-        time.sleep(0.5)
+        hold_for(lambda: self.iconic(dialog), 1.0, "the minimised dialog")
         self.desktop.xdotool("windowmap", "--sync", dialog)
         self.desktop.activate(dialog)
         # The button has the focus; the folder field comes next, then the name, then the address.
@@ -136,7 +140,8 @@ class CategoriesTest(harness.DesktopTestCase):
         self.desktop.key("Tab")
         self.desktop.key("ctrl+a")
         self.desktop.type_text("http://smiles.example.org/new")
-        time.sleep(0.3)
+        x, y, w, h = self.desktop.geometry(dialog)
+        self.desktop.settled_area((x, y, x + w, y + h), what="the dialog")
         self.keep_screenshot("-add-dialog")
         self.click_in(dialog, 100 + 36, 95 + 10)  # "Добавить"
         self.dismiss("Information")

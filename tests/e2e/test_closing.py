@@ -1,9 +1,9 @@
 """Closing the window: settings written back in Windows-1251, or hiding to the tray instead."""
 
-import time
 import unittest
 
 import harness
+from harness import hold_for
 
 MASK = "[img]*[/img] смайл"
 # A stored opacity below the slider's range is shown as 50, and written back so.
@@ -31,11 +31,12 @@ class ClosingTest(harness.DesktopTestCase):
 
         # Add to the mask on the settings page: the mask written is the edit box's text.
         panel = self.panel(window)
-        self.desktop.click(*panel.on_page(125, -12))    # the "Настройки" tab
+        self.show_page(panel, "settings")
         self.desktop.click(*panel.on_page(16 + 130, 64 + 9))  # the mask's edit box, near its end
         self.desktop.key("End")
         self.desktop.type_text(" ok")
-        time.sleep(0.3)
+        x, y, w, h = self.desktop.geometry(window)
+        self.desktop.settled_area((x, y, x + w, y + h), what="the settings page")
         self.keep_screenshot("-settings-page")
 
         self.close_window(window)
@@ -53,9 +54,8 @@ class ClosingTest(harness.DesktopTestCase):
 
         self.close_window(window)
         self.wait_hidden()
-        time.sleep(0.5)
-        self.assertIsNone(program.poll(), "closing ended the program")
-        self.assertEqual(self.read_settings(), before)
+        hold_for(lambda: program.poll() is None and self.read_settings() == before, 1.0,
+                 "the program running, hidden, its settings untouched")
 
         self.click_tray()
         window = self.wait_main_window(timeout=10)

@@ -13,7 +13,7 @@ import time
 import unittest
 
 import harness
-from harness import smiley_colour, wait_until
+from harness import hold_for, smiley_colour, wait_until
 
 ADDRESS = "http://127.0.0.1:9/im/osnova/"
 # Both keys change on a close: the quoted mask is read without its quotes and written back so,
@@ -91,8 +91,7 @@ class DurabilityTest(harness.DesktopTestCase):
         self.assertEqual(self.desktop.clipboard(), code)
         servers = self.servers()
         self.assertEqual(len(servers), 1, "one copy keeps the clipboard")
-        time.sleep(1)
-        self.assertEqual(self.desktop.clipboard(), code)
+        hold_for(lambda: self.desktop.clipboard() == code, 1.0, "the code on the clipboard")
 
         # Another program takes the clipboard: the copy has nothing left to do and ends.
         self.take_clipboard("другой текст")
@@ -145,7 +144,7 @@ class DurabilityTest(harness.DesktopTestCase):
         self.close_window(window)
         box = wait_until(lambda: self.message_boxes(program.pid, window), 10, "the error message")
         self.assertEqual(len(box), 1)
-        time.sleep(0.3)
+        self.desktop.wait_drawn(self.desktop.geometry(box[0]), what="the message")
         self.keep_screenshot("-message")
         self.desktop.activate(box[0])
         self.desktop.key("Return")
@@ -175,6 +174,7 @@ class DurabilityTest(harness.DesktopTestCase):
                 self.assertEqual(self.temp_files(), [], "the start did not remove the leftover temp files")
                 counts["removed at the next start"] += 1
             self.close_window(window)
+            # The kill lands at a random moment of the close: the moment is what is tested.
             time.sleep(chance.uniform(0, 0.2))
             program.send_signal(signal.SIGKILL)
             program.wait(10)

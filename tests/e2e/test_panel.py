@@ -1,12 +1,11 @@
 """The smiley panel: the grid, a click that copies a smiley's code, the status bar that follows the
 clipboard, and scrolling a long category with the mouse wheel."""
 
-import time
 import unittest
 
 import gif
 import harness
-from harness import smiley_colour, wait_until
+from harness import hold_for, smiley_colour, wait_until
 
 MASK = "[img]*[/img] смайл"
 ADDRESS = "http://127.0.0.1:9/im/osnova/"
@@ -52,11 +51,11 @@ class PanelTest(harness.DesktopTestCase):
     def test_click_copies_the_smileys_code_and_the_status_bar_shows_it(self):
         code = self.click_fifteenth()
         self.keep_screenshot("-status")
-        # The watch looks at the clipboard every second; while it holds the code, the text stays.
+        # The watch looks at the clipboard every second; while it holds the code, the text stays
+        # through several of its looks.
         shown = self.status_colours()
-        time.sleep(2.5)
-        self.assertEqual(self.status_colours(), shown)
-        self.assertEqual(self.desktop.clipboard(), code)
+        hold_for(lambda: self.status_colours() == shown and self.desktop.clipboard() == code, 2.5,
+                 "the status text and the code on the clipboard")
 
     def test_text_copied_by_another_program_clears_the_status(self):
         self.click_fifteenth()

@@ -2,7 +2,6 @@
 own menu that copies the picture itself."""
 
 import os
-import time
 import unittest
 
 import harness
@@ -31,8 +30,11 @@ class QuickAccessTest(harness.DesktopTestCase):
 
     def test_ctrl_f_type_enter_copies_a_match_from_another_category(self):
         self.desktop.activate(self.window)
+        status = self.desktop.screenshot().area(*self.layout.status_text_area())
         self.desktop.key("ctrl+f")
-        time.sleep(0.3)
+        # The search field opens over the status bar with the focus.
+        wait_until(lambda: self.desktop.screenshot().area(*self.layout.status_text_area()) != status, 10,
+                   "the search field")
         self.desktop.type_text("KOT02")
         # The box shows the match from the other category in its first cell.
         wait_until(lambda: self.shows_in_first_cell(1, 1), 10, "the match to show in the box")
@@ -49,9 +51,9 @@ class QuickAccessTest(harness.DesktopTestCase):
         x, y = self.layout.cell(2)
         before = set(self.desktop.search("--onlyvisible", "--class", "zelvor"))
         self.desktop.click(x + 4, y + 4, button=3)
-        wait_until(lambda: set(self.desktop.search("--onlyvisible", "--class", "zelvor")) - before, 10,
-                   "the smiley's menu")
-        time.sleep(0.3)  # the menu draws its items
+        menu = wait_until(lambda: set(self.desktop.search("--onlyvisible", "--class", "zelvor")) - before, 10,
+                          "the smiley's menu")
+        self.desktop.wait_drawn(self.desktop.geometry(menu.pop()), what="the smiley's menu")
         self.keep_screenshot("-menu")
         # The second item: "Копировать картинку".
         self.desktop.key("Down", "Down", "Return")

@@ -1,7 +1,6 @@
 """The settings page's mask: kept when the program is ended from the tray menu, and one line
 even when several lines are pasted into it."""
 
-import time
 import unittest
 
 import harness
@@ -30,9 +29,13 @@ class SettingsTest(harness.DesktopTestCase):
 
     def select_mask(self, panel):
         """Opens the settings page and selects the whole mask in its edit box."""
-        self.desktop.click(*panel.on_page(125, -12))  # the "Настройки" tab
+        self.show_page(panel, "settings")
         self.desktop.click(*panel.on_page(16 + 60, 64 + 9))  # the mask's edit box
         self.desktop.key("ctrl+a")
+
+    def settled_window(self, window):
+        x, y, w, h = self.desktop.geometry(window)
+        self.desktop.settled_area((x, y, x + w, y + h), what="the window")
 
     def copied_code(self, panel):
         x, y = panel.cell(0)
@@ -43,7 +46,7 @@ class SettingsTest(harness.DesktopTestCase):
         program, window, panel = self.start()
         self.select_mask(panel)
         self.desktop.type_text("[b]*[/b]")
-        time.sleep(0.3)
+        self.settled_window(window)
         self.keep_screenshot("-mask-typed")
 
         self.end_from_tray_menu(program, window)
@@ -61,10 +64,10 @@ class SettingsTest(harness.DesktopTestCase):
 
         self.select_mask(panel)
         self.desktop.key("ctrl+v")
-        time.sleep(0.3)
+        self.settled_window(window)
         self.keep_screenshot("-mask-pasted")
         # The edit box holds the first line only: that is what a click now copies.
-        self.desktop.click(*panel.on_page(40, -12))  # back to the "Смайлики" tab
+        self.show_page(panel, "smileys")
         self.assertEqual(self.copied_code(panel), f"[url]{ADDRESS}{self.names[0]}[/url]")
 
         self.desktop.activate(window)

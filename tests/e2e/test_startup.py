@@ -2,7 +2,6 @@
 
 import os
 import signal
-import time
 import unittest
 
 import harness
@@ -68,7 +67,7 @@ class BrokenFolderTest(harness.DesktopTestCase):
             self.assertEqual(self.desktop.title(dialog), "Error")
             self.assertEqual(self.main_windows(), [], "a main window is shown beside the error")
             self.assertIsNone(program.poll(), "the program ended before the dialog was answered")
-            time.sleep(0.3)  # the dialog draws its text
+            self.desktop.wait_drawn(self.desktop.geometry(dialog), what="the error dialog")
             self.keep_screenshot("-" + case)
 
             self.desktop.activate(dialog)

@@ -1,9 +1,9 @@
 """The tray icon: hiding and showing the window with left clicks, and minimising to the tray."""
 
-import time
 import unittest
 
 import harness
+from harness import hold_for
 
 
 class TrayTest(harness.DesktopTestCase):
@@ -15,16 +15,15 @@ class TrayTest(harness.DesktopTestCase):
     def test_hidden_start_shows_the_window_on_the_second_click(self):
         program = self.start_program("/startup")
         self.tray_icon()
-        time.sleep(1.0)  # time in which a wrongly shown window would have appeared
-        self.assertEqual(self.main_windows(), [], "started with an argument, the window is shown")
-        self.assertEqual(self.listed_main_windows(), [], "started with an argument, the window has a taskbar entry")
+        # Watched for a while: a wrongly shown window would appear soon after the icon.
+        hold_for(lambda: not self.main_windows() and not self.listed_main_windows(), 1.0,
+                 "started with an argument, no window shown and no taskbar entry")
 
         # Hidden but not minimised, the program counts as visible: the first click minimises it,
         # which changes nothing on screen.
         self.click_tray()
-        time.sleep(1.0)
-        self.assertEqual(self.main_windows(), [], "the first click showed the window")
-        self.assertEqual(self.listed_main_windows(), [])
+        hold_for(lambda: not self.main_windows() and not self.listed_main_windows(), 1.0,
+                 "after the first click, no window shown and no taskbar entry")
 
         self.click_tray()
         window = self.wait_main_window(timeout=10)

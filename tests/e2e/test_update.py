@@ -10,7 +10,7 @@ import time
 import unittest
 
 import harness
-from harness import wait_until
+from harness import hold_for, wait_until
 
 QUESTION_CAPTION = 'Новая версия "Zelvor"'
 UP_TO_DATE = "На данный момент установленная версия (1.3.4.0) является самой новой."
@@ -192,19 +192,14 @@ class UpdateTestCase(harness.DesktopTestCase):
     def press_update(self, window):
         """Opens the settings page and presses "Обновить"; returns the time of the press."""
         self.layout = self.panel(window)
-        self.desktop.click(*self.layout.on_page(125, -12))  # the "Настройки" tab
-        time.sleep(0.3)
-        x0, y0, x1, y1 = self.button_area(window)
-        self.desktop.move_mouse(x0 - 40, y1 + 40)  # away from the button: no hover look
-        time.sleep(0.2)
-        self.enabled_look = self.area(x0, y0, x1, y1)
+        self.show_page(self.layout, "settings")
+        area = self.button_area(window)
+        self.desktop.move_mouse(area[0] - 40, area[3] + 40)  # away from the button: no hover look
+        self.enabled_look = self.desktop.settled_area(area, what="the button")
+        x0, y0, x1, y1 = area
         pressed = time.monotonic()
         self.desktop.click((x0 + x1) // 2, (y0 + y1) // 2)
         return pressed
-
-    def area(self, x0, y0, x1, y1):
-        shot = self.desktop.screenshot()
-        return b"".join(shot.rgb[(y * shot.width + x0) * 3:(y * shot.width + x1) * 3] for y in range(y0, y1))
 
     def copy_bytes(self):
         with open(self.copy_path, "rb") as f:
@@ -233,9 +228,8 @@ class NewVersionTest(UpdateTestCase):
         self.press_update(window)
         box = self.dialog(QUESTION_CAPTION)
         self.answer(box, "Escape")  # No
-        time.sleep(1)
-        self.assertEqual(self.opened(), [])
-        self.assertIsNone(program.poll())
+        hold_for(lambda: not self.opened() and program.poll() is None, 1.0,
+                 "nothing opened and the program running")
 
     def test_address_that_is_not_a_web_address_opens_nothing_and_says_why(self):
         # (other schemes and malformed addresses are covered by the window tests)
@@ -250,8 +244,7 @@ class NewVersionTest(UpdateTestCase):
                 self.assertEqual(self.dialog_text(box), REFUSED)
                 self.keep_screenshot("-refused")
                 self.answer(box, "Return")
-                time.sleep(0.5)
-                self.assertEqual(self.opened(), [])
+                hold_for(lambda: not self.opened(), 1.0, "nothing opened")
                 harness.stop_process(program)
                 self.wait_exit(program)
 
@@ -279,14 +272,13 @@ class ManualCheckTest(UpdateTestCase):
         self.answer(box, "Return")
         self.assertEqual(self.copy_bytes(), b"")
 
-        # The button is drawn disabled, and pressing it again starts nothing.
-        x0, y0, x1, y1 = self.button_area(window)
-        self.desktop.move_mouse(x0 - 40, y1 + 40)
-        time.sleep(0.3)
-        self.assertNotEqual(self.area(x0, y0, x1, y1), self.enabled_look)
-        self.desktop.click((x0 + x1) // 2, (y0 + y1) // 2)
-        time.sleep(4.5)
-        self.assertEqual(self.dialogs(), [])
+        # The button is drawn disabled, and pressing it again starts nothing: no box in longer
+        # than the watchdog takes to give one.
+        area = self.button_area(window)
+        self.desktop.move_mouse(area[0] - 40, area[3] + 40)
+        self.assertNotEqual(self.desktop.settled_area(area, what="the button"), self.enabled_look)
+        self.desktop.click((area[0] + area[2]) // 2, (area[1] + area[3]) // 2)
+        hold_for(lambda: not self.dialogs(), 4.5, "no box after a second press")
 
     def test_error_page_of_several_lines_shows_the_error(self):
         page = b"<html>\r\n<head><title>404 Not Found</title></head>\r\n<body>Not Found</body>\r\n</html>\r\n"
@@ -332,10 +324,8 @@ class StartupCheckTest(UpdateTestCase):
         wait_until(lambda: self.site.requests, 20, "the start-up check")
         wait_until(lambda: os.path.exists(self.copy_path), 10, "the local copy")
         self.assertEqual(self.copy_bytes(), body)
-        time.sleep(2)
-        self.assertEqual(self.dialogs(), [])
-        self.assertEqual(self.opened(), [])
-        self.assertIsNone(program.poll())
+        hold_for(lambda: not self.dialogs() and not self.opened() and program.poll() is None, 2.0,
+                 "no box, nothing opened and the program running")
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ Nothing here touches the real home folder: every start of the program gets a tem
 XDG_* folders and TEMP.
 """
 
+import gzip
 import os
 import re
 import shutil
@@ -29,6 +30,7 @@ PROGRAM_DIR = os.environ["ZELVOR_PROGRAM_DIR"]
 ICONS = os.environ["ZELVOR_ICONS"]
 VERSION = os.environ["ZELVOR_VERSION"]
 ARTIFACTS = os.environ.get("ZELVOR_E2E_ARTIFACTS") or tempfile.gettempdir()
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 ARCH = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
                       check=True).stdout.strip()
@@ -53,6 +55,16 @@ def files_under(root):
         for name in names:
             found.add(os.path.relpath(os.path.join(folder, name), root))
     return found
+
+
+def tree_state(root):
+    """Every folder and file below root with its size and modification time."""
+    state = {}
+    for folder, folders, names in os.walk(root):
+        for name in folders + names:
+            info = os.lstat(os.path.join(folder, name))
+            state[os.path.relpath(os.path.join(folder, name), root)] = (info.st_size, info.st_mtime_ns)
+    return state
 
 
 def read(path):
@@ -86,6 +98,43 @@ def owning_package(path):
         if result.returncode == 0:
             return result.stdout.split(":")[0].strip()
     return None
+
+
+def deb822_paragraphs(text):
+    """The paragraphs of a Debian control-style file, each a dict of its fields; a field's
+    continuation lines are kept as they stand, after its first line."""
+    paragraphs = []
+    for block in re.split(r"\n\s*\n", text.strip("\n")):
+        fields = {}
+        name = None
+        for line in block.split("\n"):
+            if line[:1] in (" ", "\t") and name:
+                fields[name] += "\n" + line
+            else:
+                name, _, value = line.partition(":")
+                fields[name] = value.strip()
+        paragraphs.append(fields)
+    return paragraphs
+
+
+def gzip_header_problems(path):
+    """What Debian's gzip -9n rule finds wrong in a compressed file: a stored name or time."""
+    head = read(path)[:10]
+    problems = []
+    if head[:2] != b"\x1f\x8b":
+        return ["not gzip"]
+    if head[3] & 0x08:
+        problems.append("stores the file name")
+    if head[4:8] != b"\0\0\0\0":
+        problems.append("stores a time")
+    if head[8] != 2:
+        problems.append("not compressed with the best level")
+    return problems
+
+
+def help_options(help_text):
+    """The options a --help text lists: the words that start its indented lines."""
+    return re.findall(r"^ +(/\S+|--\S+)", help_text, re.M)
 
 
 def png_size(path):
@@ -223,6 +272,55 @@ class DebianPackageTest(unittest.TestCase):
         self.assertTrue(os.access(os.path.join(self.root, "usr/bin/zelvor"), os.X_OK))
         self.assertTrue(os.path.isfile(os.path.join(
             self.root, "usr/share/icons/hicolor/48x48/apps", fields["Icon"] + ".png")))
+
+    def test_licence_changelog_and_manual_page(self):
+        doc = os.path.join(self.root, "usr/share/doc/zelvor")
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as f:
+            licence = f.read()
+        header, files = deb822_paragraphs(read(os.path.join(doc, "copyright")).decode("utf-8"))
+        self.assertEqual(header["Format"], "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        self.assertEqual(header["Upstream-Name"], "Zelvor")
+        self.assertEqual(files["Files"], "*")
+        self.assertEqual("Copyright (c) " + files["Copyright"], re.search(r"^Copyright \(c\) .+$", licence, re.M)[0])
+        name, _, body = files["License"].partition("\n")
+        self.assertEqual(name, "Expat")
+        text = "\n".join("" if line == " ." else line[1:] for line in body.split("\n"))
+        self.assertEqual(text, licence[licence.index("Permission is hereby granted"):].strip())
+
+        for path in (os.path.join(doc, "changelog.gz"), os.path.join(self.root, "usr/share/man/man1/zelvor.1.gz")):
+            with self.subTest(path=os.path.relpath(path, self.root)):
+                self.assertEqual(gzip_header_problems(path), [])
+        with tempfile.NamedTemporaryFile(suffix="changelog") as changelog:
+            changelog.write(gzip.decompress(read(os.path.join(doc, "changelog.gz"))))
+            changelog.flush()
+            parsed = run(["dpkg-parsechangelog", "-l", changelog.name, "-S", "Version"], check=True)
+        self.assertEqual(parsed.stdout.strip(), VERSION)
+
+        # The manual page names every option the program's own --help lists, and what of the
+        # environment and the files the program and its launcher use.
+        page = gzip.decompress(read(os.path.join(self.root, "usr/share/man/man1/zelvor.1.gz"))).decode("utf-8")
+        page = page.replace("\\-", "-")
+        self.assertIn(f'"Zelvor {VERSION}"', page.splitlines()[0])
+        usage = run([os.path.join(self.template, "zelvor"), "--help"], check=True).stdout
+        self.assertGreaterEqual(len(help_options(usage)), 4, usage)
+        for option in help_options(usage):
+            self.assertRegex(page, rf"(?m)^\.B {re.escape(option)}$", option)
+        for name in ("ZELVOR_SITE", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TEMP",
+                     "~/.local/share/zelvor/", "spisok.txt", "Zelvor.ini"):
+            self.assertIn(name, page)
+
+    def test_lintian_reports_only_the_tags_the_readme_explains(self):
+        # The README explains each tag that stays, as "- `tag` (X): why"; no error or warning may.
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            explained = set(re.findall(r"^- `([a-z0-9-]+)` \(([IP])\):", f.read(), re.M))
+        self.assertTrue(explained, "the README explains no lintian tag")
+        if not shutil.which("lintian"):
+            self.fail("lintian is missing (scripts/setup.sh test installs it)")
+        result = run(["lintian", "--display-info", "--pedantic", DEB])
+        reported = set((tag, level) for level, tag in
+                       re.findall(r"^([A-Z]): zelvor(?: \w+)?: (\S+)", result.stdout, re.M))
+        self.assertTrue(reported <= explained, f"not explained in the README: {sorted(reported - explained)}"
+                                               f"\n{result.stdout}{result.stderr}")
 
     def test_icon_at_every_shipped_size(self):
         shipped = {int(m.group(1)): os.path.join(ICONS, name) for name in os.listdir(ICONS)
@@ -411,6 +509,25 @@ class LauncherTest(unittest.TestCase):
                 self.assertEqual(files_under(session.root), set())
                 self.assertFalse(os.path.exists(os.path.join(session.runtime, LOCK_NAME)))
 
+    def test_help_and_version_print_and_create_nothing(self):
+        # (what is started, its argument, what it prints first)
+        cases = [(self.launcher, "--help", f"Zelvor {VERSION} "), (self.launcher, "--version", f"Zelvor {VERSION}\n"),
+                 (os.path.join(self.template, "zelvor"), "--help", f"Zelvor {VERSION} ")]
+        for program, argument, first in cases:
+            with self.subTest(program=os.path.relpath(program, self.root), argument=argument):
+                session = self.session("a home")
+                before = [tree_state(session.root), tree_state(self.root)]
+                process = session.start([program, argument])
+                out, err = process.communicate(timeout=30)
+                self.assertEqual((process.returncode, err), (0, b""))
+                self.assertTrue(out.decode().startswith(first), out.decode())
+                if argument == "--help":
+                    self.assertIn("--toggle", out.decode())
+                after = [tree_state(session.root), tree_state(self.root)]
+                changed = [path for old, new in zip(before, after)
+                           for path in sorted(old.keys() | new.keys()) if old.get(path) != new.get(path)]
+                self.assertEqual(changed, [], "created or changed")
+
     def test_runs_when_started_through_a_link_on_path(self):
         session = self.session()
         bin_dir = os.path.join(session.root, "bin")
@@ -476,11 +593,10 @@ class OnADesktopTest(unittest.TestCase):
 
         window = harness.wait_until(main_window, 30, "the main window")
         self.assertEqual(os.readlink(f"/proc/{process.pid}/exe"), os.path.join(folder, "zelvor"))
-        time.sleep(0.5)  # the first frames
-        shot = self.desktop.screenshot()
+        panel = harness.wait_until(lambda: harness.first_smiley_drawn(self.desktop, window), 20,
+                                   "the first smiley")
         os.makedirs(ARTIFACTS, exist_ok=True)
-        shot.save_png(os.path.join(ARTIFACTS, shot_name))
-        panel = harness.Panel(shot, self.desktop.geometry(window))
+        self.desktop.screenshot().save_png(os.path.join(ARTIFACTS, shot_name))
 
         # The first category of the shipped list, as the program in that folder reads it.
         with open(os.path.join(folder, "spisok.txt"), "rb") as f:
