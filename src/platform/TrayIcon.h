@@ -43,6 +43,8 @@ public:
     // The start with an argument: hidden in the tray; without one, minimised, and taken into
     // a tray that appears within `waitMs`.
     void startHidden(int waitMs = 30000);
+    // That start still waits for a tray.
+    bool waitsForTray() const { return startWait_.isActive(); }
 
     // Null while there is no tray.
     QSystemTrayIcon* icon() const { return tray_; }
