@@ -1,4 +1,5 @@
-"""What the end-to-end tests share: a private X desktop (Xvfb, openbox, trayer), a portable
+"""What the end-to-end tests share: a private X desktop (Xvfb, openbox, and trayer, a
+StatusNotifier watcher of the tests' own on a private session bus, or no tray), a portable
 program folder with fixture data, the program's process, screenshots and X helpers.
 
 Environment (set by CTest):
@@ -89,12 +90,31 @@ def wait_until(predicate, timeout, what, interval=0.1):
         time.sleep(interval)
 
 
+def read_line(stream, timeout, what):
+    """The next line a helper writes, without its line end; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    line = b""
+    while not line.endswith(b"\n"):
+        remaining = deadline - time.monotonic()
+        if remaining <= 0 or not select.select([stream], [], [], remaining)[0]:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        chunk = os.read(stream.fileno(), 1)
+        if not chunk:
+            raise AssertionError(f"the helper ended while waiting for {what}")
+        line += chunk
+    return line.decode().strip()
+
+
 # --- the desktop ---------------------------------------------------------------------------
 
 class Desktop:
-    """Xvfb on a free display number, with openbox and trayer, stopped by stop()."""
+    """Xvfb on a free display number, with openbox and a tray host, stopped by stop().
 
-    def __init__(self, home):
+    tray: "trayer" (an XEmbed tray), "sni" (the tests' own StatusNotifier watcher, on a private
+    session bus) or None (no tray at all). session_bus: a private session bus even without the
+    watcher, for one that starts later (start_status_notifier_watcher)."""
+
+    def __init__(self, home, tray="trayer", session_bus=False):
         missing = [name for name, path in TOOLS.items() if not os.access(path, os.X_OK)]
         if missing:
             raise RuntimeError("missing tools for the end-to-end tests: " + ", ".join(missing) +
@@ -103,12 +123,18 @@ class Desktop:
         self.processes = []
         self.display = None
         self.tray = None
+        self.tray_host = tray
+        self.session_bus = session_bus or tray == "sni"
+        self.bus_address = None
+        self.watcher = None
 
     def env(self):
         env = {key: value for key, value in os.environ.items()
                if not key.startswith(("DBUS_", "WAYLAND_", "XDG_", "QT_"))}
         env.update(DISPLAY=self.display, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                    XAUTHORITY=os.path.join(self.home, ".Xauthority"), LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        if self.bus_address:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
         return env
 
     def start(self):
@@ -146,12 +172,35 @@ class Desktop:
         self.processes.append(spawn([TOOLS["openbox"], "--sm-disable", "--startup", f"/usr/bin/touch {ready}"],
                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_until(lambda: os.path.exists(ready), 20, "openbox to manage the screen")
+        if self.session_bus:
+            self.start_session_bus()
+        if self.tray_host == "sni":
+            self.start_status_notifier_watcher()
+        if self.tray_host != "trayer":
+            return
         self.processes.append(spawn(
             [TOOLS["trayer"], "--edge", "top", "--align", "right", "--widthtype", "request",
              "--height", "24"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         self.tray = wait_until(lambda: self.search("--onlyvisible", "--class", "^trayer$"), 20,
                                "the tray host's window")[0]
+
+    def start_session_bus(self):
+        bus = spawn(["/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                    env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.processes.append(bus)
+        self.bus_address = read_line(bus.stdout, 20, "the session bus's address")
+
+    def start_status_notifier_watcher(self):
+        """The tests' own watcher; it reports each item that registers on its output."""
+        self.watcher = spawn([sys.executable, os.path.join(os.path.dirname(__file__), "sni_watcher.py")],
+                             env=self.env(), stdout=subprocess.PIPE)
+        self.processes.append(self.watcher)
+        read_line(self.watcher.stdout, 20, "the StatusNotifier watcher to start")
+
+    def registered_item(self, timeout=20):
+        """The bus name of the next StatusNotifier item that registers with the watcher."""
+        return read_line(self.watcher.stdout, timeout, "a StatusNotifier item to register").split()[-1]
 
     def stop(self):
         for process in reversed(self.processes):
@@ -402,12 +451,17 @@ class DesktopTestCase(unittest.TestCase):
     desktop = None
 
     @classmethod
+    def make_desktop(cls, home):
+        """The desktop the class's tests run on (subclasses choose another)."""
+        return Desktop(home)
+
+    @classmethod
     def setUpClass(cls):
         if not PROGRAM or not os.access(PROGRAM, os.X_OK):
             raise RuntimeError(f"ZELVOR_PROGRAM does not name the built program: {PROGRAM!r}")
         home = tempfile.mkdtemp(prefix="zelvor-e2e-desktop-")
         cls.addClassCleanup(shutil.rmtree, home, ignore_errors=True)
-        cls.desktop = Desktop(home)
+        cls.desktop = cls.make_desktop(home)
         cls.addClassCleanup(cls.desktop.stop)
         cls.desktop.start()
 

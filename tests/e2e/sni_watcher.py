@@ -1,0 +1,70 @@
+"""A StatusNotifier watcher with a host, as a desktop panel offers it, on the session bus of
+DBUS_SESSION_BUS_ADDRESS. It prints "ready" once it owns its name, then "registered <name>"
+for each item that registers."""
+
+import sys
+
+import dbus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+NAME = "org.kde.StatusNotifierWatcher"
+PROPERTIES = "org.freedesktop.DBus.Properties"
+
+
+class Watcher(dbus.service.Object):
+    def __init__(self, bus):
+        super().__init__(bus, "/StatusNotifierWatcher")
+        self.items = []
+
+    @dbus.service.method(NAME, in_signature="s", out_signature="", sender_keyword="sender")
+    def RegisterStatusNotifierItem(self, service, sender=None):
+        # An item may name itself by its object path; its bus name is then the sender's.
+        name = sender if service.startswith("/") else service
+        self.items.append(name)
+        print("registered", name, flush=True)
+        self.StatusNotifierItemRegistered(name)
+
+    @dbus.service.method(NAME, in_signature="s", out_signature="")
+    def RegisterStatusNotifierHost(self, service):
+        pass
+
+    @dbus.service.signal(NAME, signature="s")
+    def StatusNotifierItemRegistered(self, name):
+        pass
+
+    @dbus.service.signal(NAME, signature="")
+    def StatusNotifierHostRegistered(self):
+        pass
+
+    def properties(self):
+        return {"RegisteredStatusNotifierItems": dbus.Array(self.items, signature="s"),
+                "IsStatusNotifierHostRegistered": dbus.Boolean(True),
+                "ProtocolVersion": dbus.Int32(0)}
+
+    @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        return self.properties()[name]
+
+    @dbus.service.method(PROPERTIES, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        return self.properties()
+
+
+def main():
+    DBusGMainLoop(set_as_default=True)
+    bus = dbus.SessionBus()
+    watcher = Watcher(bus)
+    name = dbus.service.BusName(NAME, bus, do_not_queue=True)
+    watcher.StatusNotifierHostRegistered()
+    print("ready", flush=True)
+    loop = GLib.MainLoop()
+    # Ends with its bus.
+    bus.call_on_disconnection(lambda connection: loop.quit())
+    loop.run()
+    del name
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,79 @@
+"""A desktop with no tray at all (openbox alone): minimising, hide-on-close and a start with
+"/startup" each leave a minimised window in the taskbar that a second plain start and the
+window manager bring back, and the program can always be ended."""
+
+import unittest
+
+import harness
+from harness import wait_until
+
+
+class NoTrayTest(harness.DesktopTestCase):
+    @classmethod
+    def make_desktop(cls, home):
+        return harness.Desktop(home, tray=None)
+
+    def setUp(self):
+        super().setUp()
+        line, _ = self.add_category(0, "Основные", "osnova", 3)
+        self.write_category_list([line])
+
+    def wait_minimised(self):
+        """The main window minimised: in the window manager's list, not on screen."""
+        return wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 15,
+                          "the main window to be minimised with its taskbar entry")[0]
+
+    def drawn_panel(self, window):
+        try:
+            return self.panel(window)
+        except AssertionError:
+            return None  # not drawn yet after being restored
+
+    def second_start_brings_back(self):
+        second = self.start_program()
+        self.assertEqual(self.wait_exit(second, timeout=15), 0)
+        window = self.wait_main_window(timeout=10)
+        self.assertEqual(self.listed_main_windows(), [window])
+        return window
+
+    def test_minimise_keeps_the_taskbar_entry_and_the_window_manager_restores_it(self):
+        program = self.start_program()
+        window = self.wait_main_window()
+        self.desktop.xdotool("windowminimize", "--sync", window)
+        self.assertEqual(self.wait_minimised(), window)
+        # The window manager's own way back (a taskbar click, Alt+Tab).
+        self.desktop.xdotool("windowactivate", window)
+        self.assertEqual(self.wait_main_window(timeout=10), window)
+
+        self.desktop.xdotool("windowminimize", "--sync", window)
+        self.wait_minimised()
+        window = self.second_start_brings_back()
+        self.close_window(window)
+        self.assertEqual(self.wait_exit(program), 0)
+
+    def test_hide_on_close_minimises_and_can_be_unticked_to_end(self):
+        self.write_settings("[Nastroyki]\nSvora4ivat_zakritie=1\n")
+        program = self.start_program()
+        window = self.wait_main_window()
+        self.close_window(window)
+        self.wait_minimised()
+        self.assertIsNone(program.poll(), "closing ended the program")
+
+        window = self.second_start_brings_back()
+        panel = wait_until(lambda: self.drawn_panel(window), 10, "the window to be drawn again")
+        self.desktop.click(*panel.on_page(125, -12))  # the "Настройки" tab
+        self.desktop.click(*panel.on_page(264 + 8, 52 + 8))  # "Сворачивать при закрытии"
+        wait_until(lambda: b"Svora4ivat_zakritie=0" in self.read_settings(), 10, "the box to be unticked")
+        self.close_window(window)
+        self.assertEqual(self.wait_exit(program), 0)
+
+    def test_start_with_an_argument_is_minimised_not_hidden(self):
+        program = self.start_program("/startup")
+        self.wait_minimised()
+        window = self.second_start_brings_back()
+        self.close_window(window)
+        self.assertEqual(self.wait_exit(program), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
