@@ -190,6 +190,7 @@ class Desktop:
                     env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.processes.append(bus)
         self.bus_address = read_line(bus.stdout, 20, "the session bus's address")
+        bus.stdout.close()
 
     def start_status_notifier_watcher(self):
         """The tests' own watcher; it reports each item that registers on its output."""
