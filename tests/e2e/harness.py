@@ -9,6 +9,7 @@ Environment (set by CTest):
 
 import ctypes
 import os
+import re
 import select
 import shutil
 import signal
@@ -112,9 +113,11 @@ class Desktop:
 
     tray: "trayer" (an XEmbed tray), "sni" (the tests' own StatusNotifier watcher, on a private
     session bus) or None (no tray at all). session_bus: a private session bus even without the
-    watcher, for one that starts later (start_status_notifier_watcher)."""
+    watcher, for one that starts later (start_status_notifier_watcher). weston: instead of
+    openbox, the Wayland compositor weston in a window of the X server, with Xwayland; the
+    screenshots and the mouse are the X server's, which weston passes on to its windows."""
 
-    def __init__(self, home, tray="trayer", session_bus=False):
+    def __init__(self, home, tray="trayer", session_bus=False, weston=False):
         missing = [name for name, path in TOOLS.items() if not os.access(path, os.X_OK)]
         if missing:
             raise RuntimeError("missing tools for the end-to-end tests: " + ", ".join(missing) +
@@ -127,6 +130,9 @@ class Desktop:
         self.session_bus = session_bus or tray == "sni"
         self.bus_address = None
         self.watcher = None
+        self.weston = weston
+        self.wayland_display = None  # the socket's path
+        self.xwayland_display = None
 
     def env(self):
         env = {key: value for key, value in os.environ.items()
@@ -142,7 +148,8 @@ class Desktop:
         try:
             # Xvfb picks a free display number itself and writes it to the pipe.
             self.processes.append(spawn(
-                [TOOLS["Xvfb"], "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                [TOOLS["Xvfb"], "-displayfd", str(write_end), "-screen", "0",
+                 "1280x1024x24" if self.weston else "1024x768x24",
                  "-nolisten", "tcp", "-noreset"],
                 env=dict(os.environ), pass_fds=(write_end,),
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
@@ -166,6 +173,9 @@ class Desktop:
         env = self.env()
         wait_until(lambda: subprocess.run([TOOLS["xdpyinfo"]], env=env, capture_output=True).returncode == 0,
                    20, "the X server to answer")
+        if self.weston:
+            self.start_weston()
+            return
         # openbox runs its start-up command once it manages the screen; a window mapped before
         # that may be left unmanaged and unmapped.
         ready = os.path.join(self.home, "openbox-ready")
@@ -184,6 +194,44 @@ class Desktop:
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         self.tray = wait_until(lambda: self.search("--onlyvisible", "--class", "^trayer$"), 20,
                                "the tray host's window")[0]
+
+    # Weston's output is a 1024×768 window at the X server's top left; the pointer enters it
+    # from outside (here), so that weston takes its position from the X server.
+    OUTSIDE_WESTON = (1270, 1015)
+
+    def start_weston(self):
+        runtime = os.path.join(self.home, "weston-runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        log = os.path.join(self.home, "weston.log")
+        socket = f"wayland-zelvor-{os.getpid()}"
+        env = dict(self.env(), XDG_RUNTIME_DIR=runtime)
+        self.processes.append(spawn(
+            ["/usr/bin/weston", "--backend=x11-backend.so", "--use-pixman", "--width=1024", "--height=768",
+             "--xwayland", f"--socket={socket}", "--idle-time=0", f"--log={log}"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+        def xwayland():
+            with open(log, errors="replace") as f:
+                found = re.search(r"xserver listening on display (:\d+)", f.read())
+            return found and found.group(1)
+
+        self.xwayland_display = wait_until(lambda: os.path.exists(log) and xwayland(), 20, "weston's Xwayland display")
+        self.wayland_display = os.path.join(runtime, socket)
+        wait_until(lambda: os.path.exists(self.wayland_display), 20, "weston's Wayland socket")
+
+    def weston_click(self, x, y, button=1, repeat=1):
+        self.move_mouse(*self.OUTSIDE_WESTON)
+        # Moved within the target before the press too: a title bar that Qt draws takes a
+        # press only over a button the pointer has already moved on.
+        self.move_mouse(x - 2, y)
+        self.move_mouse(x, y)
+        self.xdotool("click", "--repeat", repeat, "--delay", 120, button)
+
+    def wayland_clipboard(self):
+        """What a Wayland program pastes (wl-paste), or None when there is nothing."""
+        result = self.run("/usr/bin/wl-paste", "--no-newline", check=False, timeout=10,
+                          env=dict(self.env(), WAYLAND_DISPLAY=self.wayland_display))
+        return result.stdout.decode() if result.returncode == 0 else None
 
     def start_session_bus(self):
         bus = spawn(["/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"],
@@ -210,8 +258,8 @@ class Desktop:
 
     # X helpers
 
-    def run(self, *argv, timeout=20, check=True):
-        result = subprocess.run(list(argv), env=self.env(), capture_output=True, timeout=timeout)
+    def run(self, *argv, timeout=20, check=True, env=None):
+        result = subprocess.run(list(argv), env=env or self.env(), capture_output=True, timeout=timeout)
         if check and result.returncode != 0:
             raise AssertionError(f"{' '.join(argv)} failed ({result.returncode}): "
                                  f"{result.stderr.decode(errors='replace').strip()}")

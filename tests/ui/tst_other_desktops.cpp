@@ -200,7 +200,10 @@ private slots:
         Settle();
         QCOMPARE(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen),
                  Qt::WindowStates());
+        // Back at its size, and fixed at it again.
         QCOMPARE(window->size(), QSize(446, 274));
+        QCOMPARE(window->minimumSize(), QSize(446, 274));
+        QCOMPARE(window->maximumSize(), QSize(446, 274));
         QVERIFY(window->isVisible());
     }
 };

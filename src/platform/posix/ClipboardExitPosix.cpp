@@ -27,6 +27,10 @@ constexpr char kReady[] = "ready\n";
 // Whether the X server is Xwayland: its bridge to the compositor owns "CLIPBOARD_MANAGER" but
 // loses the text it was handed when the owner ends, so there the keeper holds it itself.
 bool RunsOnXwayland(xcb_connection_t* connection) {
+    // Xwayland announces itself by an extension only from version 23 on; before that, a
+    // Wayland display beside the X display tells.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland) return true;
     static constexpr char kExtension[] = "XWAYLAND";
     xcb_query_extension_reply_t* extension = xcb_query_extension_reply(
         connection, xcb_query_extension(connection, sizeof kExtension - 1, kExtension), nullptr);
