@@ -233,6 +233,14 @@ class Desktop:
                           env=dict(self.env(), WAYLAND_DISPLAY=self.wayland_display))
         return result.stdout.decode() if result.returncode == 0 else None
 
+    def start_late_trayer(self):
+        """The XEmbed tray host on a desktop that started without one."""
+        self.processes.append(spawn(
+            [TOOLS["trayer"], "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"],
+            env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.tray = wait_until(lambda: self.search("--onlyvisible", "--class", "^trayer$"), 20,
+                               "the tray host's window")[0]
+
     def start_session_bus(self):
         bus = spawn(["/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"],
                     env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)

@@ -75,5 +75,28 @@ class NoTrayTest(harness.DesktopTestCase):
         self.assertEqual(self.wait_exit(program), 0)
 
 
+class LateTrayTest(harness.DesktopTestCase):
+    @classmethod
+    def make_desktop(cls, home):
+        return harness.Desktop(home, tray=None)
+
+    def setUp(self):
+        super().setUp()
+        line, _ = self.add_category(0, "Основные", "osnova", 3)
+        self.write_category_list([line])
+
+    def test_tray_that_comes_after_a_startup_start_gets_the_icon_and_the_window(self):
+        program = self.start_program("/startup")
+        wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 15,
+                   "the main window to be minimised with its taskbar entry")
+        self.desktop.start_late_trayer()
+        self.tray_icon(timeout=10)
+        self.wait_hidden()
+        self.click_tray()
+        self.wait_main_window(timeout=10)
+        self.end_from_tray_menu(program, *self.main_windows())
+        self.assertEqual(self.wait_exit(program), 0)
+
+
 if __name__ == "__main__":
     unittest.main()
