@@ -5,6 +5,7 @@ plug-in): the buttons of the title bar Qt draws never end the program, minimisin
 window that a second start brings back, and nothing of the program is left after the end."""
 
 import os
+import subprocess
 import unittest
 
 import harness
@@ -106,7 +107,12 @@ class WestonTest(harness.DesktopTestCase):
         # window draws anew while the compositor resizes it.
         self.write_settings("[Nastroyki]\nprozra4=128\nanimaciya=1\n")
         program = self.start_program()
-        page = self.wait_panel().page
+        panel = self.wait_panel()
+        page = panel.page
+        x, y = panel.cell(0)
+        self.desktop.weston_click(x + 25, y + 25)
+        code = f"[img]http://127.0.0.1:9/im/osnova/{self.names[0]}[/img]"
+        wait_until(lambda: self.desktop.wayland_clipboard() == code, 10, "the code on the clipboard")
 
         def back_in_place(what):
             wait_until(lambda: self.wait_panel(timeout=5).page == page, 10, f"the window's normal size after {what}")
@@ -131,6 +137,18 @@ class WestonTest(harness.DesktopTestCase):
         log = self.log()
         self.assertNotIn("Protocol error", log)
         self.assertEqual(log.count("transparency is not available"), 1, log)
+        # Weston keeps what a Wayland program offered.
+        self.assertEqual(self.desktop.wayland_clipboard(), code)
+
+    def test_clipboard_keeper_without_an_x_display_ends_at_once(self):
+        self.env["QT_QPA_PLATFORM"] = "wayland"
+        self.env.pop("DISPLAY", None)
+        keeper = harness.spawn([self.executable, "--keep-clipboard"], env=self.env, stdin=subprocess.PIPE,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(keeper)
+        keeper.stdin.write(b"[img]x[/img]")
+        keeper.stdin.close()
+        self.assertNotEqual(self.wait_exit(keeper, timeout=10), 0)
 
 
 if __name__ == "__main__":
