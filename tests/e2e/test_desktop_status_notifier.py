@@ -50,7 +50,7 @@ class StatusNotifierTest(harness.DesktopTestCase):
 
     def setUp(self):
         super().setUp()
-        line, _ = self.add_category(0, "Основные", "osnova", 3)
+        line, self.names = self.add_category(0, "Основные", "osnova", 3)
         self.write_category_list([line])
 
     def test_item_has_icon_and_menu_activate_toggles_and_close_ends(self):
@@ -86,6 +86,25 @@ class StatusNotifierTest(harness.DesktopTestCase):
         self.assertEqual(self.main_windows(), [], "the second start showed the hidden window")
         item.choose("Закрыть")
         self.assertEqual(self.wait_exit(program), 0)
+
+    def test_hide_on_close_goes_into_the_tray_and_the_code_outlives_the_program(self):
+        self.write_settings("[Nastroyki]\nSvora4ivat_zakritie=1\n")
+        program = self.start_program()
+        window = self.wait_main_window()
+        item = Item(self.desktop, self.desktop.registered_item())
+        panel = self.wait_panel_drawn(window, len(self.names))
+        x, y = panel.cell(0)
+        self.desktop.click(x + 25, y + 25)
+        code = f"[img]http://127.0.0.1:9/im/osnova/{self.names[0]}[/img]"
+        wait_until(lambda: self.desktop.clipboard() == code, 10, "the code on the clipboard")
+
+        self.close_window(window)
+        self.wait_hidden()
+        item.activate()
+        self.wait_main_window(timeout=10)
+        item.choose("Закрыть")
+        self.assertEqual(self.wait_exit(program), 0)
+        self.assertEqual(self.desktop.clipboard(), code)
 
 
 class LateStatusNotifierTest(harness.DesktopTestCase):
