@@ -38,7 +38,8 @@ void InstanceChannel::acceptConnection() {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, guarded] {
             if (!guarded) return;
-            // A request is one short line; a peer that sends more is cut off.
+            // A request is one short line ("toggle" the longest); a peer that sends more is
+            // cut off.
             if (guarded->bytesAvailable() > kToggleRequest.size()) {
                 guarded->abort();
                 return;

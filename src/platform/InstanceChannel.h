@@ -1,8 +1,8 @@
 #pragma once
 // A private line between a second start of the program and the copy that already runs, so
 // that "--toggle" can show or hide the running copy and a plain second start can find a copy
-// that no tray holds. Only the copy that holds the
-// single-instance guard listens; only the same user can connect; only known requests count.
+// that no tray holds. Only the copy that holds the single-instance guard listens; only the
+// same user can connect; only known requests count.
 #include <QObject>
 #include <QString>
 
