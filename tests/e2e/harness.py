@@ -144,6 +144,14 @@ class Desktop:
         return env
 
     def start(self):
+        needed = {"/usr/bin/dbus-daemon": "dbus-daemon"} if self.session_bus else {}
+        if self.weston:
+            needed.update({"/usr/bin/weston": "weston", "/usr/bin/Xwayland": "xwayland",
+                           "/usr/bin/wl-paste": "wl-clipboard"})
+        missing = sorted({package for path, package in needed.items() if not os.access(path, os.X_OK)})
+        if missing:
+            raise RuntimeError("missing packages for this desktop: " + ", ".join(missing) +
+                               " (scripts/setup.sh installs them)")
         read_end, write_end = os.pipe()
         try:
             # Xvfb picks a free display number itself and writes it to the pipe.

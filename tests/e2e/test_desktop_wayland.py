@@ -17,6 +17,7 @@ QT_MINIMISE = (384, -39)    # the title bar Qt draws on Wayland
 QT_MAXIMISE = (407, -39)
 QT_CLOSE = (430, -39)
 QT_TITLE = (200, -39)
+QT_WAYLAND_PLUGIN = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"
 
 
 class WestonTest(harness.DesktopTestCase):
@@ -101,6 +102,7 @@ class WestonTest(harness.DesktopTestCase):
         self.assertEqual(len(self.program_processes()), 1, "one keeper holds the code")
 
     def test_wayland_itself_title_bar_buttons_second_start_and_nothing_left(self):
+        self.assertTrue(os.path.exists(QT_WAYLAND_PLUGIN), "Qt's Wayland plug-in is missing (package qt6-wayland)")
         self.env["QT_QPA_PLATFORM"] = "wayland"
         self.env.pop("DISPLAY", None)
         # A translucent window is asked for, which Wayland cannot give; the smileys move, so the
