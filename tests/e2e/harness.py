@@ -708,6 +708,17 @@ class DesktopTestCase(unittest.TestCase):
 
         return wait_until(drawn, timeout, "the category's smileys")
 
+    def program_processes(self):
+        """Every process that runs this test's copy of the program (a clipboard keeper too)."""
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                if os.readlink(f"/proc/{pid}/exe") == self.executable:
+                    found.append(int(pid))
+            except OSError:
+                pass  # gone meanwhile, or not ours to read
+        return found
+
     def wait_exit(self, process, timeout=20):
         try:
             return process.wait(timeout)

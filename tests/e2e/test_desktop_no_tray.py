@@ -2,6 +2,7 @@
 "/startup" each leave a minimised window in the taskbar that a second plain start and the
 window manager bring back, and the program can always be ended."""
 
+import os
 import unittest
 
 import harness
@@ -96,6 +97,43 @@ class LateTrayTest(harness.DesktopTestCase):
         self.wait_main_window(timeout=10)
         self.end_from_tray_menu(program, *self.main_windows())
         self.assertEqual(self.wait_exit(program), 0)
+
+
+class SessionEndTest(harness.DesktopTestCase):
+    """The copy that keeps the clipboard after the end goes with the desktop session."""
+
+    def test_clipboard_keeper_ends_with_the_x_server(self):
+        home = os.path.join(self.root, "session")
+        os.makedirs(home)
+        session = harness.Desktop(home, tray=None)
+        self.addCleanup(session.stop)
+        session.start()
+        self.env["DISPLAY"] = session.display
+        line, names = self.add_category(0, "Основные", "osnova", 1)
+        self.write_category_list([line])
+        program = self.start_program()
+        window = wait_until(lambda: [w for w in session.search("--onlyvisible", "--name", "^Zelvor$")
+                                     if session.geometry(w)[2:] == harness.WINDOW_SIZE], 20, "the main window")[0]
+        panel = wait_until(lambda: self.drawn_panel(session, window), 10, "the window to be drawn")
+        x, y = panel.cell(0)
+        session.click(x + 25, y + 25)
+        code = f"[img]http://127.0.0.1:9/im/osnova/{names[0]}[/img]"
+        wait_until(lambda: session.clipboard() == code, 10, "the code on the clipboard")
+        session.activate(window)
+        session.key("alt+F4")
+        self.assertEqual(self.wait_exit(program), 0)
+        self.assertEqual(session.clipboard(), code)
+        wait_until(self.program_processes, 5, "the clipboard keeper")
+
+        session.stop()
+        wait_until(lambda: not self.program_processes(), 10, "the keeper to end with the X server")
+
+    @staticmethod
+    def drawn_panel(session, window):
+        try:
+            return harness.Panel(session.screenshot(), session.geometry(window))
+        except AssertionError:
+            return None
 
 
 if __name__ == "__main__":

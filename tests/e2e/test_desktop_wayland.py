@@ -32,17 +32,6 @@ class WestonTest(harness.DesktopTestCase):
         self.env["WAYLAND_DISPLAY"] = self.desktop.wayland_display
         self.addCleanup(self.end_leftovers)
 
-    def program_processes(self):
-        """Every process that runs this test's copy of the program (a clipboard keeper too)."""
-        found = []
-        for pid in filter(str.isdigit, os.listdir("/proc")):
-            try:
-                if os.readlink(f"/proc/{pid}/exe") == self.executable:
-                    found.append(int(pid))
-            except OSError:
-                pass  # gone meanwhile, or not ours to read
-        return found
-
     def end_leftovers(self):
         for pid in self.program_processes():
             os.kill(pid, 9)
