@@ -263,9 +263,15 @@ class Desktop:
         self.processes.append(self.watcher)
         read_line(self.watcher.stdout, 20, "the StatusNotifier watcher to start")
 
-    def registered_item(self, timeout=20):
-        """The bus name of the next StatusNotifier item that registers with the watcher."""
-        return read_line(self.watcher.stdout, timeout, "a StatusNotifier item to register").split()[-1]
+    def registered_item(self, pid, timeout=20):
+        """The bus name under which process `pid` registers its StatusNotifier item; items of
+        others that register meanwhile are passed over."""
+        deadline = time.monotonic() + timeout
+        while True:
+            _, registered, name = read_line(self.watcher.stdout, max(deadline - time.monotonic(), 0.01),
+                                            f"process {pid} to register a StatusNotifier item").split()
+            if int(registered) == pid:
+                return name
 
     def stop(self):
         for process in reversed(self.processes):

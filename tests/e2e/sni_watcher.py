@@ -1,6 +1,6 @@
 """A StatusNotifier watcher with a host, as a desktop panel offers it, on the session bus of
-DBUS_SESSION_BUS_ADDRESS. It prints "ready" once it owns its name, then "registered <name>"
-for each item that registers."""
+DBUS_SESSION_BUS_ADDRESS. It prints "ready" once it owns its name, then "registered <pid>
+<name>" for each item that registers: the process and the bus name it answers under."""
 
 import sys
 
@@ -35,6 +35,7 @@ INTROSPECTION = f"""<node>
 class Watcher(dbus.service.Object):
     def __init__(self, bus):
         super().__init__(bus, "/StatusNotifierWatcher")
+        self.bus = bus
         self.items = []
 
     @dbus.service.method(NAME, in_signature="s", out_signature="", sender_keyword="sender")
@@ -42,7 +43,9 @@ class Watcher(dbus.service.Object):
         # An item may name itself by its object path; its bus name is then the sender's.
         name = sender if service.startswith("/") else service
         self.items.append(name)
-        print("registered", name, flush=True)
+        pid = self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus").GetConnectionUnixProcessID(
+            name, dbus_interface="org.freedesktop.DBus")
+        print("registered", int(pid), name, flush=True)
         self.StatusNotifierItemRegistered(name)
 
     @dbus.service.method(NAME, in_signature="s", out_signature="")

@@ -56,7 +56,7 @@ class StatusNotifierTest(harness.DesktopTestCase):
     def test_item_has_icon_and_menu_activate_toggles_and_close_ends(self):
         program = self.start_program()
         self.wait_main_window()
-        item = Item(self.desktop, self.desktop.registered_item())
+        item = Item(self.desktop, self.desktop.registered_item(program.pid))
         properties = item.properties()
         width, height, pixels = max(properties["IconPixmap"], key=lambda pixmap: pixmap[0])
         self.assertGreaterEqual(width, 16)
@@ -76,7 +76,7 @@ class StatusNotifierTest(harness.DesktopTestCase):
     def test_with_the_tray_a_second_start_ends_silently(self):
         program = self.start_program()
         self.wait_main_window()
-        item = Item(self.desktop, self.desktop.registered_item())
+        item = Item(self.desktop, self.desktop.registered_item(program.pid))
         item.activate()
         self.wait_hidden()
 
@@ -91,7 +91,7 @@ class StatusNotifierTest(harness.DesktopTestCase):
         self.write_settings("[Nastroyki]\nSvora4ivat_zakritie=1\n")
         program = self.start_program()
         window = self.wait_main_window()
-        item = Item(self.desktop, self.desktop.registered_item())
+        item = Item(self.desktop, self.desktop.registered_item(program.pid))
         panel = self.wait_panel_drawn(window, len(self.names))
         x, y = panel.cell(0)
         self.desktop.click(x + 25, y + 25)
@@ -124,7 +124,7 @@ class LateStatusNotifierTest(harness.DesktopTestCase):
                    "the main window to be minimised with its taskbar entry")
         time.sleep(3.0)  # the panel starts late, as autostart may race it
         self.desktop.start_status_notifier_watcher()
-        item = Item(self.desktop, self.desktop.registered_item(timeout=10))
+        item = Item(self.desktop, self.desktop.registered_item(program.pid, timeout=10))
         # Within the start's wait the window goes into the tray that came.
         self.wait_hidden()
         item.activate()
