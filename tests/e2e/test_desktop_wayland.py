@@ -90,6 +90,20 @@ class WestonTest(harness.DesktopTestCase):
         self.assertEqual(self.desktop.wayland_clipboard(), code)
         self.assertEqual(len(self.program_processes()), 1, "one keeper holds the code")
 
+    def test_xwayland_startup_and_hide_on_close_leave_a_window_a_second_start_shows(self):
+        del self.env["QT_QPA_PLATFORM"]
+        self.env["DISPLAY"] = self.desktop.xwayland_display
+        self.write_settings("[Nastroyki]\nSvora4ivat_zakritie=1\n")
+        program = self.start_program("/startup")
+        # A second start ends at once only when the first copy answers it.
+        for after in ("a start with an argument", "the close button"):
+            second = self.start_program()
+            self.assertEqual(self.wait_exit(second, timeout=15), 0)
+            panel = self.wait_panel(timeout=10)
+            self.assertIsNone(program.poll(), f"{after} ended the program")
+            if after == "a start with an argument":
+                self.desktop.weston_click(*panel.on_page(*WESTON_CLOSE))
+
     def test_wayland_itself_title_bar_buttons_second_start_and_nothing_left(self):
         self.assertTrue(os.path.exists(QT_WAYLAND_PLUGIN), "Qt's Wayland plug-in is missing (package qt6-wayland)")
         self.env["QT_QPA_PLATFORM"] = "wayland"
