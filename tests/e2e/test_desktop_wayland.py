@@ -95,6 +95,8 @@ class WestonTest(harness.DesktopTestCase):
         self.env["DISPLAY"] = self.desktop.xwayland_display
         self.write_settings("[Nastroyki]\nSvora4ivat_zakritie=1\n")
         program = self.start_program("/startup")
+        # Weston shows a window that asks to start minimised.
+        self.wait_panel()
         # A second start ends at once only when the first copy answers it.
         for after in ("a start with an argument", "the close button"):
             second = self.start_program()
