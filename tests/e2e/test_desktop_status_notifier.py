@@ -117,7 +117,7 @@ class LateStatusNotifierTest(harness.DesktopTestCase):
         line, _ = self.add_category(0, "Основные", "osnova", 3)
         self.write_category_list([line])
 
-    def test_watcher_three_seconds_after_a_startup_start_gets_the_item_and_the_window(self):
+    def test_watcher_three_seconds_after_a_startup_start_gets_the_item_and_the_window_and_gives_it_back(self):
         program = self.start_program("/startup")
         # No tray yet: minimised where the window manager shows it.
         wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 15,
@@ -129,7 +129,16 @@ class LateStatusNotifierTest(harness.DesktopTestCase):
         self.wait_hidden()
         item.activate()
         self.wait_main_window(timeout=10)
-        item.choose("Закрыть")
+
+        # The panel goes away while the window is hidden in it: the window comes back minimised.
+        item.activate()
+        self.wait_hidden()
+        harness.stop_process(self.desktop.watcher)
+        wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 10,
+                   "the main window to come back minimised")
+        self.desktop.xdotool("windowactivate", self.listed_main_windows()[0])
+        window = self.wait_main_window(timeout=10)
+        self.close_window(window)
         self.assertEqual(self.wait_exit(program), 0)
 
 
