@@ -1,6 +1,7 @@
 // The program's entry: one copy per login session, started hidden in the tray when given
-// any argument (autostart passes "/startup"). "--toggle" shows or hides the running copy;
-// "--help" and "--version" print and end.
+// any argument (autostart passes "/startup"). "--toggle" shows or hides the running copy; a
+// plain second start shows a running copy that no tray holds; "--help" and "--version" print
+// and end.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/CommandLine.h"
 #include "core/Version.h"
 #include "platform/ClipboardExit.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/Environment.h"
 #include "platform/FileReplace.h"
 #include "platform/InstanceChannel.h"
@@ -38,15 +40,26 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    QApplication application(argc, argv);
+    // The program's own arguments, then those that choose the display (Qt takes them out).
+    std::vector<std::string> qtArguments(argv, argv + argc);
+    for (std::string& added : platform::DisplayPlatformArguments(arguments)) {
+        qtArguments.push_back(std::move(added));
+    }
+    std::vector<char*> qtArgv;
+    for (std::string& argument : qtArguments) qtArgv.push_back(argument.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtArguments.size());
+    QApplication application(qtArgc, qtArgv.data());
 
     platform::SingleInstanceGuard instance;
     if (!instance.acquire()) {
-        // Another copy runs: a plain start ends silently with no window; "--toggle" asks the
-        // running copy to show or hide itself first.
+        // Another copy runs: a plain start ends with no window of its own, after telling the
+        // running copy, which shows itself when no tray could bring it back; "--toggle" asks
+        // it to show or hide itself.
         if (mode == core::LaunchMode::Toggle) {
             return platform::InstanceChannel::SendToggle() ? 0 : 1;
         }
+        platform::InstanceChannel::SendShow();
         return 0;
     }
     platform::PrepareFileWrites(platform::ExecutableFolder());
@@ -59,8 +72,14 @@ int main(int argc, char* argv[]) {
     platform::InstanceChannel channel;
     QObject::connect(&channel, &platform::InstanceChannel::toggleRequested, &form,
                      [&form] { form.ToggleFromCommand(); });
+    QObject::connect(&channel, &platform::InstanceChannel::showRequested, &form,
+                     [&form] { form.ShowFromSecondStart(); });
     channel.listen();
 
-    if (mode != core::LaunchMode::Hidden) form.show();
+    if (mode == core::LaunchMode::Hidden) {
+        form.StartHidden();
+    } else {
+        form.show();
+    }
     return QApplication::exec();
 }

@@ -26,6 +26,7 @@
 #include "platform/Paths.h"
 #include "platform/ScrollBox.h"
 #include "platform/TrayIcon.h"
+#include "platform/TrayPresence.h"
 #include "platform/WindowServices.h"
 #include "ui_Unit1.h"
 
@@ -56,6 +57,7 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(446, 274);
+    platform::KeepFixedSize(this);
     setFocusPolicy(Qt::ClickFocus);
 
     Timer = new QTimer(this);
@@ -115,7 +117,7 @@ void TForm1::CreateTray() {
         icon.addFile(QStringLiteral(":/icons/zelvor_%1.png").arg(size), QSize(size, size));
     }
     setWindowIcon(icon);
-    ct_ = new platform::TrayIcon(this, icon, PM);
+    ct_ = new platform::TrayIcon(this, icon, PM, platform::CurrentTrayPresence());
     ct_->setObjectName(QStringLiteral("ct"));
     connect(ct_, &platform::TrayIcon::leftClicked, this,
             [this] { platform::RunGuarded([this] { ctClick(); }); });

@@ -124,6 +124,10 @@ public:
     void JvXPButton2Click();
     // "--toggle" from a second start: show the window when it is hidden, else hide it.
     void ToggleFromCommand();
+    // A plain second start: shows the window when no tray could bring it back.
+    void ShowFromSecondStart();
+    // A start with an argument: hidden in the tray, or minimised while there is none.
+    void StartHidden();
     // The codes copied last, newest first (read from the settings file when first needed).
     const std::vector<std::string>& RecentCodes();
     void CopyRecentCode(const QString& code);

@@ -1,4 +1,4 @@
-// Requests that reach the running copy from a second start ("--toggle").
+// Requests that reach the running copy from a second start, and the start with an argument.
 #include "Unit1.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TrayIcon.h"
@@ -13,4 +13,16 @@ void TForm1::ToggleFromCommand() {
             ct_->showApplication();
         }
     });
+}
+
+void TForm1::ShowFromSecondStart() {
+    zelvor::platform::RunGuarded([this] {
+        // With a tray the second start ends silently, as it always did: the icon is the way back.
+        if (ct_->trayAvailable()) return;
+        ct_->showApplication();
+    });
+}
+
+void TForm1::StartHidden() {
+    zelvor::platform::RunGuarded([this] { ct_->startHidden(); });
 }

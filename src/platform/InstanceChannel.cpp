@@ -7,8 +7,9 @@
 namespace zelvor::platform {
 namespace {
 
-// The one request there is; anything else that arrives is ignored.
+// The requests there are; anything else that arrives is ignored.
 const QByteArray kToggleRequest = QByteArrayLiteral("toggle\n");
+const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 constexpr int kConnectMs = 2000;
 constexpr int kWriteMs = 2000;
 
@@ -37,7 +38,8 @@ void InstanceChannel::acceptConnection() {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, guarded] {
             if (!guarded) return;
-            // A request is one short line; a peer that sends more is cut off.
+            // A request is one short line ("toggle" the longest); a peer that sends more is
+            // cut off.
             if (guarded->bytesAvailable() > kToggleRequest.size()) {
                 guarded->abort();
                 return;
@@ -46,15 +48,20 @@ void InstanceChannel::acceptConnection() {
             const QByteArray line = guarded->readLine();
             guarded->disconnectFromServer();
             if (line == kToggleRequest) emit toggleRequested();
+            if (line == kShowRequest) emit showRequested();
         });
     }
 }
 
-bool InstanceChannel::SendToggle() {
+bool InstanceChannel::SendToggle() { return Send(kToggleRequest); }
+
+bool InstanceChannel::SendShow() { return Send(kShowRequest); }
+
+bool InstanceChannel::Send(const QByteArray& request) {
     QLocalSocket socket;
     socket.connectToServer(InstanceChannelName());
     if (!socket.waitForConnected(kConnectMs)) return false;
-    socket.write(kToggleRequest);
+    socket.write(request);
     if (!socket.waitForBytesWritten(kWriteMs)) return false;
     // The running copy hangs up once it has the request.
     socket.waitForDisconnected(kWriteMs);

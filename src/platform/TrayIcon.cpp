@@ -3,57 +3,124 @@
 #include <QEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QWidget>
 
 #include "platform/EndProgram.h"
+#include "platform/TrayPresence.h"
+#include "platform/WindowServices.h"
 
 namespace zelvor::platform {
 
-TrayIcon::TrayIcon(QWidget* mainWindow, const QIcon& icon, QMenu* menu)
-    : QObject(mainWindow), window_(mainWindow), tray_(new QSystemTrayIcon(icon, this)) {
-    tray_->setContextMenu(menu);
+TrayIcon::TrayIcon(QWidget* mainWindow, const QIcon& icon, QMenu* menu, TrayPresence* presence)
+    : QObject(mainWindow), window_(mainWindow), presence_(presence), picture_(icon), menu_(menu) {
+    startWait_.setSingleShot(true);
+    connect(presence_, &TrayPresence::changed, this, &TrayIcon::presenceChanged);
+    mainWindow->installEventFilter(this);
+    // Ending the program at once still removes the icon from the notification area.
+    endToken_ = AddEndFinaliser([this] {
+        if (tray_) tray_->hide();
+    });
+}
+
+TrayIcon::~TrayIcon() { RemoveEndFinaliser(endToken_); }
+
+void TrayIcon::show() {
+    wanted_ = true;
+    if (tray_) {
+        tray_->show();
+    } else if (trayAvailable()) {
+        makeIcon();
+    }
+}
+
+void TrayIcon::setHint(const QString& hint) {
+    hint_ = hint;
+    if (tray_) tray_->setToolTip(hint);
+}
+
+bool TrayIcon::isShown() const { return tray_ && tray_->isVisible(); }
+
+bool TrayIcon::trayAvailable() const { return presence_->available(); }
+
+void TrayIcon::makeIcon() {
+    tray_ = new QSystemTrayIcon(picture_, this);
+    tray_->setToolTip(hint_);
+    if (menu_) tray_->setContextMenu(menu_);
     connect(tray_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
                 // Only the left button counts; the right one opens the menu.
                 if (why == QSystemTrayIcon::Trigger) emit leftClicked();
             });
-    mainWindow->installEventFilter(this);
-    // Ending the program at once still removes the icon from the notification area.
-    endToken_ = AddEndFinaliser([this] { tray_->hide(); });
+    tray_->show();
 }
 
-TrayIcon::~TrayIcon() { RemoveEndFinaliser(endToken_); }
+void TrayIcon::dropIcon() {
+    if (!tray_) return;
+    tray_->hide();
+    delete tray_;
+    tray_ = nullptr;
+}
 
-void TrayIcon::show() { tray_->show(); }
+void TrayIcon::presenceChanged(bool available) {
+    if (available) {
+        // A tray that comes back is a new one: the icon registers with it afresh.
+        dropIcon();
+        if (wanted_) makeIcon();
+        // A start with an argument was left minimised while it waited for this tray.
+        if (startWait_.isActive() && window_ && window_->isMinimized()) withdraw();
+        startWait_.stop();
+        return;
+    }
+    dropIcon();
+    // Hidden in a tray that is gone: back into the taskbar, minimised.
+    if (minimised_ && window_ && !window_->isVisible()) {
+        minimised_ = false;
+        window_->showMinimized();
+    }
+}
 
-void TrayIcon::setHint(const QString& hint) { tray_->setToolTip(hint); }
+bool TrayIcon::isApplicationVisible() const {
+    return !minimised_ && !(window_ && window_->isMinimized());
+}
 
-bool TrayIcon::isShown() const { return tray_->isVisible(); }
+void TrayIcon::withdraw() {
+    minimised_ = true;
+    if (!window_) return;
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->hide();
+}
 
 void TrayIcon::hideApplication() {
-    minimised_ = true;
-    if (window_) window_->hide();
+    if (trayAvailable()) {
+        withdraw();
+    } else if (window_) {
+        // Nothing could bring a hidden window back: an ordinary minimise instead.
+        window_->showMinimized();
+    }
 }
 
 void TrayIcon::showApplication() {
     minimised_ = false;
+    startWait_.stop();
     if (!window_) return;
-    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    BringWindowBack(window_);
+}
+
+void TrayIcon::startHidden(int waitMs) {
+    if (trayAvailable() || !window_) return;
+    window_->showMinimized();
+    startWait_.start(waitMs);
 }
 
 bool TrayIcon::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::WindowStateChange &&
         window_->isMinimized()) {
         // Hide after the window manager has finished minimising; restore the normal state
-        // so that showing it again brings back a usable window.
+        // so that showing it again brings back a usable window. Without a tray it stays an
+        // ordinary minimised window.
         QTimer::singleShot(0, this, [this] {
-            if (!window_ || !window_->isMinimized()) return;
-            window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
-            hideApplication();
+            if (!window_ || !window_->isMinimized() || !trayAvailable()) return;
+            withdraw();
         });
     }
     return QObject::eventFilter(watched, event);

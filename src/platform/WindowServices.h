@@ -7,8 +7,17 @@ class QWidget;
 
 namespace zelvor::platform {
 
-// alpha 0..255; 255 is opaque.
+// alpha 0..255; 255 is opaque. Where the display cannot make a window translucent (Wayland
+// itself), nothing is applied and that is said once on the error output.
 void SetWindowAlpha(QWidget* window, int alpha);
+
+// Shows, restores and raises a window, also one the compositor put out of sight without
+// telling the program (minimising on Wayland).
+void BringWindowBack(QWidget* window);
+
+// A fixed-size window is never left maximised or full screen: some compositors offer it
+// (their own title bar, a double click on it) and end the program when it keeps its size.
+void KeepFixedSize(QWidget* window);
 
 // Moving a window by its body, as if its caption were grabbed: the window follows the mouse
 // until the button is released. The window manager's interactive move is started on the first

@@ -1,4 +1,5 @@
-"""What the end-to-end tests share: a private X desktop (Xvfb, openbox, trayer), a portable
+"""What the end-to-end tests share: a private X desktop (Xvfb, openbox, and trayer, a
+StatusNotifier watcher of the tests' own on a private session bus, or no tray), a portable
 program folder with fixture data, the program's process, screenshots and X helpers.
 
 Environment (set by CTest):
@@ -117,12 +118,33 @@ def hold_for(predicate, period, what, interval=0.1):
         time.sleep(min(interval, end - now))
 
 
+def read_line(stream, timeout, what):
+    """The next line a helper writes, without its line end; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    line = b""
+    while not line.endswith(b"\n"):
+        remaining = deadline - time.monotonic()
+        if remaining <= 0 or not select.select([stream], [], [], remaining)[0]:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        chunk = os.read(stream.fileno(), 1)
+        if not chunk:
+            raise AssertionError(f"the helper ended while waiting for {what}")
+        line += chunk
+    return line.decode().strip()
+
+
 # --- the desktop ---------------------------------------------------------------------------
 
 class Desktop:
-    """Xvfb on a free display number, with openbox and trayer, stopped by stop()."""
+    """Xvfb on a free display number, with openbox and a tray host, stopped by stop().
 
-    def __init__(self, home):
+    tray: "trayer" (an XEmbed tray), "sni" (the tests' own StatusNotifier watcher, on a private
+    session bus) or None (no tray at all). session_bus: a private session bus even without the
+    watcher, for one that starts later (start_status_notifier_watcher). weston: instead of
+    openbox, the Wayland compositor weston in a window of the X server, with Xwayland; the
+    screenshots and the mouse are the X server's, which weston passes on to its windows."""
+
+    def __init__(self, home, tray="trayer", session_bus=False, weston=False):
         missing = [name for name, path in TOOLS.items() if not os.access(path, os.X_OK)]
         if missing:
             raise RuntimeError("missing tools for the end-to-end tests: " + ", ".join(missing) +
@@ -131,20 +153,38 @@ class Desktop:
         self.processes = []
         self.display = None
         self.tray = None
+        self.tray_host = tray
+        self.session_bus = session_bus or tray == "sni"
+        self.bus_address = None
+        self.watcher = None
+        self.weston = weston
+        self.wayland_display = None  # the socket's path
+        self.xwayland_display = None
 
     def env(self):
         env = {key: value for key, value in os.environ.items()
                if not key.startswith(("DBUS_", "WAYLAND_", "XDG_", "QT_"))}
         env.update(DISPLAY=self.display, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                    XAUTHORITY=os.path.join(self.home, ".Xauthority"), LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        if self.bus_address:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
         return env
 
     def start(self):
+        needed = {"/usr/bin/dbus-daemon": "dbus-daemon"} if self.session_bus else {}
+        if self.weston:
+            needed.update({"/usr/bin/weston": "weston", "/usr/bin/Xwayland": "xwayland",
+                           "/usr/bin/wl-paste": "wl-clipboard"})
+        missing = sorted({package for path, package in needed.items() if not os.access(path, os.X_OK)})
+        if missing:
+            raise RuntimeError("missing packages for this desktop: " + ", ".join(missing) +
+                               " (scripts/setup.sh installs them)")
         read_end, write_end = os.pipe()
         try:
             # Xvfb picks a free display number itself and writes it to the pipe.
             self.processes.append(spawn(
-                [TOOLS["Xvfb"], "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                [TOOLS["Xvfb"], "-displayfd", str(write_end), "-screen", "0",
+                 "1280x1024x24" if self.weston else "1024x768x24",
                  "-nolisten", "tcp", "-noreset"],
                 env=dict(os.environ), pass_fds=(write_end,),
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
@@ -168,18 +208,97 @@ class Desktop:
         env = self.env()
         wait_until(lambda: subprocess.run([TOOLS["xdpyinfo"]], env=env, capture_output=True).returncode == 0,
                    20, "the X server to answer")
+        if self.weston:
+            self.start_weston()
+            return
         # openbox runs its start-up command once it manages the screen; a window mapped before
         # that may be left unmanaged and unmapped.
         ready = os.path.join(self.home, "openbox-ready")
         self.processes.append(spawn([TOOLS["openbox"], "--sm-disable", "--startup", f"/usr/bin/touch {ready}"],
                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_until(lambda: os.path.exists(ready), 20, "openbox to manage the screen")
+        if self.session_bus:
+            self.start_session_bus()
+        if self.tray_host == "sni":
+            self.start_status_notifier_watcher()
+        if self.tray_host != "trayer":
+            return
         self.processes.append(spawn(
             [TOOLS["trayer"], "--edge", "top", "--align", "right", "--widthtype", "request",
              "--height", "24"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         self.tray = wait_until(lambda: self.search("--onlyvisible", "--class", "^trayer$"), 20,
                                "the tray host's window")[0]
+
+    # Weston's output is a 1024×768 window at the X server's top left; the pointer enters it
+    # from outside (here), so that weston takes its position from the X server.
+    OUTSIDE_WESTON = (1270, 1015)
+
+    def start_weston(self):
+        runtime = os.path.join(self.home, "weston-runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        log = os.path.join(self.home, "weston.log")
+        socket = f"wayland-zelvor-{os.getpid()}"
+        env = dict(self.env(), XDG_RUNTIME_DIR=runtime)
+        self.processes.append(spawn(
+            ["/usr/bin/weston", "--backend=x11-backend.so", "--use-pixman", "--width=1024", "--height=768",
+             "--xwayland", f"--socket={socket}", "--idle-time=0", f"--log={log}"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+        def xwayland():
+            with open(log, errors="replace") as f:
+                found = re.search(r"xserver listening on display (:\d+)", f.read())
+            return found and found.group(1)
+
+        self.xwayland_display = wait_until(lambda: os.path.exists(log) and xwayland(), 20, "weston's Xwayland display")
+        self.wayland_display = os.path.join(runtime, socket)
+        wait_until(lambda: os.path.exists(self.wayland_display), 20, "weston's Wayland socket")
+
+    def weston_click(self, x, y, button=1, repeat=1):
+        self.move_mouse(*self.OUTSIDE_WESTON)
+        # Moved within the target before the press too: a title bar that Qt draws takes a
+        # press only over a button the pointer has already moved on.
+        self.move_mouse(x - 2, y)
+        self.move_mouse(x, y)
+        self.xdotool("click", "--repeat", repeat, "--delay", 120, button)
+
+    def wayland_clipboard(self):
+        """What a Wayland program pastes (wl-paste), or None when there is nothing."""
+        result = self.run("/usr/bin/wl-paste", "--no-newline", check=False, timeout=10,
+                          env=dict(self.env(), WAYLAND_DISPLAY=self.wayland_display))
+        return result.stdout.decode() if result.returncode == 0 else None
+
+    def start_late_trayer(self):
+        """The XEmbed tray host on a desktop that started without one."""
+        self.processes.append(spawn(
+            [TOOLS["trayer"], "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"],
+            env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.tray = wait_until(lambda: self.search("--onlyvisible", "--class", "^trayer$"), 20,
+                               "the tray host's window")[0]
+
+    def start_session_bus(self):
+        bus = spawn(["/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                    env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.processes.append(bus)
+        self.bus_address = read_line(bus.stdout, 20, "the session bus's address")
+        bus.stdout.close()
+
+    def start_status_notifier_watcher(self):
+        """The tests' own watcher; it reports each item that registers on its output."""
+        self.watcher = spawn([sys.executable, os.path.join(os.path.dirname(__file__), "sni_watcher.py")],
+                             env=self.env(), stdout=subprocess.PIPE)
+        self.processes.append(self.watcher)
+        read_line(self.watcher.stdout, 20, "the StatusNotifier watcher to start")
+
+    def registered_item(self, pid, timeout=20):
+        """The bus name under which process `pid` registers its StatusNotifier item; items of
+        others that register meanwhile are passed over."""
+        deadline = time.monotonic() + timeout
+        while True:
+            _, registered, name = read_line(self.watcher.stdout, max(deadline - time.monotonic(), 0.01),
+                                            f"process {pid} to register a StatusNotifier item").split()
+            if int(registered) == pid:
+                return name
 
     def stop(self):
         for process in reversed(self.processes):
@@ -188,8 +307,8 @@ class Desktop:
 
     # X helpers
 
-    def run(self, *argv, timeout=20, check=True):
-        result = subprocess.run(list(argv), env=self.env(), capture_output=True, timeout=timeout)
+    def run(self, *argv, timeout=20, check=True, env=None):
+        result = subprocess.run(list(argv), env=env or self.env(), capture_output=True, timeout=timeout)
         if check and result.returncode != 0:
             raise AssertionError(f"{' '.join(argv)} failed ({result.returncode}): "
                                  f"{result.stderr.decode(errors='replace').strip()}")
@@ -476,12 +595,17 @@ class DesktopTestCase(unittest.TestCase):
     desktop = None
 
     @classmethod
+    def make_desktop(cls, home):
+        """The desktop the class's tests run on (subclasses choose another)."""
+        return Desktop(home)
+
+    @classmethod
     def setUpClass(cls):
         if not PROGRAM or not os.access(PROGRAM, os.X_OK):
             raise RuntimeError(f"ZELVOR_PROGRAM does not name the built program: {PROGRAM!r}")
         home = tempfile.mkdtemp(prefix="zelvor-e2e-desktop-")
         cls.addClassCleanup(shutil.rmtree, home, ignore_errors=True)
-        cls.desktop = Desktop(home)
+        cls.desktop = cls.make_desktop(home)
         cls.addClassCleanup(cls.desktop.stop)
         cls.desktop.start()
 
@@ -670,6 +794,17 @@ class DesktopTestCase(unittest.TestCase):
             return panel if shot.pixel(x + 2, y + 2) == smiley_colour(category, count - 1) else None
 
         return wait_until(drawn, timeout, "the category's smileys")
+
+    def program_processes(self):
+        """Every process that runs this test's copy of the program (a clipboard keeper too)."""
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                if os.readlink(f"/proc/{pid}/exe") == self.executable:
+                    found.append(int(pid))
+            except OSError:
+                pass  # gone meanwhile, or not ours to read
+        return found
 
     def wait_exit(self, process, timeout=20):
         try:

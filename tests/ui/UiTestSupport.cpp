@@ -164,9 +164,13 @@ TestEnvironment::TestEnvironment() {
     qputenv("XDG_RUNTIME_DIR", (home + QStringLiteral("/runtime")).toUtf8());
     qputenv("TEMP", (home + QStringLiteral("/temp")).toUtf8());
     platform::SetEndProgramHook([] { throw platform::ProgramEnded{}; });
+    platform::SetTrayPresence(&tray);
 }
 
-TestEnvironment::~TestEnvironment() { platform::SetEndProgramHook(nullptr); }
+TestEnvironment::~TestEnvironment() {
+    platform::SetTrayPresence(nullptr);
+    platform::SetEndProgramHook(nullptr);
+}
 
 QString TestEnvironment::configFolder() const { return home_.path() + QStringLiteral("/config"); }
 

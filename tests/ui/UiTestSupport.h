@@ -20,6 +20,7 @@
 #include "core/Cp1251.h"
 #include "platform/Clipboard.h"
 #include "platform/Messages.h"
+#include "platform/TrayPresence.h"
 
 namespace zelvor::testing {
 
@@ -102,7 +103,22 @@ public:
     bool refuse = false;
 };
 
-// Per-test environment: per-user folders in a temporary place, "end at once" observed.
+// A tray that comes and goes when the test says so.
+class FakeTrayPresence : public platform::TrayPresence {
+public:
+    bool available() const override { return available_; }
+    void setAvailable(bool available) {
+        if (available == available_) return;
+        available_ = available;
+        emit changed(available);
+    }
+
+private:
+    bool available_ = true;
+};
+
+// Per-test environment: per-user folders in a temporary place, "end at once" observed, and a
+// tray that is there unless the test takes it away.
 class TestEnvironment {
 public:
     TestEnvironment();
@@ -110,6 +126,7 @@ public:
     QString configFolder() const;
 
     RecordingPresenter messages;
+    FakeTrayPresence tray;
 
 private:
     QTemporaryDir home_;

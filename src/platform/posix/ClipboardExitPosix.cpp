@@ -24,12 +24,28 @@ namespace {
 constexpr char kServeArgument[] = "--keep-clipboard";
 constexpr char kReady[] = "ready\n";
 
+// Whether the X server is Xwayland: its bridge to the compositor owns "CLIPBOARD_MANAGER" but
+// loses the text it was handed when the owner ends, so there the keeper holds it itself.
+bool RunsOnXwayland(xcb_connection_t* connection) {
+    // Xwayland announces itself by an extension only from version 23 on; before that, a
+    // Wayland display beside the X display tells.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland) return true;
+    static constexpr char kExtension[] = "XWAYLAND";
+    xcb_query_extension_reply_t* extension = xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, sizeof kExtension - 1, kExtension), nullptr);
+    const bool found = extension && extension->present;
+    std::free(extension);
+    return found;
+}
+
 // Whether a clipboard manager runs: it owns the selection "CLIPBOARD_MANAGER" and takes the
 // clipboard's content over from an owner that asks it to before ending.
 bool ClipboardManagerRuns() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) return false;
+    if (!x11 || !x11->connection()) return false;
     xcb_connection_t* connection = x11->connection();
+    if (RunsOnXwayland(connection)) return false;
     static constexpr char kName[] = "CLIPBOARD_MANAGER";
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
@@ -75,6 +91,10 @@ void SayReady() {
 // the ending program hands the text to a small copy of itself, which offers it until another
 // program takes the clipboard, or passes it to the clipboard manager where one runs.
 void KeepClipboardAfterExit() {
+    // Only an X11 clipboard needs its owner to stay. On Wayland itself a copy of the program
+    // could not keep it either (the compositor offers a selection only from a window that has
+    // the focus), and it would wait there for ever.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     QClipboard* clipboard = QGuiApplication::clipboard();
     // Another program has taken the clipboard meanwhile: nothing of ours to keep.
     if (!clipboard || !clipboard->ownsClipboard()) return;
@@ -86,7 +106,9 @@ void KeepClipboardAfterExit() {
     // Never deleted: the process ends right after, and deleting it would end the server too.
     auto* server = new QProcess;
     server->setProgram(QCoreApplication::applicationFilePath());
-    server->setArguments({QString::fromLatin1(kServeArgument)});
+    // On the same display as the program, whatever the session would choose by itself.
+    server->setArguments(
+        {QString::fromLatin1(kServeArgument), QStringLiteral("-platform"), QStringLiteral("xcb")});
     server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server->start();
     if (!server->waitForStarted(3000)) return;
@@ -103,6 +125,14 @@ std::optional<int> ServeClipboardIfAsked(int& argc, char** argv) {
     ::setsid();
     std::signal(SIGPIPE, SIG_IGN);
     const std::string text = ReadAll(STDIN_FILENO);
+    // Without an X display there is nothing to keep the text on: end at once rather than
+    // leave Qt to look for another display.
+    {
+        xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
+        const bool reachable = !xcb_connection_has_error(probe);
+        xcb_disconnect(probe);
+        if (!reachable) return 1;
+    }
     {
         QGuiApplication application(argc, argv);
         QClipboard* clipboard = QGuiApplication::clipboard();

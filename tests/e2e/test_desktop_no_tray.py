@@ -1,0 +1,140 @@
+"""A desktop with no tray at all (openbox alone): minimising, hide-on-close and a start with
+"/startup" each leave a minimised window in the taskbar that a second plain start and the
+window manager bring back, and the program can always be ended."""
+
+import os
+import unittest
+
+import harness
+from harness import wait_until
+
+
+class NoTrayTest(harness.DesktopTestCase):
+    @classmethod
+    def make_desktop(cls, home):
+        return harness.Desktop(home, tray=None)
+
+    def setUp(self):
+        super().setUp()
+        line, _ = self.add_category(0, "Основные", "osnova", 3)
+        self.write_category_list([line])
+
+    def wait_minimised(self):
+        """The main window minimised: in the window manager's list, not on screen."""
+        return wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 15,
+                          "the main window to be minimised with its taskbar entry")[0]
+
+    def drawn_panel(self, window):
+        try:
+            return self.panel(window)
+        except AssertionError:
+            return None  # not drawn yet after being restored
+
+    def second_start_brings_back(self):
+        second = self.start_program()
+        self.assertEqual(self.wait_exit(second, timeout=15), 0)
+        window = self.wait_main_window(timeout=10)
+        self.assertEqual(self.listed_main_windows(), [window])
+        return window
+
+    def test_minimise_keeps_the_taskbar_entry_and_the_window_manager_restores_it(self):
+        program = self.start_program()
+        window = self.wait_main_window()
+        self.desktop.xdotool("windowminimize", "--sync", window)
+        self.assertEqual(self.wait_minimised(), window)
+        # The window manager's own way back (a taskbar click, Alt+Tab).
+        self.desktop.xdotool("windowactivate", window)
+        self.assertEqual(self.wait_main_window(timeout=10), window)
+
+        self.desktop.xdotool("windowminimize", "--sync", window)
+        self.wait_minimised()
+        window = self.second_start_brings_back()
+        self.close_window(window)
+        self.assertEqual(self.wait_exit(program), 0)
+
+    def test_hide_on_close_minimises_and_can_be_unticked_to_end(self):
+        self.write_settings("[Nastroyki]\nSvora4ivat_zakritie=1\n")
+        program = self.start_program()
+        window = self.wait_main_window()
+        self.close_window(window)
+        self.wait_minimised()
+        self.assertIsNone(program.poll(), "closing ended the program")
+
+        window = self.second_start_brings_back()
+        panel = wait_until(lambda: self.drawn_panel(window), 10, "the window to be drawn again")
+        self.desktop.click(*panel.on_page(125, -12))  # the "Настройки" tab
+        self.desktop.click(*panel.on_page(264 + 8, 52 + 8))  # "Сворачивать при закрытии"
+        wait_until(lambda: b"Svora4ivat_zakritie=0" in self.read_settings(), 10, "the box to be unticked")
+        self.close_window(window)
+        self.assertEqual(self.wait_exit(program), 0)
+
+    def test_start_with_an_argument_is_minimised_not_hidden(self):
+        program = self.start_program("/startup")
+        self.wait_minimised()
+        window = self.second_start_brings_back()
+        self.close_window(window)
+        self.assertEqual(self.wait_exit(program), 0)
+
+
+class LateTrayTest(harness.DesktopTestCase):
+    @classmethod
+    def make_desktop(cls, home):
+        return harness.Desktop(home, tray=None)
+
+    def setUp(self):
+        super().setUp()
+        line, _ = self.add_category(0, "Основные", "osnova", 3)
+        self.write_category_list([line])
+
+    def test_tray_that_comes_after_a_startup_start_gets_the_icon_and_the_window(self):
+        program = self.start_program("/startup")
+        wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 15,
+                   "the main window to be minimised with its taskbar entry")
+        self.desktop.start_late_trayer()
+        self.tray_icon(timeout=10)
+        self.wait_hidden()
+        self.click_tray()
+        self.wait_main_window(timeout=10)
+        self.end_from_tray_menu(program, *self.main_windows())
+        self.assertEqual(self.wait_exit(program), 0)
+
+
+class SessionEndTest(harness.DesktopTestCase):
+    """The copy that keeps the clipboard after the end goes with the desktop session."""
+
+    def test_clipboard_keeper_ends_with_the_x_server(self):
+        home = os.path.join(self.root, "session")
+        os.makedirs(home)
+        session = harness.Desktop(home, tray=None)
+        self.addCleanup(session.stop)
+        session.start()
+        self.env["DISPLAY"] = session.display
+        line, names = self.add_category(0, "Основные", "osnova", 1)
+        self.write_category_list([line])
+        program = self.start_program()
+        window = wait_until(lambda: [w for w in session.search("--onlyvisible", "--name", "^Zelvor$")
+                                     if session.geometry(w)[2:] == harness.WINDOW_SIZE], 20, "the main window")[0]
+        panel = wait_until(lambda: self.drawn_panel(session, window), 10, "the window to be drawn")
+        x, y = panel.cell(0)
+        session.click(x + 25, y + 25)
+        code = f"[img]http://127.0.0.1:9/im/osnova/{names[0]}[/img]"
+        wait_until(lambda: session.clipboard() == code, 10, "the code on the clipboard")
+        session.activate(window)
+        session.key("alt+F4")
+        self.assertEqual(self.wait_exit(program), 0)
+        self.assertEqual(session.clipboard(), code)
+        wait_until(self.program_processes, 5, "the clipboard keeper")
+
+        session.stop()
+        wait_until(lambda: not self.program_processes(), 10, "the keeper to end with the X server")
+
+    @staticmethod
+    def drawn_panel(session, window):
+        try:
+            return harness.Panel(session.screenshot(), session.geometry(window))
+        except AssertionError:
+            return None
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,260 @@
+// Desktops with no tray, a tray that comes late or goes away, and compositors that offer to
+// maximise the fixed-size window: the program is never out of reach.
+#include <QMenu>
+#include <QScopeGuard>
+#include <QSystemTrayIcon>
+
+#include "UiTestSupport.h"
+#include "platform/DisplayPlatform.h"
+#include "platform/TrayIcon.h"
+#include "platform/TrayPresence.h"
+
+using namespace zelvor::testing;
+
+namespace {
+
+void OneCategory(ProgramFolder& folder) {
+    folder.writeCategories(
+        {ProgramFolder::CategoryLine("Первая", "first", "http://127.0.0.1/im/first/")});
+    folder.makeFolder("first");
+}
+
+// Lets deferred work of the window (a minimise handled after the window manager's) run.
+void Settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+enum class Way { Minimise, CloseWithHideOnClose, StartWithArgument, Toggle };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class OtherDesktopsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { FailOnUnexpectedWarnings(); }
+
+    // First, before anything in this process talks to a session bus.
+    void desktopWatchWithoutX11OrBusSeesNoTray() {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zelvor-test-bus");
+        const auto presence = zelvor::platform::MakeSystemTrayPresence();
+        QVERIFY(!presence->available());
+    }
+
+    void displayPlatformPrefersX11_data() {
+        QTest::addColumn<QByteArray>("qpa");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("wayland");
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("added");
+        const QStringList none;
+        QTest::newRow("X11") << QByteArray() << QByteArray(":1") << QByteArray() << none
+                             << QStringList{"-platform", "xcb"};
+        QTest::newRow("Wayland session with Xwayland")
+            << QByteArray() << QByteArray(":1") << QByteArray("wayland-0") << none
+            << QStringList{"-platform", "xcb;wayland"};
+        QTest::newRow("Wayland alone")
+            << QByteArray() << QByteArray() << QByteArray("wayland-0") << none << none;
+        QTest::newRow("no display") << QByteArray() << QByteArray() << QByteArray() << none << none;
+        QTest::newRow("the user's variable")
+            << QByteArray("wayland") << QByteArray(":1") << QByteArray("wayland-0") << none << none;
+        QTest::newRow("the user's argument")
+            << QByteArray() << QByteArray(":1") << QByteArray("wayland-0")
+            << QStringList{"/startup", "-platform", "wayland"} << none;
+    }
+    void displayPlatformPrefersX11() {
+        QFETCH(QByteArray, qpa);
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, wayland);
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, added);
+        const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
+                                    qgetenv("WAYLAND_DISPLAY")};
+        const auto restore = qScopeGuard([&] {
+            qputenv("QT_QPA_PLATFORM", saved[0]);
+            qputenv("DISPLAY", saved[1]);
+            qputenv("WAYLAND_DISPLAY", saved[2]);
+        });
+        qputenv("QT_QPA_PLATFORM", qpa);
+        qputenv("DISPLAY", display);
+        qputenv("WAYLAND_DISPLAY", wayland);
+        std::vector<std::string> arguments;
+        for (const QString& argument : given) arguments.push_back(argument.toStdString());
+        QStringList result;
+        for (const std::string& argument : zelvor::platform::DisplayPlatformArguments(arguments)) {
+            result << QString::fromStdString(argument);
+        }
+        QCOMPARE(result, added);
+    }
+
+    void hidingWithAndWithoutTray_data() {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("minimised");
+        // With a tray the window goes into it; without one it stays in the taskbar, minimised.
+        QTest::newRow("minimise, tray") << Way::Minimise << true << false << false;
+        QTest::newRow("minimise, no tray") << Way::Minimise << false << true << true;
+        QTest::newRow("close, tray") << Way::CloseWithHideOnClose << true << false << false;
+        QTest::newRow("close, no tray") << Way::CloseWithHideOnClose << false << true << true;
+        QTest::newRow("argument, tray") << Way::StartWithArgument << true << false << false;
+        QTest::newRow("argument, no tray") << Way::StartWithArgument << false << true << true;
+        QTest::newRow("--toggle, tray") << Way::Toggle << true << false << false;
+        QTest::newRow("--toggle, no tray") << Way::Toggle << false << true << true;
+    }
+    void hidingWithAndWithoutTray() {
+        QFETCH(Way, way);
+        QFETCH(bool, tray);
+        QFETCH(bool, visible);
+        QFETCH(bool, minimised);
+        TestEnvironment env;
+        env.tray.setAvailable(tray);
+        ProgramFolder folder;
+        OneCategory(folder);
+        folder.writeSettings("[Nastroyki]\r\nSvora4ivat_zakritie=1\r\n");
+        auto window = OpenMainWindow(folder);
+        QVERIFY(window);
+        switch (way) {
+            case Way::Minimise:
+                window->show();
+                window->showMinimized();
+                break;
+            case Way::CloseWithHideOnClose:
+                window->show();
+                QVERIFY(!EndsProgram([&] { window->close(); }));
+                break;
+            case Way::StartWithArgument:
+                window->StartHidden();
+                break;
+            case Way::Toggle:
+                window->show();
+                window->ToggleFromCommand();
+                break;
+        }
+        Settle();
+        QCOMPARE(window->isVisible(), visible);
+        QCOMPARE(window->isMinimized(), minimised);
+        QCOMPARE(window->Tray()->icon() != nullptr, tray);
+        // Whichever way it went, the tray's click or a second start brings the window back.
+        if (tray) {
+            window->ctClick();
+            if (way == Way::StartWithArgument) window->ctClick();
+        } else {
+            window->ShowFromSecondStart();
+        }
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isMinimized());
+    }
+
+    void secondStartShowsOnlyWhatNoTrayHolds_data() {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("tray") << true;
+        QTest::newRow("no tray") << false;
+    }
+    void secondStartShowsOnlyWhatNoTrayHolds() {
+        QFETCH(bool, tray);
+        TestEnvironment env;
+        env.tray.setAvailable(tray);
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        window->StartHidden();
+        Settle();
+        window->ShowFromSecondStart();
+        // With a tray the second start ends silently and the first is not activated.
+        QCOMPARE(window->isVisible() && !window->isMinimized(), !tray);
+    }
+
+    void lateTrayGetsTheIconAndTheWaitingWindow() {
+        TestEnvironment env;
+        env.tray.setAvailable(false);
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        window->StartHidden();
+        Settle();
+        QVERIFY(window->isMinimized());
+        QVERIFY(!window->Tray()->icon());
+        QVERIFY(window->Tray()->waitsForTray());
+
+        env.tray.setAvailable(true);
+        QSystemTrayIcon* icon = window->Tray()->icon();
+        QVERIFY(icon);
+        QVERIFY(icon->isVisible());
+        QCOMPARE(icon->toolTip(), QStringLiteral("Zelvor"));
+        QCOMPARE(icon->contextMenu(), Child<QMenu>(window.get(), "PM"));
+        // Within the start's wait the window goes into the tray; one click brings it back.
+        QVERIFY(!window->isVisible());
+        window->ctClick();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isMinimized());
+    }
+
+    void trayAfterTheWaitOnlyGetsTheIcon() {
+        TestEnvironment env;
+        env.tray.setAvailable(false);
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        window->Tray()->startHidden(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Tray()->waitsForTray(), 5000);
+        env.tray.setAvailable(true);
+        QVERIFY(window->Tray()->icon());
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isMinimized());
+        // The icon shows the minimised window, as it does after a minimise with a tray.
+        window->ctClick();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isMinimized());
+    }
+
+    void trayThatLeavesGivesTheWindowBack() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        window->show();
+        window->ctClick();
+        QVERIFY(!window->isVisible());
+
+        env.tray.setAvailable(false);
+        QVERIFY(!window->Tray()->icon());
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isMinimized());
+
+        // A tray that comes back gets a new icon; the window stays where the user can see it.
+        env.tray.setAvailable(true);
+        QVERIFY(window->Tray()->icon());
+        QVERIFY(window->Tray()->icon()->isVisible());
+        QVERIFY(window->isVisible());
+    }
+
+    void fixedSizeWindowIsNeverLeftMaximised_data() {
+        QTest::addColumn<int>("state");
+        QTest::newRow("maximised") << int(Qt::WindowMaximized);
+        QTest::newRow("full screen") << int(Qt::WindowFullScreen);
+        QTest::newRow("both") << int(Qt::WindowMaximized | Qt::WindowFullScreen);
+    }
+    void fixedSizeWindowIsNeverLeftMaximised() {
+        QFETCH(int, state);
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        window->show();
+        window->setWindowState(Qt::WindowStates(state));
+        Settle();
+        QCOMPARE(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen),
+                 Qt::WindowStates());
+        // Back at its size, and fixed at it again.
+        QCOMPARE(window->size(), QSize(446, 274));
+        QCOMPARE(window->minimumSize(), QSize(446, 274));
+        QCOMPARE(window->maximumSize(), QSize(446, 274));
+        QVERIFY(window->isVisible());
+    }
+};
+
+QTEST_MAIN(OtherDesktopsTest)
+#include "tst_other_desktops.moc"
