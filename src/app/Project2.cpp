@@ -16,6 +16,7 @@
 #include "platform/FileReplace.h"
 #include "platform/InstanceChannel.h"
 #include "platform/SingleInstance.h"
+#include "platform/Translations.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
@@ -52,6 +53,7 @@ int main(int argc, char* argv[]) {
     platform::PrepareFileWrites(platform::ExecutableFolder());
 
     QApplication::setApplicationName(QStringLiteral("Zelvor"));
+    platform::InstallToolkitTranslation(platform::ExecutableFolder());
     // Hidden to the tray, the program has no window but keeps running.
     QApplication::setQuitOnLastWindowClosed(false);
 
