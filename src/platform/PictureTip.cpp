@@ -14,7 +14,9 @@ constexpr int kGap = 4;
 
 }  // namespace
 
-PictureTip::PictureTip(QWidget* owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint) {
+PictureTip::PictureTip(QWidget* owner)
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint), owner_(owner) {
+    owner->installEventFilter(this);
     setObjectName(QStringLiteral("SmileTip"));
     setWindowTitle(QStringLiteral("Zelvor: смайл"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -61,6 +63,15 @@ void PictureTip::showFor(const QString& path, const QString& name, const QString
     move(at);
     show();
     raise();
+}
+
+bool PictureTip::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == owner_ &&
+        (event->type() == QEvent::Hide || event->type() == QEvent::WindowDeactivate ||
+         event->type() == QEvent::WindowStateChange)) {
+        hide();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PictureTip::hideEvent(QHideEvent* event) {

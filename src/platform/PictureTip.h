@@ -25,12 +25,15 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // A tip goes with its window: hidden to the tray or left for another, nothing of it stays.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* picture_ = nullptr;
     QLabel* text_ = nullptr;
     QPointer<QMovie> movie_;
     QString path_;
+    QWidget* owner_ = nullptr;
 };
 
 }  // namespace zelvor::platform

@@ -321,6 +321,10 @@ private slots:
         QTRY_VERIFY(tip->isVisible());
         QCOMPARE(tip->path(), s.folder.file(QStringLiteral("im/faces/smile.gif")));
         QCOMPARE(tip->pictureLabel()->size(), QSize(32, 32));
+        // Hidden to the tray, the window takes its tip along.
+        s.window->hide();
+        QVERIFY(!tip->isVisible());
+        QCOMPARE(tip->movie()->state(), QMovie::NotRunning);
     }
 
     void theMiddleButtonPreviewsWithoutCopying() {
