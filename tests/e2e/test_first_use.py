@@ -251,6 +251,34 @@ class AccessibilityTest(harness.DesktopTestCase):
         first, _ = self.add_category(0, "Основные", "osnova", 3)
         self.write_category_list([first])
 
+    def press(self, role, name):
+        """Runs the press action of the program's object with that role and name, as a screen
+        reader's user would."""
+        script = r"""
+import sys, pyatspi
+def find(node, depth=0):
+    if node is None or depth > 40:
+        return None
+    if node.getRoleName() == sys.argv[1] and node.name == sys.argv[2]:
+        return node
+    for i in range(node.childCount):
+        found = find(node.getChildAtIndex(i), depth + 1)
+        if found is not None:
+            return found
+    return None
+for app in pyatspi.Registry.getDesktop(0):
+    if app is not None and app.name.lower().startswith("zelvor"):
+        node = find(app)
+        if node is not None:
+            action = node.queryAction()
+            names = [action.getName(i) for i in range(action.nActions)]
+            sys.exit(0 if action.doAction(names.index("Press")) else 3)
+sys.exit(2)
+"""
+        result = subprocess.run([sys.executable, "-c", script, role, name], env=self.env,
+                                capture_output=True, timeout=30, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
     def read_tree(self):
         """(role, name) of every accessible object of the program, read by a separate process
         on the test's bus."""
@@ -294,6 +322,10 @@ for app in desktop:
         self.desktop.key("ctrl+f")
         self.wait_tree_with({("push button", "s01.gif"), ("text", "Поиск смайла")})
         self.desktop.key("Escape")
+        # A smiley pressed through its action copies as a click does.
+        self.press("push button", "s02.gif")
+        code = "[img]http://127.0.0.1:9/im/osnova/s02.gif[/img]"
+        wait_until(lambda: self.desktop.clipboard() == code, 10, f"the clipboard to hold {code!r}")
         self.desktop.key("ctrl+Tab")
         tree = self.wait_tree_with({("text", "Маска"), ("slider", "Прозрачность")})
         # The mask field and the slider are no longer both called after their group box.
