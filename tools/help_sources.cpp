@@ -3,6 +3,9 @@
 // file, which the viewers go by); pictures are copied as they are. A marker
 // "<!-- screenshot: NAME.png -->" becomes the picture when NAME.png is among the sources, so a
 // page gains its screenshot as soon as the screenshot script has taken it.
+//
+// With "--web" the same pages are written for a browser instead: in UTF-8, without the
+// compiler's project, contents and index files.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +19,11 @@ using zelvor::core::Cp1251ToUtf8;
 using zelvor::core::Utf8ToCp1251;
 
 namespace {
+
+bool IsCompilerFile(const fs::path& file) {
+    const std::string ext = file.extension().string();
+    return ext == ".hhc" || ext == ".hhk" || ext == ".hhp";
+}
 
 bool IsText(const fs::path& file) {
     const std::string ext = file.extension().string();
@@ -51,8 +59,9 @@ bool PlaceScreenshots(std::string& text, const fs::path& sources) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <help sources> <output folder>\n", argv[0]);
+    const bool web = argc == 4 && std::string_view(argv[3]) == "--web";
+    if (argc != 3 && !web) {
+        std::fprintf(stderr, "usage: %s <help sources> <output folder> [--web]\n", argv[0]);
         return 2;
     }
     const fs::path sources = argv[1];
@@ -66,6 +75,7 @@ int main(int argc, char* argv[]) {
     for (const fs::directory_entry& entry : fs::directory_iterator(sources)) {
         if (!entry.is_regular_file()) continue;
         const fs::path file = entry.path();
+        if (web && IsCompilerFile(file)) continue;
         const auto bytes = zelvor::core::ReadFileBytes(file);
         if (!bytes) {
             std::fprintf(stderr, "cannot read %s\n", file.string().c_str());
@@ -79,9 +89,13 @@ int main(int argc, char* argv[]) {
                              file.string().c_str());
                 return 1;
             }
-            ReplaceAll(text, "charset=utf-8", "charset=windows-1251");
-            out = Utf8ToCp1251(text);
-            if (Cp1251ToUtf8(out) != text) {
+            if (web) {
+                out = text;
+            } else {
+                ReplaceAll(text, "charset=utf-8", "charset=windows-1251");
+                out = Utf8ToCp1251(text);
+            }
+            if (!web && Cp1251ToUtf8(out) != text) {
                 std::fprintf(stderr, "%s holds characters without a Windows-1251 byte\n",
                              file.string().c_str());
                 return 1;

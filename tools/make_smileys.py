@@ -5,6 +5,7 @@
 
 OUTPUT_ROOT defaults to the repository; the generator writes
     OUTPUT_ROOT/data/im/<folder>/<name>.gif     the animated smileys
+    OUTPUT_ROOT/data/im/<folder>/keywords.txt   the Russian words the search finds them by
     OUTPUT_ROOT/resources/icons/zelvor_<N>.png  the program icon, N = 16 ... 256
     OUTPUT_ROOT/resources/icons/zelvor.ico      the same sizes in one Windows icon
     OUTPUT_ROOT/docs/smileys/<folder>.png       one contact sheet per category
@@ -23,6 +24,7 @@ sys.path.insert(0, HERE)
 
 from smileygen import registry  # noqa: E402
 from smileygen.gifenc import encode_gif  # noqa: E402
+from smileygen.keywords import keywords_file  # noqa: E402
 from smileygen.icon import ICON_SIZES, icon_png, ico_file  # noqa: E402
 from smileygen.sheet import contact_sheet  # noqa: E402
 
@@ -65,6 +67,7 @@ def main(argv):
             size += len(data)
             firsts.append((s, frames[s.rep]))
         total += size
+        _write(os.path.join(out, "keywords.txt"), keywords_file(folder, [s.name for s in items]))
         _write(os.path.join(sheet_dir, folder + ".png"), contact_sheet(folder, firsts))
         print(f"{folder:18} {len(items):3} smileys {size / 1024:8.1f} KiB")
     names = {f"zelvor_{n}.png" for n in ICON_SIZES}

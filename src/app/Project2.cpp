@@ -18,6 +18,7 @@
 #include "platform/FileReplace.h"
 #include "platform/InstanceChannel.h"
 #include "platform/SingleInstance.h"
+#include "platform/Translations.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
     platform::PrepareFileWrites(platform::ExecutableFolder());
 
     QApplication::setApplicationName(QStringLiteral("Zelvor"));
+    platform::InstallToolkitTranslation(platform::ExecutableFolder());
     // Hidden to the tray, the program has no window but keeps running.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -93,6 +93,8 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
             [this] { platform::RunGuarded([this] { SessionEnding(); }); });
 
     SetUpSearch();
+    SetUpSmileTip();
+    NameControlsForScreenReaders();
     // An error inside the start-up sequence ends the sequence only; the program goes on.
     platform::RunGuarded([this] { FormCreate(); });
 }

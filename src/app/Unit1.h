@@ -22,6 +22,8 @@ class QAction;
 class QMouseEvent;
 class QKeyEvent;
 class QLineEdit;
+class QLabel;
+class QShortcut;
 class QTimer;
 
 namespace Ui {
@@ -34,6 +36,7 @@ class GifAnimator;
 class SmileCells;
 class ScrollBox;
 class FocusFrame;
+class PictureTip;
 class TrayIcon;
 }  // namespace zelvor::platform
 
@@ -134,6 +137,9 @@ public:
     void OpenSmileyFolder();
     // The smiley the keyboard frame is on, or -1 while no frame shows.
     int KeyFocusedCell() const;
+    // The tooltip of the smiley the pointer rests on or the keyboard frames (null until the
+    // first one shows).
+    zelvor::platform::PictureTip* SmileTip() const;
     // Tests answer a smiley's menu with the action to choose (nullptr: closed unchosen).
     void SetSmileMenuHook(std::function<QAction*(QMenu*)> hook) {
         smileMenuHook_ = std::move(hook);
@@ -185,6 +191,13 @@ private:
     // The site the smileys come from, shown and opened by the about page.
     static QString SmileySourceAddress();
 
+    // The smiley's tooltip (Unit1_SmileTip.cpp): armed when the pointer enters a smiley or
+    // the frame moves to one, shown after a short rest.
+    void SetUpSmileTip();
+    void ArmSmileTip(int k);
+    void HideSmileTip();
+    void ShowSmileTip();
+
     void AddTrayMenuExtras();
     // The keyboard, the smiley's menu and dragging, set up on every new box and its cells.
     void DecorateSmileBox();
@@ -207,6 +220,9 @@ private:
     // The status text after a copy ("Буфер обмена: " + `shown`) and the clipboard watch for
     // `clipboardText`.
     void ShowCopied(const QString& shown, const QString& clipboardText);
+    // Screen readers hear the label a control stands beside, links as links, the tray menu by
+    // the program's name.
+    void NameControlsForScreenReaders();
     // Tells screen readers what the status bar now says.
     void AnnounceStatus(const QString& text);
 
@@ -243,6 +259,10 @@ private:
     QPointer<zelvor::platform::FocusFrame> focusFrame_;
     QString typeAhead_;
     QElapsedTimer typeAheadTimer_;
+    QTimer* SmileTipTimer = nullptr;
+    QPointer<zelvor::platform::PictureTip> smileTip_;
+    int tipCell_ = -1;
+    QPointer<zelvor::platform::SmileCells> tipCells_;
     QPointer<zelvor::platform::GifAnimator> menuPressCell_;
     QPointer<zelvor::platform::GifAnimator> dragCell_;
     QPoint dragStart_;
@@ -253,8 +273,11 @@ private:
         int category = -1;
         QString folder;  // ends with "/"
         QString file;
+        QString words;  // its category's name and its keywords
     };
     QLineEdit* SearchEdit = nullptr;
+    QShortcut* SearchEscape = nullptr;
+    QLabel* SearchStatus = nullptr;
     std::vector<SmileSource> searchIndex_;
     std::vector<SmileSource> searchMatches_;
     bool searchActive_ = false;

@@ -1,13 +1,18 @@
 // What the tray menu offers beyond "Закрыть": the codes copied last, showing or hiding the
-// window, and the smileys' folder; and telling screen readers what was copied.
+// window, and the smileys' folder; and what screen readers are told: the controls' names and
+// what was copied.
 #include <QAccessible>
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSlider>
 #include <QStatusBar>
 
 #include "Unit1.h"
 #include "core/RecentCodes.h"
 #include "core/Settings.h"
+#include "platform/Accessibility.h"
 #include "platform/DesktopOpener.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Paths.h"
@@ -104,4 +109,15 @@ void TForm1::AnnounceStatus(const QString& text) {
     ui->StatusBar->setAccessibleName(text);
     QAccessibleEvent event(ui->StatusBar, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+void TForm1::NameControlsForScreenReaders() {
+    platform::InstallAccessibility();
+    // Without this the mask field and the slider would both be called after their group box.
+    ui->EditMaska->setAccessibleName(ui->Label2->text());
+    ui->TB->setAccessibleName(ui->Label3->text());
+    ui->Button_cvet->setAccessibleDescription(ui->Label19->text());
+    platform::MarkAsLink(ui->Label16);
+    platform::MarkAsLink(ui->Label14);
+    PM->setAccessibleName(QStringLiteral("Zelvor"));
 }

@@ -1,7 +1,10 @@
 // Search across categories: Ctrl+F opens a field over the status bar; as one types, the box
-// shows the smileys of every category whose file names hold the text, in the usual grid.
-// Enter copies the first match, Esc brings back the chosen category as it was.
+// shows, in the usual grid, the smileys of every category whose file name, category name or
+// words (the folder's keywords file) hold the text. Enter copies the first match, Esc (wherever
+// the focus is) brings back the chosen category as it was.
+#include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QStatusBar>
@@ -9,10 +12,14 @@
 
 #include "Unit1.h"
 #include "core/CategoryList.h"
+#include "core/SmileGrid.h"
+#include "core/SmileKeywords.h"
 #include "core/SplitDelimited.h"
+#include "core/TextFile.h"
 #include "platform/DirectoryScan.h"
 #include "platform/GifAnimator.h"
 #include "platform/HandlerGuard.h"
+#include "platform/Paths.h"
 #include "platform/ScrollBox.h"
 #include "platform/SmileCells.h"
 #include "ui_Unit1.h"
@@ -44,6 +51,20 @@ private:
     std::function<void()> onEscape_;
 };
 
+// The words of a folder's smileys by file name (any letter case); none without a keywords file.
+QHash<QString, QString> ReadKeywords(const QString& folder) {
+    QHash<QString, QString> words;
+    const auto bytes = core::ReadFileBytes(
+        platform::ToFsPath(folder + QString::fromLatin1(core::kKeywordsFileName)));
+    if (!bytes) return words;
+    for (const core::SmileKeywords& entry : core::ParseSmileKeywords(*bytes)) {
+        QString& shown = words[QString::fromStdString(entry.file).toCaseFolded()];
+        if (!shown.isEmpty()) shown += QLatin1Char(' ');
+        shown += QString::fromStdString(entry.words);
+    }
+    return words;
+}
+
 }  // namespace
 
 void TForm1::SetUpSearch() {
@@ -51,7 +72,9 @@ void TForm1::SetUpSearch() {
     SearchEdit = new QLineEdit(ui->TabSheet1);
     SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
     SearchEdit->setGeometry(ui->StatusBar->geometry());
-    SearchEdit->setPlaceholderText(QStringLiteral("Поиск смайла по имени файла (Esc — выход)"));
+    SearchEdit->setPlaceholderText(
+        QStringLiteral("Поиск смайла: имя файла, категория или слово (Esc — выход)"));
+    SearchEdit->setAccessibleName(QStringLiteral("Поиск смайла"));
     SearchEdit->setClearButtonEnabled(true);
     SearchEdit->hide();
     connect(SearchEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -61,6 +84,32 @@ void TForm1::SetUpSearch() {
             [this] { platform::RunGuarded([this] { CopyFirstMatch(); }); });
     SearchEdit->installEventFilter(
         new EscapeFilter(SearchEdit, [this] { platform::RunGuarded([this] { CloseSearch(); }); }));
+
+    // Esc leaves the search wherever the focus is, on a result clicked as much as in the field.
+    SearchEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    SearchEscape->setObjectName(QStringLiteral("SearchEscape"));
+    SearchEscape->setEnabled(false);
+    connect(SearchEscape, &QShortcut::activated, this,
+            [this] { platform::RunGuarded([this] { CloseSearch(); }); });
+
+    // The field covers the status bar: while it shows, what was copied shows just above it.
+    SearchStatus = new QLabel(ui->TabSheet1);
+    SearchStatus->setObjectName(QStringLiteral("SearchStatus"));
+    SearchStatus->setAutoFillBackground(true);
+    SearchStatus->setTextFormat(Qt::PlainText);
+    SearchStatus->setIndent(4);
+    SearchStatus->hide();
+    connect(ui->StatusBar, &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (message.isEmpty() || !SearchEdit->isVisible()) {
+            SearchStatus->hide();
+            return;
+        }
+        const QRect bar = ui->StatusBar->geometry();
+        SearchStatus->setGeometry(bar.translated(0, -bar.height()));
+        SearchStatus->setText(message);
+        SearchStatus->show();
+        SearchStatus->raise();
+    });
 
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setObjectName(QStringLiteral("SearchShortcut"));
@@ -79,10 +128,15 @@ void TForm1::OpenSearch() {
         const QString folder =
             programDir_ + QStringLiteral("im/") + QString::fromStdString(field) + QLatin1Char('/');
         if (!platform::FolderExists(folder)) continue;
+        const QString name =
+            QString::fromStdString(core::GetCategoryField(categoryLines_[category], 1));
+        const QHash<QString, QString> keywords = ReadKeywords(folder);
         for (const QString& file : platform::ListGifFiles(folder)) {
-            searchIndex_.push_back({static_cast<int>(category), folder, file});
+            searchIndex_.push_back({static_cast<int>(category), folder, file,
+                                    name + QLatin1Char(' ') + keywords.value(file.toCaseFolded())});
         }
     }
+    SearchEscape->setEnabled(true);
     SearchEdit->setGeometry(ui->StatusBar->geometry());
     SearchEdit->show();
     SearchEdit->raise();
@@ -99,7 +153,10 @@ void TForm1::SearchTextChanged(const QString& text) {
     }
     std::vector<SmileSource> matches;
     for (const SmileSource& source : searchIndex_) {
-        if (source.file.contains(text, Qt::CaseInsensitive)) matches.push_back(source);
+        if (source.file.contains(text, Qt::CaseInsensitive) ||
+            source.words.contains(text, Qt::CaseInsensitive)) {
+            matches.push_back(source);
+        }
     }
 
     const ShowWhenDone shown = ResetSmileBox();
@@ -118,6 +175,14 @@ void TForm1::SearchTextChanged(const QString& text) {
         smileFiles_.append(match.file);
         smileCells_->append(std::move(picture), animateSmiles_);
     }
+    if (searchMatches_.empty()) {
+        // Said in the box itself, where the smileys would be.
+        auto* none = new QLabel(QStringLiteral("Ничего не найдено"), JvScrollBox1_->viewport());
+        none->setObjectName(QStringLiteral("NothingFound"));
+        none->move(core::kFirstCellLeft, core::kFirstCellTop);
+        none->adjustSize();
+        none->show();
+    }
 }
 
 void TForm1::CopyFirstMatch() {
@@ -125,6 +190,8 @@ void TForm1::CopyFirstMatch() {
 }
 
 void TForm1::CloseSearch() {
+    SearchEscape->setEnabled(false);
+    SearchStatus->hide();
     SearchEdit->hide();
     if (searchActive_) FillChosenCategory();
     JvScrollBox1_->setFocus();
@@ -138,7 +205,11 @@ void TForm1::FillChosenCategory() {
 void TForm1::EndSearch() {
     searchActive_ = false;
     searchMatches_.clear();
-    if (SearchEdit && SearchEdit->isVisible() && !SearchEdit->hasFocus()) SearchEdit->hide();
+    if (SearchEdit && SearchEdit->isVisible() && !SearchEdit->hasFocus()) {
+        SearchEdit->hide();
+        SearchEscape->setEnabled(false);
+        SearchStatus->hide();
+    }
 }
 
 bool TForm1::SearchHasFocus() const {

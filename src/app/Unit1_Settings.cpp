@@ -100,6 +100,11 @@ void TForm1::JvXPButton2Click() {
         platform::ShowError(this, QStringLiteral("Файл помощи \"%1\" не найден.").arg(path));
         return;
     }
-    // The viewer's result is not looked at: without one, nothing is reported.
+    // Where the desktop has no viewer for the help file, the same pages open in the browser.
+    const QString pages = programDir_ + QStringLiteral("help/index.html");
+    if (!platform::CurrentDesktopOpener().hasChmViewer() && QFileInfo(pages).isFile()) {
+        platform::OpenLocalFile(QDir::toNativeSeparators(pages));
+        return;
+    }
     platform::OpenLocalFile(path);
 }

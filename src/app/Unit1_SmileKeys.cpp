@@ -97,6 +97,10 @@ bool TForm1::SmileBoxExtrasFilter(QObject* watched, QEvent* event) {
             case QEvent::MouseButtonPress:
                 HideKeyFocus();
                 return false;
+            case QEvent::Leave:
+            case QEvent::FocusOut:
+                HideSmileTip();
+                return false;
             default:
                 return false;
         }
@@ -104,8 +108,15 @@ bool TForm1::SmileBoxExtrasFilter(QObject* watched, QEvent* event) {
     if (!IsSmileCell(watched)) return false;
     auto* cell = static_cast<GifAnimator*>(watched);
     switch (event->type()) {
+        case QEvent::Enter:
+            ArmSmileTip(CellIndex(cell));
+            return false;
+        case QEvent::Leave:
+            HideSmileTip();
+            return false;
         case QEvent::MouseButtonPress: {
-            // The frame is for the keyboard only.
+            // The frame is for the keyboard only; the tip would stand over a preview.
+            HideSmileTip();
             HideKeyFocus();
             const auto* press = static_cast<QMouseEvent*>(event);
             const bool alt = press->modifiers() & Qt::AltModifier;
@@ -158,6 +169,17 @@ bool TForm1::SmileBoxKeyPress(QKeyEvent* event) {
         if (target >= 0) SetKeyFocus(target);
         return true;
     }
+    // The framed smiley's menu, as the desktop's keys for a context menu open it elsewhere.
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        if (keyFocus_ >= 0) {
+            const QRect place = smileCells_->place(keyFocus_);
+            const QPoint at = JvScrollBox1_->content()->mapToGlobal(place.center());
+            HideSmileTip();
+            platform::RunGuarded([&] { ShowSmileMenu(keyFocus_, at); });
+        }
+        return true;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
         event->key() == Qt::Key_Space) {
         if (keyFocus_ >= 0) {
@@ -203,9 +225,12 @@ void TForm1::SetKeyFocus(int k) {
     focusFrame_->frame(place);
     JvScrollBox1_->ensureRectVisible(place, core::kFirstCellTop);
     JvScrollBox1_->updateOnScreen();
+    // The framed smiley's tip, as resting the pointer on it would show.
+    ArmSmileTip(k);
 }
 
 void TForm1::HideKeyFocus() {
+    if (focusFrame_ && focusFrame_->isVisible()) HideSmileTip();
     if (focusFrame_) focusFrame_->hide();
 }
 

@@ -61,6 +61,7 @@ void TForm1::LoadCategories() {
 }
 
 void TForm1::RecreateSmileBox() {
+    HideSmileTip();
     // Destroying the box drops every cell in one step.
     delete JvScrollBox1_;
     JvScrollBox1_ = new platform::ScrollBox(ui->TabSheet1);
@@ -192,7 +193,9 @@ void TForm1::SmileBoxMouseWheel(int wheelDelta, bool& handled) {
 }
 
 void TForm1::JvGIFAnimator1MouseDown(GifAnimator* cell, QMouseEvent* event) {
-    if (!(event->modifiers() & Qt::AltModifier)) return;
+    // The middle button previews too: window managers that move windows with Alt and a drag
+    // take the Alt press before it reaches the program.
+    if (!(event->modifiers() & Qt::AltModifier) && event->button() != Qt::MiddleButton) return;
     const auto size =
         core::PreviewCellSize(core::CellIndexFromName(cell->objectName().toStdString()).value_or(0),
                               cell->pictureWidth(), cell->pictureHeight());

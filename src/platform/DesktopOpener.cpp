@@ -1,28 +1,46 @@
 #include "platform/DesktopOpener.h"
 
-#include <QDesktopServices>
+#include <QApplication>
+#include <QDir>
+
+#include "platform/Messages.h"
 
 namespace zelvor::platform {
 namespace {
 
-class SystemOpener : public DesktopOpener {
-public:
-    bool open(const QUrl& target) override { return QDesktopServices::openUrl(target); }
-};
+DesktopOpener* g_opener = nullptr;
 
-SystemOpener g_system;
-DesktopOpener* g_opener = &g_system;
+// How the user knows the target: a file by its path in the system's own form, an address
+// as given.
+QString Shown(const QUrl& target) {
+    return target.isLocalFile() ? QDir::toNativeSeparators(target.toLocalFile())
+                                : target.toString();
+}
+
+bool Open(const QUrl& target) {
+    if (CurrentDesktopOpener().open(target)) return true;
+    ReportOpenFailure(target);
+    return false;
+}
 
 }  // namespace
 
 DesktopOpener* SetDesktopOpener(DesktopOpener* opener) {
-    DesktopOpener* previous = g_opener;
-    g_opener = opener ? opener : &g_system;
+    DesktopOpener* previous = &CurrentDesktopOpener();
+    g_opener = opener;
     return previous;
 }
 
-bool OpenAddress(const QString& address) { return g_opener->open(QUrl(address, QUrl::StrictMode)); }
+DesktopOpener& CurrentDesktopOpener() { return g_opener ? *g_opener : SystemDesktopOpener(); }
 
-bool OpenLocalFile(const QString& path) { return g_opener->open(QUrl::fromLocalFile(path)); }
+bool OpenAddress(const QString& address) { return Open(QUrl(address, QUrl::StrictMode)); }
+
+bool OpenLocalFile(const QString& path) { return Open(QUrl::fromLocalFile(path)); }
+
+void ReportOpenFailure(const QUrl& target, const QString& reason) {
+    QString text = QStringLiteral("Не удалось открыть \"%1\".").arg(Shown(target));
+    if (!reason.isEmpty()) text += QLatin1Char('\r') + reason;
+    ShowError(QApplication::activeWindow(), text);
+}
 
 }  // namespace zelvor::platform

@@ -1,27 +1,36 @@
 #pragma once
 // Hands a web address or a file to the desktop's default handler (the shell's default action
 // on Windows, the desktop's opener elsewhere), as a double click in a file manager would.
-// Main thread only.
+// What the desktop cannot open is said in an error box that names it. Main thread only.
 #include <QString>
 #include <QUrl>
+
+class QWidget;
 
 namespace zelvor::platform {
 
 class DesktopOpener {
 public:
     virtual ~DesktopOpener() = default;
-    // Whether the desktop took the request; the links and the help file do not
-    // look at it.
+    // False when the desktop refused at once. An opener that learns of a failure only later
+    // (a helper program that ends with an error) reports it through ReportOpenFailure.
     virtual bool open(const QUrl& target) = 0;
+    // Whether the desktop has a program for compiled HTML help (".chm") files.
+    virtual bool hasChmViewer() { return true; }
 };
 
 // Replaces the opener (nullptr restores the desktop's); returns the previous one. Tests use it
 // to read back what would have been opened.
 DesktopOpener* SetDesktopOpener(DesktopOpener* opener);
+DesktopOpener& CurrentDesktopOpener();
+// The desktop's own opener; each platform has its own.
+DesktopOpener& SystemDesktopOpener();
 
-// A web address, given as text.
+// A web address, given as text; false (after the error box) when it could not be opened.
 bool OpenAddress(const QString& address);
-// A local file, given by its full path.
+// A local file or folder, given by its full path; the same.
 bool OpenLocalFile(const QString& path);
+// The error box for a target that could not be opened (`reason` may be empty).
+void ReportOpenFailure(const QUrl& target, const QString& reason = QString());
 
 }  // namespace zelvor::platform

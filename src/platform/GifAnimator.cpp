@@ -1,6 +1,7 @@
 #include "platform/GifAnimator.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
@@ -76,6 +77,14 @@ GifLayout ScanGif(const QByteArray& bytes, qint64 stopAbove) {
     return layout;
 }
 
+// The decoder's reason, with the file it is about: in a folder of hundreds the user must know
+// which one to remove.
+core::Error CannotShow(const QString& path, const char* reason) {
+    return core::Error(QStringLiteral("Cannot show picture \"%1\". %2")
+                           .arg(QDir::toNativeSeparators(path), QLatin1String(reason))
+                           .toStdString());
+}
+
 // The whole file, or the reason it cannot be shown, in the words the user is used to. No more
 // than a smiley's worth is read, whatever the file claims to be.
 QByteArray ReadGif(const QString& path) {
@@ -109,7 +118,7 @@ QByteArray ReadGif(const QString& path) {
     }
     if (bytes.size() > GifAnimator::kMaxFileBytes) throw tooLarge(bytes.size());
     if (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")) {
-        throw core::Error("Unknown GIF version");
+        throw CannotShow(path, "Unknown GIF version");
     }
     return bytes;
 }
@@ -180,7 +189,7 @@ GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
         Player check(bytes);
         int delay = 0;
         const QImage first = check.read(delay);
-        if (first.isNull()) throw core::Error("GIF encoded data is corrupt");
+        if (first.isNull()) throw CannotShow(path, "GIF encoded data is corrupt");
         size = first.size();
     }
     return {std::move(bytes), size, layout.frames};

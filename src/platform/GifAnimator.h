@@ -36,10 +36,10 @@ public:
     ~GifAnimator() override;
 
     // Reads the picture (a path relative to the current directory is resolved against it) and
-    // checks its first frame. Throws core::Error with the reason when the file cannot be shown:
-    // "Unknown GIF version", "GIF encoded data is corrupt", "Cannot open file "<path>"..." or,
-    // naming the file, that it is too large for a smiley. Touches no widget: any thread may
-    // call it.
+    // checks its first frame. Throws core::Error naming the file and the reason when it cannot
+    // be shown: "Cannot show picture "<path>". Unknown GIF version" (or "GIF encoded data is
+    // corrupt"), "Cannot open file "<path>"..." or that it is too large for a smiley. Touches
+    // no widget: any thread may call it.
     static Picture readPicture(const QString& path);
     void setPicture(Picture picture);
     // Both of the above.

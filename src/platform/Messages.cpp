@@ -61,6 +61,8 @@ public:
             return box.exec() == QMessageBox::Yes;
         }
         box.setStandardButtons(QMessageBox::Ok);
+        // "OK" as the program has always said it, whatever the toolkit's translation says.
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         box.exec();
         return true;
     }

@@ -1,5 +1,6 @@
 """The built Help.chm: a CHM file that Debian's CHM library reads, whose table of contents lists
-every page and window of the program and leads to pages that exist inside it.
+every page and window of the program and leads to pages that exist inside it; and the same pages
+for a browser in the program folder's "help/".
 
 Environment (set by CTest):
   ZELVOR_HELP_CHM       the compiled help file in the program folder
@@ -46,6 +47,20 @@ TOPICS = {
     "hide on close": "Сворачивать при закрытии",
     "update check": "Проверять обновления",
     "opening help on Linux": "xchm",
+    "help without a viewer": "help/index.html",
+    "what cannot be opened": "Не удалось открыть",
+    "the tooltip": "полсекунды",
+    "the middle-button preview": "средней кнопкой",
+    "the keyboard": "Page Up",
+    "the smiley's menu from the keyboard": "Shift+F10",
+    "search": "Ctrl+F",
+    "search words": "keywords.txt",
+    "the smiley's menu": "Копировать картинку",
+    "dragging": "перетащить",
+    "the tray menu": "Открыть папку смайлов",
+    "recent codes": "Недавние",
+    "showing and hiding from the command line": "--toggle",
+    "screen readers": "экранного доступа",
 }
 
 
@@ -137,6 +152,26 @@ class HelpFileTest(unittest.TestCase):
             text += page
         for topic, needle in TOPICS.items():
             self.assertIn(needle, text, f"no page explains {topic}")
+
+
+class WebPagesTest(unittest.TestCase):
+    """help/ beside Help.chm: every page for a browser, in UTF-8, with what it refers to."""
+
+    def test_every_page_is_there_with_its_pictures(self):
+        folder = os.path.join(os.path.dirname(CHM), "help")
+        sources = sorted(name for name in os.listdir(SOURCES) if name.endswith(".html"))
+        self.assertEqual(sorted(n for n in os.listdir(folder) if n.endswith(".html")), sources)
+        self.assertFalse([n for n in os.listdir(folder) if n.endswith((".hhc", ".hhk", ".hhp"))])
+        for name in sources:
+            with open(os.path.join(folder, name), "rb") as f:
+                page = f.read().decode("utf-8")
+            self.assertIn("charset=utf-8", page, name)
+            self.assertNotIn("<!-- screenshot:", page, name)
+            references = References()
+            references.feed(page)
+            for target in references.targets:
+                self.assertTrue(os.path.isfile(os.path.join(folder, target)),
+                                f"{name} refers to {target}, which is not in help/")
 
 
 if __name__ == "__main__":

@@ -229,6 +229,8 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(control_field(DEB, "Version"), VERSION)
 
     def test_template_is_the_assembled_folder(self):
+        # The help's web pages and the toolkit's Russian texts travel with the program.
+        self.assertTrue({"help/index.html", "translations/qtbase_ru.qm"} <= files_under(PROGRAM_DIR))
         self.assertEqual(files_under(self.template), files_under(PROGRAM_DIR))
         for name in files_under(PROGRAM_DIR) - {"zelvor"}:
             self.assertEqual(read(os.path.join(self.template, name)),
@@ -455,7 +457,9 @@ class LauncherTest(unittest.TestCase):
         template_exe = os.path.join(self.template, "zelvor")
         with open(template_exe, "ab") as f:
             f.write(b"\0new version\0")
-        for name, data in (("Help.chm", b"ITSF help"), ("Zelvor.ini", b"[Nastroyki]\r\n"),
+        for name, data in (("Help.chm", b"ITSF help"), ("help/index.html", b"<html>new"),
+                           ("translations/qtbase_ru.qm", b"new translation"),
+                           ("Zelvor.ini", b"[Nastroyki]\r\n"),
                            ("spisok.txt", b"shipped list\r\n"),
                            ("im/mine/added.gif", b"GIF89a shipped")):
             os.makedirs(os.path.dirname(os.path.join(self.template, name)), exist_ok=True)
@@ -470,6 +474,8 @@ class LauncherTest(unittest.TestCase):
         self.assertEqual(read(os.path.join(folder, "zelvor")), read(template_exe))
         self.assertTrue(os.access(os.path.join(folder, "zelvor"), os.X_OK))
         self.assertEqual(read(os.path.join(folder, "Help.chm")), b"ITSF help")
+        self.assertEqual(read(os.path.join(folder, "help/index.html")), b"<html>new")
+        self.assertEqual(read(os.path.join(folder, "translations/qtbase_ru.qm")), b"new translation")
         for name, data in user_files.items():
             self.assertEqual(read(os.path.join(folder, name)), data, name)
         self.assertEqual(sorted(n for n in os.listdir(folder) if n.startswith(".")), [])

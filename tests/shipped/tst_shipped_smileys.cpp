@@ -46,10 +46,28 @@ private slots:
         QVERIFY2(
             gifs.size() >= 12,
             qPrintable(QString("%1 holds %2 GIFs, fewer than 12").arg(folder).arg(gifs.size())));
-        // Only smileys live there: anything else would never show in the panel.
-        const QStringList all =
+        // Only smileys and the words the search finds them by live there: anything else
+        // would never show in the panel.
+        QStringList all =
             QDir(imDir(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+        QVERIFY2(all.removeAll(QStringLiteral("keywords.txt")) == 1,
+                 qPrintable(folder + " has no keywords.txt"));
         QCOMPARE(all, gifs);
+
+        // Every smiley has Russian words, and every line names a smiley that is there.
+        QFile keywords(imDir(folder) + "/keywords.txt");
+        QVERIFY(keywords.open(QIODevice::ReadOnly));
+        QStringList named;
+        static const QRegularExpression kLine("^([a-z0-9_-]+\\.gif) = .*[а-яё]{2}");
+        for (const QString& line : QString::fromUtf8(keywords.readAll()).split('\n')) {
+            if (line.isEmpty() || line.startsWith('#')) continue;
+            const QRegularExpressionMatch match = kLine.match(line);
+            QVERIFY2(match.hasMatch(), qPrintable(folder + ": " + line));
+            QVERIFY2(gifs.contains(match.captured(1)), qPrintable(folder + ": " + line));
+            named << match.captured(1);
+        }
+        named.sort();
+        QCOMPARE(named, gifs);
     }
 
     void smiley_data() {

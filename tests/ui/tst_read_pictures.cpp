@@ -17,9 +17,15 @@ private slots:
         QTest::addColumn<int>("threads");
         QTest::addColumn<QList<int>>("broken");  // first a corrupt frame, then a wrong header
         QTest::addColumn<int>("read");
-        QTest::addColumn<QString>("message");
-        const QString corrupt = QStringLiteral("GIF encoded data is corrupt");
-        const QString unknown = QStringLiteral("Unknown GIF version");
+        QTest::addColumn<QString>("message");  // %1: the folder
+        const QString corrupt =
+            QStringLiteral("Cannot show picture \"%1p030.gif\". GIF encoded data is corrupt");
+        const QString unknown =
+            QStringLiteral("Cannot show picture \"%1p030.gif\". Unknown GIF version");
+        const QString corruptLast =
+            QStringLiteral("Cannot show picture \"%1p199.gif\". GIF encoded data is corrupt");
+        const QString corruptFirst =
+            QStringLiteral("Cannot show picture \"%1p000.gif\". GIF encoded data is corrupt");
         for (const int threads : {1, 2, 4}) {
             const QByteArray name = QByteArray::number(threads) + " thread(s)";
             QTest::newRow(name + ", all good") << threads << QList<int>{} << 200 << QString();
@@ -27,8 +33,9 @@ private slots:
                 << threads << QList<int>{30, 150} << 30 << corrupt;
             QTest::newRow(name + ", broken 150 and 30")
                 << threads << QList<int>{150, 30} << 30 << unknown;
-            QTest::newRow(name + ", broken last") << threads << QList<int>{199} << 199 << corrupt;
-            QTest::newRow(name + ", broken first") << threads << QList<int>{0} << 0 << corrupt;
+            QTest::newRow(name + ", broken last")
+                << threads << QList<int>{199} << 199 << corruptLast;
+            QTest::newRow(name + ", broken first") << threads << QList<int>{0} << 0 << corruptFirst;
         }
     }
     void stopsAtTheFirstPictureThatCannotBeShown() {
@@ -59,7 +66,9 @@ private slots:
                 QCOMPARE(batch.pictures[static_cast<std::size_t>(i)].size,
                          QSize(1 + i % 50, 1 + i / 50));
             }
-            QCOMPARE(QString::fromStdString(batch.error.value_or(std::string())), message);
+            QCOMPARE(
+                QString::fromStdString(batch.error.value_or(std::string())),
+                QString(message).replace(QStringLiteral("%1"), folder.path() + QLatin1Char('/')));
         }
     }
 

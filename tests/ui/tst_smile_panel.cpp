@@ -425,9 +425,11 @@ private slots:
         QTest::addColumn<qint64>("growTo");    // > 0: the file is then made this long (sparse)
         QTest::addColumn<QString>("message");  // %1: the file's path
         QTest::newRow("not a GIF")
-            << QByteArray("PNG and more") << qint64(0) << QStringLiteral("Unknown GIF version.");
-        QTest::newRow("cut short") << QByteArray("GIF89a\x10\x00", 8) << qint64(0)
-                                   << QStringLiteral("GIF encoded data is corrupt.");
+            << QByteArray("PNG and more") << qint64(0)
+            << QStringLiteral("Cannot show picture \"%1\". Unknown GIF version.");
+        QTest::newRow("cut short")
+            << QByteArray("GIF89a\x10\x00", 8) << qint64(0)
+            << QStringLiteral("Cannot show picture \"%1\". GIF encoded data is corrupt.");
         // Small files that would decode to gigabytes are refused before a frame is decoded.
         QTest::newRow("many huge frames")
             << QByteArray::fromStdString(MakeSolidFramesGif(1500, 1500, 30)) << qint64(0)
@@ -489,7 +491,10 @@ private slots:
                            i == 120 ? QByteArray("GIF89a\x08\x00", 8) : gif);
         }
         auto window = OpenMainWindow(folder);
-        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("GIF encoded data is corrupt.")});
+        QCOMPARE(
+            env.messages.texts(),
+            QStringList{QStringLiteral("Cannot show picture \"%1\". GIF encoded data is corrupt.")
+                            .arg(folder.file(QStringLiteral("im/faces/p120.gif")))});
         QCOMPARE(window->SmileCount(), 150);
         QCOMPARE(window->SmileCells()->count(), 120);
         window->show();
@@ -516,7 +521,9 @@ private slots:
         }
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
-        QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Unknown GIF version.")});
+        QCOMPARE(env.messages.texts(),
+                 QStringList{QStringLiteral("Cannot show picture \"%1\". Unknown GIF version.")
+                                 .arg(folder.file(QStringLiteral("im/faces/a1.gif")))});
         QCOMPARE(window->SmileCount(), 3);
         QCOMPARE(window->SmileCells()->count(), 0);
         QVERIFY(!Cell(window.get(), 0));

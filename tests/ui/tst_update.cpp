@@ -84,9 +84,10 @@ public:
     ~RecordingOpener() override { zelvor::platform::SetDesktopOpener(previous_); }
     bool open(const QUrl& target) override {
         opened << target.toString(QUrl::FullyEncoded);
-        return true;
+        return accepts;
     }
     QStringList opened;
+    bool accepts = true;
 
 private:
     zelvor::platform::DesktopOpener* previous_;
@@ -227,6 +228,19 @@ private slots:
         }
         QCOMPARE(f.opener.opened, opened);
         QCOMPARE(ReadAll(f.copyPath()), body);  // stored as the server sent it
+    }
+
+    void aDownloadAddressNothingOpensIsNamed() {
+        Fixture f;
+        f.site.answers = {Complete("1.4.0.0|http://127.0.0.1/files/zelvor-1.4.zip")};
+        f.opener.accepts = false;
+        f.window->Timer_obnovlenieTimer();
+        f.waitForWorker();
+        QCOMPARE(f.presenter.texts(),
+                 (QStringList{QStringLiteral("Вышла новая версия: 1.4.0.0\rСкачать?"),
+                              QStringLiteral("Не удалось открыть "
+                                             "\"http://127.0.0.1/files/zelvor-1.4.zip\".")}));
+        QCOMPARE(f.presenter.shown[1].kind, MessageKind::Error);
     }
 
     void failedDownloadLeavesAnEmptyCopy() {

@@ -1,0 +1,23 @@
+// The shell's default action (ShellExecute through Qt), whose answer says at once whether a
+// program took the target. Windows opens a help file in its own viewer.
+#include <QDesktopServices>
+
+#include "platform/DesktopOpener.h"
+
+namespace zelvor::platform {
+namespace {
+
+class ShellOpener : public DesktopOpener {
+public:
+    bool open(const QUrl& target) override { return QDesktopServices::openUrl(target); }
+    bool hasChmViewer() override { return true; }
+};
+
+}  // namespace
+
+DesktopOpener& SystemDesktopOpener() {
+    static ShellOpener opener;
+    return opener;
+}
+
+}  // namespace zelvor::platform
