@@ -28,6 +28,8 @@ run_packages=(
   fonts-dejavu-core fonts-liberation2
   # Free Pascal's CHM compiler builds Help.chm into the program folder
   fp-utils
+  # Qt's own Russian texts (Yes/No, the colour dialog), copied into the program folder
+  qt6-translations-l10n
 )
 
 desktop_packages=(
@@ -57,6 +59,12 @@ test_packages=(
   libchm-bin
   # the package checks: the menu entry's validator, readelf, the package linter
   desktop-file-utils binutils lintian
+  # the desktops the end-to-end tests start besides openbox and trayer: a private session bus
+  # with a StatusNotifier watcher of the tests' own, and weston with Xwayland, the Wayland
+  # platform plug-in and the Wayland clipboard's reader
+  dbus-daemon python3-dbus python3-gi weston xwayland qt6-wayland wl-clipboard
+  # the accessibility bus and its Python client, which read the smileys' roles and names
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 cross_packages=(
