@@ -75,9 +75,11 @@ public:
 };
 
 // While it lives no file can grow, whoever runs the test (root included): writes fail as on a
-// full disk, while reads go on.
+// full disk, while reads go on. Only where Possible() says so; a test that needs it skips
+// itself elsewhere.
 class FileWritesFail {
 public:
+    static bool Possible();
     FileWritesFail();
     ~FileWritesFail();
     FileWritesFail(const FileWritesFail&) = delete;
