@@ -19,4 +19,11 @@ for dll in libstdc++-6.dll libwinpthread-1.dll; do
 done
 export WINEPATH="$path${WINEPATH:+;$WINEPATH}"
 export QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-/usr/share/fonts/truetype/dejavu}
+# Qt writes its messages to the debugger when no console window exists, as under wine.
+export QT_FORCE_STDERR_LOGGING=${QT_FORCE_STDERR_LOGGING:-1}
+# Wine keeps the host's QT_* variables from Windows programs; it hands them on when they are
+# given as WINEQT_*.
+for name in $(compgen -e); do
+  [[ $name == QT_* ]] && export "WINE$name=${!name}"
+done
 exec bash "$here/../wine.sh" "$@"

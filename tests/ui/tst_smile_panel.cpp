@@ -508,12 +508,7 @@ private slots:
         folder.addGif("faces", QStringLiteral("a3.gif"));
         folder.writeSettings(
             "[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\nobnovlenie=1\r\n");
-        QDir().mkpath(env.configFolder() + QStringLiteral("/autostart"));
-        {
-            QFile entry(env.configFolder() + QStringLiteral("/autostart/Zelvor.desktop"));
-            QVERIFY(entry.open(QIODevice::WriteOnly));
-            entry.write("[Desktop Entry]\nType=Application\nExec=\"/a/zelvor\" /startup\n");
-        }
+        const bool autostart = TurnAutostartOnForTest(env);
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
         QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Unknown GIF version.")});
@@ -524,7 +519,7 @@ private slots:
         // Everything after the panel is set up as usual.
         QCOMPARE(window->windowOpacity(), 100 / 255.0);
         QVERIFY(Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
-        QVERIFY(Child<QCheckBox>(window.get(), "a_z")->isChecked());
+        QCOMPARE(Child<QCheckBox>(window.get(), "a_z")->isChecked(), autostart);
         QVERIFY(window->Tray()->isShown());
         QCOMPARE(window->Tray()->icon()->toolTip(), QStringLiteral("Zelvor"));
         QVERIFY(Child<QTimer>(window.get(), "Timer_obnovlenie")->isActive());

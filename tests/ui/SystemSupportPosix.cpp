@@ -1,10 +1,26 @@
 #include "UiTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <sys/resource.h>
 
 #include <csignal>
+#include <system_error>
 
 namespace zelvor::testing {
+
+QString FolderInTheWayReason() {
+    return QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message());
+}
+
+bool TurnAutostartOnForTest(const TestEnvironment& env) {
+    QDir().mkpath(env.configFolder() + QStringLiteral("/autostart"));
+    QFile entry(env.configFolder() + QStringLiteral("/autostart/Zelvor.desktop"));
+    if (!entry.open(QIODevice::WriteOnly)) return false;
+    entry.write("[Desktop Entry]\nType=Application\nExec=\"/a/zelvor\" /startup\n");
+    return true;
+}
 
 bool FileWritesFail::Possible() { return true; }
 
