@@ -19,6 +19,8 @@ trap 'WINEPREFIX="$scratch/wine" /usr/lib/wine/wineserver64 -k 2>/dev/null || tr
 export WINEPREFIX=$scratch/wine WINEDEBUG=-all
 
 bash scripts/windows/build-program.sh
+bash scripts/wine.sh wineboot -i >/dev/null 2>&1
+/usr/lib/wine/wineserver64 -w
 echo "-- built in $((SECONDS - start)) s"
 ctest --test-dir build-win64 --output-on-failure -j "${CTEST_JOBS:-4}" "$@"
 echo "Windows program built, packaged and tested in $((SECONDS - start)) s"

@@ -7,7 +7,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$repo"
 qt=$(bash scripts/windows/build-qt.sh --print-prefix)
-if [[ ! -f $qt/zelvor-qt-complete.stamp ]]; then
+if ! bash scripts/windows/build-qt.sh --ready; then
   echo "build-program.sh: no Qt for Windows in $qt (bash scripts/windows/build-qt.sh makes it)" >&2
   exit 1
 fi

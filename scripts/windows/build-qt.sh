@@ -4,7 +4,8 @@
 #   ~/.cache/zelvor/qt-<version>-win64   (override with ZELVOR_QT_WIN_PREFIX)
 # A stamp file is written last; a complete cache is reused. Only the modules and plug-ins the
 # program and its tests use are built.
-#   bash scripts/windows/build-qt.sh [--print-prefix]
+#   bash scripts/windows/build-qt.sh [--print-prefix | --ready]
+# --print-prefix prints where the cache is; --ready only tells (exit status) whether it is complete.
 # Environment: JOBS (default 8), ZELVOR_CACHE (default ~/.cache/zelvor).
 set -euo pipefail
 
@@ -23,7 +24,13 @@ if [[ ${1:-} == --print-prefix ]]; then
   exit 0
 fi
 
-if [[ -f $stamp ]] && [[ $(cat "$stamp") == "$qt_version" ]]; then
+ready() { [[ -f $stamp ]] && [[ $(cat "$stamp") == "$qt_version" ]]; }
+if [[ ${1:-} == --ready ]]; then
+  ready
+  exit
+fi
+
+if ready; then
   echo "Qt for Windows $qt_version is ready in $prefix"
   exit 0
 fi

@@ -154,11 +154,9 @@ private slots:
         QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
         QCOMPARE(env.messages.shown.size(), size_t(1));
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
-        QCOMPARE(
-            env.messages.shown[0].text,
-            QStringLiteral("Unable to write to ") + folder.file(QStringLiteral("Zelvor.ini")) +
-                QStringLiteral(".\n") +
-                FolderInTheWayReason() + QLatin1Char('.'));
+        QCOMPARE(env.messages.shown[0].text,
+                 QStringLiteral("Unable to write to ") + folder.file(QStringLiteral("Zelvor.ini")) +
+                     QStringLiteral(".\n") + FolderInTheWayReason() + QLatin1Char('.'));
     }
 
     void sessionEndKeepsMaskAndOpacity_data() {

@@ -68,7 +68,7 @@ class SettingsFileTest(wine_harness.WineTestCase):
         # The start hides the settings file.
         wait_until(lambda: "H" in self.attributes(self.settings_path), 10, "Zelvor.ini to be hidden")
         self.change_mask(panel, "[b]*[/b]")
-        self.end_from_tray_menu(program, window)
+        self.close_window(window)
         self.assertEqual(self.wait_exit(program), 0)
 
         self.assertEqual(self.read_settings(),
@@ -85,7 +85,7 @@ class SettingsFileTest(wine_harness.WineTestCase):
         self.set_attributes(self.settings_path, "+r")
         kept = self.read_settings()
         self.change_mask(panel, "[b]*[/b]")
-        self.end_from_tray_menu(program, window)
+        self.close_window(window)
 
         # The close says it could not write, then ends.
         box = wait_until(lambda: self.windows_of(program, window), 10, "the error message")
