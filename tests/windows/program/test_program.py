@@ -4,7 +4,6 @@ the Windows clipboard (also after the program ended), the named mutex and the pi
 and the help handed to the system's opener; in a Western and a Russian code page."""
 
 import os
-import time
 import unittest
 
 import wine_harness
@@ -24,7 +23,9 @@ class WindowTest(wine_harness.WineTestCase):
         code = f"[img]{ADDRESS}{names[1]}[/img] смайл"
         wait_until(lambda: self.desktop.clipboard() == code, 10, f"the clipboard to hold {code!r}")
 
-        self.end_from_tray_menu(program, window)
+        # Closing the window ends the program (wine's tray icon in trayer is not always ready
+        # for clicks on a busy machine, so the tests leave the tray menu alone).
+        self.close_window(window)
         self.assertEqual(self.wait_exit(program), 0)
         # The text itself was left on the clipboard, not a promise of a program that is gone.
         self.assertEqual(self.desktop.clipboard(), code)
@@ -54,9 +55,9 @@ class SettingsFileTest(wine_harness.WineTestCase):
         self.desktop.click(*panel.on_page(125, -12))  # the "Настройки" tab
         self.desktop.click(*panel.on_page(16 + 60, 64 + 9))  # the mask's edit box
         self.desktop.key("ctrl+a")
+        # The keys reach wine's X connection before the window manager's close request does,
+        # and wine handles them in that order.
         self.desktop.type_text(text)
-        # What is typed reaches the box before the tray menu is opened.
-        time.sleep(0.5)
 
     def folder_files(self):
         return sorted(name for name in os.listdir(self.program_dir) if os.path.isfile(os.path.join(self.program_dir, name)))

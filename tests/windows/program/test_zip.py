@@ -67,6 +67,14 @@ class WindowsZipTest(unittest.TestCase):
         # And nothing ships beside the executable that no binary imports.
         self.assertEqual(shipped - needed - {"zelvor.exe"}, set())
 
+    def test_the_executable_is_a_windows_program_with_its_icon(self):
+        dump = subprocess.run([OBJDUMP, "-p", os.path.join(self.folder, "Zelvor.exe")],
+                              capture_output=True, text=True, check=True).stdout
+        self.assertRegex(dump, r"Subsystem\s+00000002\s+\(Windows GUI\)")  # no console window
+        resources = dump.partition("The .rsrc Resource Directory section:")[2]
+        top = {int(value, 16) for value in re.findall(r"^\S+\s{3}Entry: ID: (0x[0-9a-f]+)", resources, re.M)}
+        self.assertLessEqual({0x3, 0xE}, top)  # RT_ICON and RT_GROUP_ICON
+
     def test_binaries_are_stripped_and_the_zip_is_small(self):
         for binary in self.binaries:
             headers = subprocess.run([OBJDUMP, "-h", os.path.join(self.folder, binary)],

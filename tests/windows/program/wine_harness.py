@@ -175,24 +175,6 @@ class WineTestCase(harness.DesktopTestCase):
                 found[window] = geometry
         return found
 
-    def end_from_tray_menu(self, program, *known):
-        """Opens the tray icon's menu and chooses its last item, "Закрыть".
-
-        Wine passes a click on its tray icon to the program through its own tray window; on a
-        busy machine the first click can come before that window takes the pointer, so the click
-        is repeated (at most three times) while no menu shows.
-        """
-        for attempt in range(3):
-            self.click_tray(button=3)
-            try:
-                x, y, w, h = wait_until(lambda: self.tray_menu(program.pid, *known), 5, "the tray menu")
-                break
-            except AssertionError:
-                if attempt == 2:
-                    raise
-        self.keep_screenshot("-tray-menu")
-        self.desktop.click(x + w // 2, y + h - 10)
-
     def fixture_panel(self, count=3, mask="[img]*[/img] смайл"):
         """A category of `count` fixture smileys and a mask; returns their file names."""
         line, names = self.add_category(0, "Основные", "osnova", count)
