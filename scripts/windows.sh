@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program, built, packaged and tested here: Qt for Windows is built from Debian's
-# qt6-base source when its cache (~/.cache/zelvor/qt-<version>-win64) is missing, which takes
-# the better part of an hour; then Zelvor.exe, its program folder and Zelvor-<version>-win64.zip
+# qt6-base source when its cache (~/.cache/zelvor/qt-<version>-win64) is missing (about 5
+# minutes on 8 free cores, an hour on two busy ones); then Zelvor.exe, its program folder and Zelvor-<version>-win64.zip
 # are built (build-win64/), and every test of the Windows build runs under wine: the core and
 # window tests (offscreen platform) and Zelvor.exe itself on a virtual X desktop, in a Western
 # and a Russian code page.

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 start=$SECONDS
 if ! bash scripts/windows/build-qt.sh --ready; then
-  echo "Windows program check skipped: no Qt for Windows in $(bash scripts/windows/build-qt.sh --print-prefix) (bash scripts/windows.sh builds it once, in about an hour)"
+  echo "Windows program check skipped: no Qt for Windows in $(bash scripts/windows/build-qt.sh --print-prefix) (bash scripts/windows.sh builds it once: minutes on free cores, up to an hour on two busy ones)"
   exit 0
 fi
 

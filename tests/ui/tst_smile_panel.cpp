@@ -668,9 +668,9 @@ private slots:
         QTest::mouseRelease(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
 
         QCOMPARE(env.messages.shown.size(), size_t(1));
-        QVERIFY2(
-            env.messages.texts()[0].startsWith(QStringLiteral("Cannot open file \"%1\"").arg(gone)),
-            qPrintable(env.messages.texts()[0]));
+        QVERIFY2(env.messages.texts()[0].startsWith(
+                     QStringLiteral("Cannot open file \"%1\"").arg(QDir::toNativeSeparators(gone))),
+                 qPrintable(env.messages.texts()[0]));
         // The pictures before it have their colours back; it and the ones after it do not.
         for (int i = 1; i < 50; ++i) QVERIFY(!window->SmileCells()->isGreyed(i));
         for (int i = 50; i < 100; ++i) QVERIFY(window->SmileCells()->isGreyed(i));

@@ -155,7 +155,8 @@ private slots:
         QCOMPARE(env.messages.shown.size(), size_t(1));
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
         QCOMPARE(env.messages.shown[0].text,
-                 QStringLiteral("Unable to write to ") + folder.file(QStringLiteral("Zelvor.ini")) +
+                 QStringLiteral("Unable to write to ") +
+                     QDir::toNativeSeparators(folder.file(QStringLiteral("Zelvor.ini"))) +
                      QStringLiteral(".\n") + FolderInTheWayReason() + QLatin1Char('.'));
     }
 
