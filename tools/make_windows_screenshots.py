@@ -39,17 +39,18 @@ def main(zip_path, out):
     desktop = harness.Desktop(home)
     try:
         desktop.start()
-        folder = os.path.join(home, "unpacked")
-        with zipfile.ZipFile(zip_path) as archive:
-            archive.extractall(folder)
-        (top,) = os.listdir(folder)
-        program_dir = os.path.join(folder, top)
         env = desktop.env()
         env.update(wine_harness.russian_locale())
         env.update(WINEPREFIX=os.path.join(home, "wine"), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                    ZELVOR_SITE="http://127.0.0.1:9")
         subprocess.run([wine_harness.WINE, "wineboot", "-i"], env=env, capture_output=True, check=True)
         subprocess.run([wine_harness.WINESERVER, "-w"], env=env)
+        # Unpacked on wine's drive C:, as a user would (the message names the path).
+        folder = os.path.join(home, "wine", "drive_c")
+        with zipfile.ZipFile(zip_path) as archive:
+            archive.extractall(folder)
+            (top,) = {name.split("/", 1)[0] for name in archive.namelist()}
+        program_dir = os.path.join(folder, top)
         program = harness.spawn([wine_harness.WINE, os.path.join(program_dir, "Zelvor.exe")], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window = wait_until(lambda: [w for w in desktop.search("--onlyvisible", "--name", "^Zelvor$")
