@@ -198,7 +198,7 @@ bool ReplaceFilePlainly(const std::filesystem::path& path, std::string_view byte
 }
 
 std::string PathToUtf8(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
+    const std::u8string text = std::filesystem::path(path).make_preferred().u8string();
     return {text.begin(), text.end()};
 }
 

@@ -49,7 +49,7 @@ bool IsTempPathFor(const std::filesystem::path& target, const std::filesystem::p
 // to) left beside it. Call it only while nothing else can be writing the file.
 void RemoveLeftoverTempFiles(const std::filesystem::path& target);
 
-// The path as UTF-8 text, for messages.
+// The path as UTF-8 text with the system's own separators, for messages.
 std::string PathToUtf8(const std::filesystem::path& path);
 
 }  // namespace zelvor::core

@@ -92,7 +92,7 @@ QByteArray ReadGif(const QString& path) {
     // Unbuffered: the file is read whole into its own array, with no copy on the way.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         throw core::Error(QStringLiteral("Cannot open file \"%1\". %2")
-                              .arg(path, file.errorString())
+                              .arg(QDir::toNativeSeparators(path), file.errorString())
                               .toStdString());
     }
     const auto tooLarge = [&path](qint64 size) {

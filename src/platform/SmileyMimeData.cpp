@@ -1,5 +1,6 @@
 #include "platform/SmileyMimeData.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
@@ -13,7 +14,7 @@ QMimeData* MakeSmileyMimeData(const QString& gifPath, const QString& code) {
     QFile file(gifPath);
     if (!file.open(QIODevice::ReadOnly)) {
         throw core::Error(QStringLiteral("Cannot open file \"%1\". %2")
-                              .arg(gifPath, file.errorString())
+                              .arg(QDir::toNativeSeparators(gifPath), file.errorString())
                               .toStdString());
     }
     const QByteArray bytes = file.readAll();

@@ -9,10 +9,6 @@
 #include "platform/EndProgram.h"
 #include "platform/ModalWindow.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 namespace zelvor::testing {
 namespace {
 
@@ -105,25 +101,6 @@ ModalRecorder::ModalRecorder() {
 }
 
 ModalRecorder::~ModalRecorder() { platform::SetModalHook(nullptr); }
-
-FileWritesFail::FileWritesFail() {
-    // Past the limit a write fails with EFBIG; the signal that would end the process instead
-    // is ignored meanwhile.
-    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    savedLimit_ = limit.rlim_cur;
-    limit.rlim_cur = 0;
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) qFatal("cannot limit the file size");
-}
-
-FileWritesFail::~FileWritesFail() {
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = static_cast<rlim_t>(savedLimit_);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, savedHandler_);
-}
 
 QStringList RecordingPresenter::texts() const {
     QStringList all;

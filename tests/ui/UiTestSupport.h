@@ -75,10 +75,15 @@ public:
     QList<QPointer<QWidget>> opened;
 };
 
+// What the system reports when a folder stands where a file is to be written.
+QString FolderInTheWayReason();
+
 // While it lives no file can grow, whoever runs the test (root included): writes fail as on a
-// full disk, while reads go on.
+// full disk, while reads go on. Only where Possible() says so; a test that needs it skips
+// itself elsewhere.
 class FileWritesFail {
 public:
+    static bool Possible();
     FileWritesFail();
     ~FileWritesFail();
     FileWritesFail(const FileWritesFail&) = delete;
@@ -131,6 +136,10 @@ public:
 private:
     QTemporaryDir home_;
 };
+
+// Turns autostart on for the test's private session the way the system keeps it; false where
+// the system keeps it only machine-wide (the registry), which a test leaves alone.
+bool TurnAutostartOnForTest(const TestEnvironment& env);
 
 // Creates the main window on the folder; returns nullptr when the program ended at once
 // during start-up.

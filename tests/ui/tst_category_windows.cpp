@@ -325,6 +325,7 @@ private slots:
                                         "Не возможно восстановить данные в файл \"spisok.txt\"");
     }
     void writesThatFailSayWhichFileAndChangeNothing() {
+        if (!FileWritesFail::Possible()) QSKIP("this system cannot make every write fail");
         QFETCH(QString, button);
         QFETCH(QString, message);
         EditorFixture f;
@@ -742,6 +743,7 @@ private slots:
     }
 
     void aListThatCannotBeWrittenLeavesTheFolderAndTheDialog() {
+        if (!FileWritesFail::Possible()) QSKIP("this system cannot make every write fail");
         DialogFixture f;
         f.fill(QStringLiteral("Новая"), QStringLiteral("fresh"), QStringLiteral("http://a.ru/f/"));
         const QByteArray before = ListBytes(f.folder);

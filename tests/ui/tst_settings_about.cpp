@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(env.messages.shown.size(), size_t(2));
         QCOMPARE(opener.opened.size(), size_t(1));
         QCOMPARE(opener.opened[0], QUrl::fromLocalFile(path));
-        QCOMPARE(opener.opened[0].toLocalFile(), path);
+        QCOMPARE(opener.opened[0].toLocalFile(), QDir::fromNativeSeparators(path));
     }
 
     void linksOpenTheirAddresses_data() {

@@ -513,12 +513,7 @@ private slots:
         folder.addGif("faces", QStringLiteral("a3.gif"));
         folder.writeSettings(
             "[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\nobnovlenie=1\r\n");
-        QDir().mkpath(env.configFolder() + QStringLiteral("/autostart"));
-        {
-            QFile entry(env.configFolder() + QStringLiteral("/autostart/Zelvor.desktop"));
-            QVERIFY(entry.open(QIODevice::WriteOnly));
-            entry.write("[Desktop Entry]\nType=Application\nExec=\"/a/zelvor\" /startup\n");
-        }
+        const bool autostart = TurnAutostartOnForTest(env);
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
         QCOMPARE(env.messages.texts(),
@@ -531,7 +526,7 @@ private slots:
         // Everything after the panel is set up as usual.
         QCOMPARE(window->windowOpacity(), 100 / 255.0);
         QVERIFY(Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
-        QVERIFY(Child<QCheckBox>(window.get(), "a_z")->isChecked());
+        QCOMPARE(Child<QCheckBox>(window.get(), "a_z")->isChecked(), autostart);
         QVERIFY(window->Tray()->isShown());
         QCOMPARE(window->Tray()->icon()->toolTip(), QStringLiteral("Zelvor"));
         QVERIFY(Child<QTimer>(window.get(), "Timer_obnovlenie")->isActive());
@@ -680,9 +675,9 @@ private slots:
         QTest::mouseRelease(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
 
         QCOMPARE(env.messages.shown.size(), size_t(1));
-        QVERIFY2(
-            env.messages.texts()[0].startsWith(QStringLiteral("Cannot open file \"%1\"").arg(gone)),
-            qPrintable(env.messages.texts()[0]));
+        QVERIFY2(env.messages.texts()[0].startsWith(
+                     QStringLiteral("Cannot open file \"%1\"").arg(QDir::toNativeSeparators(gone))),
+                 qPrintable(env.messages.texts()[0]));
         // The pictures before it have their colours back; it and the ones after it do not.
         for (int i = 1; i < 50; ++i) QVERIFY(!window->SmileCells()->isGreyed(i));
         for (int i = 50; i < 100; ++i) QVERIFY(window->SmileCells()->isGreyed(i));

@@ -11,7 +11,6 @@
 #include <QTabWidget>
 
 #include "UiTestSupport.h"
-#include "platform/Autostart.h"
 #include "platform/ScrollBox.h"
 #include "platform/TrayIcon.h"
 
@@ -155,12 +154,10 @@ private slots:
         QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
         QCOMPARE(env.messages.shown.size(), size_t(1));
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
-        QCOMPARE(
-            env.messages.shown[0].text,
-            QStringLiteral("Unable to write to ") + folder.file(QStringLiteral("Zelvor.ini")) +
-                QStringLiteral(".\n") +
-                QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message()) +
-                QLatin1Char('.'));
+        QCOMPARE(env.messages.shown[0].text,
+                 QStringLiteral("Unable to write to ") +
+                     QDir::toNativeSeparators(folder.file(QStringLiteral("Zelvor.ini"))) +
+                     QStringLiteral(".\n") + FolderInTheWayReason() + QLatin1Char('.'));
     }
 
     void sessionEndKeepsMaskAndOpacity_data() {
@@ -334,78 +331,6 @@ private slots:
         QCOMPARE(window->windowOpacity(), 100 / 255.0);
         QVERIFY(window->MinimizeOnClose());
         QVERIFY(!Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
-    }
-
-    void autostartEntryFollowsTheBox() {
-        TestEnvironment env;
-        ProgramFolder folder;
-        OneCategory(folder);
-        // An entry from another place is rewritten with this executable's path at start-up.
-        const QString entry = env.configFolder() + QStringLiteral("/autostart/Zelvor.desktop");
-        QDir().mkpath(env.configFolder() + QStringLiteral("/autostart"));
-        {
-            QFile file(entry);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[Desktop Entry]\nType=Application\nExec=\"/old/place/zelvor\" /startup\n");
-        }
-        auto window = OpenMainWindow(folder);
-        auto* box = Child<QCheckBox>(window.get(), "a_z");
-        QVERIFY(box->isChecked());
-        QFile file(entry);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(file.readAll());
-        file.close();
-        QVERIFY2(text.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath() +
-                               QStringLiteral("\" /startup")),
-                 qPrintable(text));
-
-        box->setChecked(false);
-        QVERIFY(!QFile::exists(entry));
-        QVERIFY(!zelvor::platform::IsAutostartOn());
-        box->setChecked(true);
-        QVERIFY(zelvor::platform::IsAutostartOn());
-    }
-
-    // A launcher that starts the program names itself in ZELVOR_LAUNCHER; the entry then
-    // starts the launcher. Anything but an absolute path to an executable file is ignored.
-    void autostartEntryNamesTheLauncher_data() {
-        QTest::addColumn<QString>("launcher");  // "<bin>" stands for a temporary folder
-        QTest::addColumn<bool>("used");
-        QTest::newRow("executable file") << QStringLiteral("<bin>/zel vor \"$x\"") << true;
-        QTest::newRow("not executable") << QStringLiteral("<bin>/plain") << false;
-        QTest::newRow("missing") << QStringLiteral("<bin>/missing") << false;
-        QTest::newRow("folder") << QStringLiteral("<bin>") << false;
-        QTest::newRow("relative") << QStringLiteral("zelvor") << false;
-        QTest::newRow("empty") << QString() << false;
-    }
-
-    void autostartEntryNamesTheLauncher() {
-        QFETCH(QString, launcher);
-        QFETCH(bool, used);
-        TestEnvironment env;
-        ProgramFolder folder;
-        OneCategory(folder);
-        QTemporaryDir bin;
-        for (const char* name : {"zel vor \"$x\"", "plain"}) {
-            QFile file(bin.path() + QLatin1Char('/') + QLatin1String(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        QFile::setPermissions(bin.path() + QStringLiteral("/zel vor \"$x\""),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        launcher.replace(QStringLiteral("<bin>"), bin.path());
-        qputenv("ZELVOR_LAUNCHER", launcher.toUtf8());
-        const auto restore = qScopeGuard([] { qunsetenv("ZELVOR_LAUNCHER"); });
-
-        auto window = OpenMainWindow(folder);
-        Child<QCheckBox>(window.get(), "a_z")->setChecked(true);
-        QFile file(env.configFolder() + QStringLiteral("/autostart/Zelvor.desktop"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(file.readAll());
-        const QString quoted =
-            used ? QStringLiteral("\"%1/zel vor \\\\\"\\\\$x\\\\\"\"").arg(bin.path())
-                 : QStringLiteral("\"%1\"").arg(QCoreApplication::applicationFilePath());
-        QVERIFY2(text.contains(QStringLiteral("Exec=") + quoted + QStringLiteral(" /startup\n")),
-                 qPrintable(text));
     }
 
     void hideOnCloseBoxWritesTheSetting() {

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The Windows program itself, when Qt for Windows is in its cache (bash scripts/windows.sh makes
+# it once, in about an hour): Zelvor.exe and its zip built in build-win64, then every test of
+# the Windows build under wine: the core and window tests (offscreen platform), the zip's
+# contents, and Zelvor.exe unpacked from the zip on a virtual X desktop in a Western and a
+# Russian code page. Without the cache it says so in one line and passes.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+start=$SECONDS
+if ! bash scripts/windows/build-qt.sh --ready; then
+  echo "Windows program check skipped: no Qt for Windows in $(bash scripts/windows/build-qt.sh --print-prefix) (bash scripts/windows.sh builds it once: minutes on free cores, up to an hour on two busy ones)"
+  exit 0
+fi
+
+# A wine folder of its own for this run.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelvor-windows-program.XXXXXX")
+trap 'WINEPREFIX="$scratch/wine" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+export WINEPREFIX=$scratch/wine WINEDEBUG=-all
+
+echo "-- Building Zelvor.exe, its program folder and its zip"
+bash scripts/windows/build-program.sh
+bash scripts/wine.sh wineboot -i >/dev/null 2>&1
+/usr/lib/wine/wineserver64 -w
+echo "-- Testing the Windows build under wine"
+ctest --test-dir build-win64 --output-on-failure -j 4
+echo "Windows program check passed ($((SECONDS - start)) s)"

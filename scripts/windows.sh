@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The Windows program, built, packaged and tested here: Qt for Windows is built from Debian's
+# qt6-base source when its cache (~/.cache/zelvor/qt-<version>-win64) is missing (about 5
+# minutes on 8 free cores, an hour on two busy ones); then Zelvor.exe, its program folder and Zelvor-<version>-win64.zip
+# are built (build-win64/), and every test of the Windows build runs under wine: the core and
+# window tests (offscreen platform) and Zelvor.exe itself on a virtual X desktop, in a Western
+# and a Russian code page.
+#   bash scripts/windows.sh [ctest arguments, e.g. -L windows-e2e]
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+start=$SECONDS
+
+bash scripts/windows/build-qt.sh
+
+# A wine folder of its own for this run (set up on the first start, in about 10 s).
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelvor-windows-program.XXXXXX")
+trap 'WINEPREFIX="$scratch/wine" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+export WINEPREFIX=$scratch/wine WINEDEBUG=-all
+
+bash scripts/windows/build-program.sh
+bash scripts/wine.sh wineboot -i >/dev/null 2>&1
+/usr/lib/wine/wineserver64 -w
+echo "-- built in $((SECONDS - start)) s"
+ctest --test-dir build-win64 --output-on-failure -j "${CTEST_JOBS:-4}" "$@"
+echo "Windows program built, packaged and tested in $((SECONDS - start)) s"

@@ -1,0 +1,46 @@
+#include "UiTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <system_error>
+
+namespace zelvor::testing {
+
+QString FolderInTheWayReason() {
+    return QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message());
+}
+
+bool TurnAutostartOnForTest(const TestEnvironment& env) {
+    QDir().mkpath(env.configFolder() + QStringLiteral("/autostart"));
+    QFile entry(env.configFolder() + QStringLiteral("/autostart/Zelvor.desktop"));
+    if (!entry.open(QIODevice::WriteOnly)) return false;
+    entry.write("[Desktop Entry]\nType=Application\nExec=\"/a/zelvor\" /startup\n");
+    return true;
+}
+
+bool FileWritesFail::Possible() { return true; }
+
+FileWritesFail::FileWritesFail() {
+    // Past the limit a write fails with EFBIG; the signal that would end the process instead
+    // is ignored meanwhile.
+    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    savedLimit_ = limit.rlim_cur;
+    limit.rlim_cur = 0;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) qFatal("cannot limit the file size");
+}
+
+FileWritesFail::~FileWritesFail() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(savedLimit_);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, savedHandler_);
+}
+
+}  // namespace zelvor::testing
