@@ -12,6 +12,7 @@
 #include "core/CommandLine.h"
 #include "core/Version.h"
 #include "platform/ClipboardExit.h"
+#include "platform/EndRequests.h"
 #include "platform/Environment.h"
 #include "platform/FileReplace.h"
 #include "platform/InstanceChannel.h"
@@ -55,12 +56,28 @@ int main(int argc, char* argv[]) {
     // Hidden to the tray, the program has no window but keeps running.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TForm1 form(platform::ExecutableFolder());
+    // The channel listens before the window is built, which may take a while with many
+    // pictures: a "--toggle" sent meanwhile is taken and carried out once the window stands.
+    TForm1* built = nullptr;
+    bool toggleWaiting = false;
     platform::InstanceChannel channel;
-    QObject::connect(&channel, &platform::InstanceChannel::toggleRequested, &form,
-                     [&form] { form.ToggleFromCommand(); });
+    QObject::connect(&channel, &platform::InstanceChannel::toggleRequested, [&] {
+        if (built) {
+            built->ToggleFromCommand();
+        } else {
+            toggleWaiting = !toggleWaiting;
+        }
+    });
     channel.listen();
 
+    TForm1 form(platform::ExecutableFolder());
+    built = &form;
+    // A request to end from the system ends the program as "Закрыть" in the tray menu does.
+    platform::EndRequests endRequests;
+    QObject::connect(&endRequests, &platform::EndRequests::endRequested, &form,
+                     [&form] { form.EndRequested(); });
+
     if (mode != core::LaunchMode::Hidden) form.show();
+    if (toggleWaiting) form.ToggleFromCommand();
     return QApplication::exec();
 }

@@ -24,6 +24,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ScrollBox.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowServices.h"
@@ -154,7 +155,9 @@ void TForm1::FormCreate() {
     Timer_obnovlenie->stop();  // 4
     categoryAdded_ = false;
     updateTempName_ = QStringLiteral("fghDg6nbx9gSA.tmp");  // 5
-    tempDir_ = platform::TempFolder();
+    // A folder of the user's own: in a temporary folder every user shares, another user could
+    // otherwise put anything at the copy's fixed name first.
+    tempDir_ = platform::PrivateTempFolder();
     ReadStartupSettings();                      // 6
     ui->animaciya->setChecked(animateSmiles_);  // 7
     ui->obnovlen->setChecked(checkUpdates_);
@@ -296,4 +299,8 @@ void TForm1::N1Click() {
     // Ending from the tray keeps the mask and the opacity, as a normal close does.
     WriteCloseSettings();
     platform::EndProgramNow();
+}
+
+void TForm1::EndRequested() {
+    platform::RunGuarded([this] { N1Click(); });
 }

@@ -99,6 +99,8 @@ public:
     void FormMouseDown(QWidget* area);
     void ctClick();
     void N1Click();
+    // The system asks the program to end (a logout, a closed terminal): as N1Click.
+    void EndRequested();
     void Timer_obnovlenieTimer();
     void Button_obnovClick();
     void Timer_ChekUpdateTimer();
@@ -149,6 +151,8 @@ private:
     zelvor::core::ProfileFile SettingsFile() const;
     void ReadStartupSettings();
     void ConnectUpdateCheck();
+    // A worker has judged the answer it put in place as the local copy.
+    void UpdateAnswerJudged();
     void ApplyAboutTexts();
     void CreateTray();
     void RecreateSmileBox();
