@@ -223,6 +223,37 @@ private slots:
                  QStringLiteral("[img]%1s12.gif[/img]").arg(QString::fromStdString(kAddress)));
     }
 
+    void searchReadsAMatchsPictureOnlyWhenItComesIntoSight() {
+        // 90 matches (s01..s99 hold a "s" and so do none of the other category's): the
+        // pictures are read as their cells come near sight, so files that go meanwhile leave
+        // empty cells further down instead of failing the search.
+        ShownWindow shown(90);
+        auto& [env, clipboard, folder, window] = shown;
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(Child<QLineEdit>(window.get(), "SearchEdit"), QStringLiteral("s"));
+        QCOMPARE(window->SmileCount(), 90);
+        QVERIFY(Cell(window.get(), 0) && Cell(window.get(), 0)->isLoaded());
+        QVERIFY(!Cell(window.get(), 89));
+        for (int i = 1; i <= 90; ++i) {
+            QVERIFY(
+                QFile::remove(folder.path() +
+                              QStringLiteral("im/faces/s%1.gif").arg(i, 2, 10, QLatin1Char('0'))));
+        }
+
+        QWidget* box = window->SmileBox();
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box, Qt::Key_End);
+        GifAnimator* last = Cell(window.get(), 89);
+        QVERIFY(last);
+        QVERIFY(!last->isLoaded());
+        // The cells read before stay as they were; a click on an empty one still copies.
+        QVERIFY(Cell(window.get(), 0) == nullptr || Cell(window.get(), 0)->isLoaded());
+        window->CopySmileCode(89);
+        QCOMPARE(clipboard.content,
+                 QStringLiteral("[img]%1s90.gif[/img]").arg(QString::fromStdString(kAddress)));
+    }
+
     void smileMenuCopiesThePictureTheAddressOrTheCode() {
         ShownWindow shown(3);
         auto& [env, clipboard, folder, window] = shown;
