@@ -86,7 +86,8 @@ void TypeKey(QWidget* target, Qt::Key key, const QString& text) {
 int main(int argc, char** argv) {
     int runs = 15;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--runs" && i + 1 < argc) runs = std::max(3, std::atoi(argv[++i]));
+        if (std::string(argv[i]) == "--runs" && i + 1 < argc)
+            runs = std::max(3, std::atoi(argv[++i]));
     }
     char pattern[] = "/tmp/zelvor-interaction-XXXXXX";
     if (!mkdtemp(pattern)) {
@@ -120,10 +121,10 @@ int main(int argc, char** argv) {
     std::cout << "Writing 20,000 pictures...\n" << std::flush;
     zelvor::bench::WriteSmileys(programDir / "im" / "s13", 13, 7);
     zelvor::bench::WriteSmileys(programDir / "im" / "s20000", 20000, 11);
-    core::WriteCategoryList(programDir / "spisok.txt",
-                            {core::FormatCategoryLine({"Смайлы 13", "s13", "http://127.0.0.1/im/s13/"}),
-                             core::FormatCategoryLine(
-                                 {"Смайлы 20000", "s20000", "http://127.0.0.1/im/s20000/"})});
+    core::WriteCategoryList(
+        programDir / "spisok.txt",
+        {core::FormatCategoryLine({"Смайлы 13", "s13", "http://127.0.0.1/im/s13/"}),
+         core::FormatCategoryLine({"Смайлы 20000", "s20000", "http://127.0.0.1/im/s20000/"})});
 
     platform::SetEndProgramHook([] { throw platform::ProgramEnded{}; });
     int qtArgc = 1;
@@ -185,8 +186,8 @@ int main(int argc, char** argv) {
 
     const double base = Median(floor);
     std::printf("Interactions at 20,000 pictures, main thread (offscreen; median of the runs)\n");
-    std::printf("   empty action (a key into an unconnected line edit): %.3f ms over %zu runs\n\n", base,
-                floor.size());
+    std::printf("   empty action (a key into an unconnected line edit): %.3f ms over %zu runs\n\n",
+                base, floor.size());
     std::printf("   %-44s %6s %10s %8s   aim <= %.0f ms\n", "action", "runs", "median ms", "ratio",
                 kFrameMs);
     const auto row = [&](const char* name, const std::vector<double>& values) {

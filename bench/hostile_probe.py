@@ -3,7 +3,7 @@
     /usr/bin/python3 bench/hostile_probe.py PROGRAM [probe ...]
 
 PROGRAM is a built "zelvor" (build/Zelvor/zelvor); probes are any of: copy lock channel
-early-toggle signals long-mask (all when none is named). Each runs the program as the
+early-toggle big-pictures signals long-mask (all when none is named). Each runs the program as the
 end-to-end tests do (a private Xvfb desktop, a portable folder, a web site on 127.0.0.1; for
 "copy" and "lock" two local users made with useradd and removed after) and prints one line a
 case. It fails on nothing: a probe reports what happened. Run as root (for useradd).
@@ -144,6 +144,24 @@ class ChannelProbe(Probes, test_hostile.FloodTest):
         report("early-toggle", "20,000 pictures", served=f"{served}/{tries}")
 
 
+    def test_big_pictures(self):
+        folder = os.path.join(self.program_dir, "im", "big")
+        os.makedirs(folder)
+        picture = harness.gif.encode(2800, 2800, [(200, 40, 40), (0, 0, 0)], [bytes(2800 * 2800)])
+        for i in range(100):
+            with open(os.path.join(folder, f"b{i:03d}.gif"), "wb") as f:
+                f.write(picture)
+        self.write_category_list([harness.category_line("Большие", "big", "http://127.0.0.1:9/im/big/")])
+        started = time.monotonic()
+        program = self.start_program()
+        self.wait_main_window(timeout=60)
+        up = time.monotonic() - started
+        wait_until(lambda: self._panel_or_none(self.main_windows()[0]), 30, "the panel")
+        time.sleep(3)  # settled
+        report("big-pictures", "100 of 2800x2800", window_up_s=f"{up:.2f}",
+               rss=mib(harness.resident_kb(program.pid)), peak=mib(peak_kb(program.pid)))
+
+
 class SignalProbe(Probes, test_hostile.SignalTest):
     def test_signals(self):
         code = "[b]http://127.0.0.1:9/im/osnova/s02.gif[/b]"
@@ -183,6 +201,7 @@ class SignalProbe(Probes, test_hostile.SignalTest):
 PROBES = {
     "copy": (CopyProbe, "test_copy"), "lock": (CopyProbe, "test_lock"),
     "channel": (ChannelProbe, "test_channel"), "early-toggle": (ChannelProbe, "test_early_toggle"),
+    "big-pictures": (ChannelProbe, "test_big_pictures"),
     "signals": (SignalProbe, "test_signals"), "long-mask": (SignalProbe, "test_long_mask"),
 }
 

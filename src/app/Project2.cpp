@@ -16,6 +16,7 @@
 #include "platform/Environment.h"
 #include "platform/FileReplace.h"
 #include "platform/InstanceChannel.h"
+#include "platform/Memory.h"
 #include "platform/SingleInstance.h"
 
 namespace core = zelvor::core;
@@ -39,6 +40,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    platform::ReturnLargeBlocksAtOnce();
     QApplication application(argc, argv);
 
     platform::SingleInstanceGuard instance;

@@ -267,10 +267,20 @@ void GifAnimator::restoreFrame() {
     if (image.isNull()) return;  // the checked first frame always decodes again
     frameNumber_ = player->next - 1;
     delay_ = delay;
-    frame_ = QPixmap::fromImage(std::move(image));
+    frame_ = ShownPart(std::move(image));
     if (greyed_) makeGreyFrame();
     if (shouldRun()) player_ = std::move(player);
     update();
+}
+
+QPixmap GifAnimator::ShownPart(QImage image) const {
+    // The cell shows its picture from the top-left corner, cut at its edges: only that part is
+    // kept, so a very large picture in sight costs the cell's pixels, not the whole frame's.
+    if (image.width() > width() || image.height() > height()) {
+        image =
+            image.copy(0, 0, std::min(image.width(), width()), std::min(image.height(), height()));
+    }
+    return QPixmap::fromImage(std::move(image));
 }
 
 void GifAnimator::dropFrames() {
@@ -298,7 +308,7 @@ void GifAnimator::showNextFrame() {
         }
     }
     frameNumber_ = player_->next - 1;
-    frame_ = QPixmap::fromImage(std::move(image));
+    frame_ = ShownPart(std::move(image));
     // The time spent decoding counts towards the frame's delay.
     delay_ = delay;
     timer_.start(std::max<qint64>(0, delay - decoding.elapsed()), this);
@@ -350,6 +360,12 @@ void GifAnimator::updateOpaque() {
 void GifAnimator::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     updateOpaque();
+    // Grown (a preview): the part kept so far is decoded again to the new size.
+    const QSize kept = frame_.size();
+    if (!frame_.isNull() && (kept.width() < std::min(width(), pictureSize_.width()) ||
+                             kept.height() < std::min(height(), pictureSize_.height()))) {
+        restoreFrame();
+    }
 }
 
 void GifAnimator::paintEvent(QPaintEvent*) {

@@ -5,7 +5,9 @@
 //
 // A cell keeps only its file's bytes. Frames are decoded while the cell can be seen, one at a
 // time as they are shown, and dropped when it goes out of sight: a picture out of sight costs
-// its compressed bytes, and one in sight a frame or two, whatever its frame count.
+// its compressed bytes, and one in sight a frame or two, whatever its frame count. Of a frame
+// only the part the cell shows is kept, so a very large picture costs a cell's worth of pixels
+// (while it plays, the decoder holds one frame of its own besides).
 #include <QBasicTimer>
 #include <QByteArray>
 #include <QImage>
@@ -113,6 +115,8 @@ private:
     void dropFrames();
     void makeGreyFrame();
     void showNextFrame();
+    // The part of a decoded frame the cell can show at its present size.
+    QPixmap ShownPart(QImage image) const;
     void updateOpaque();
 
     QByteArray bytes_;

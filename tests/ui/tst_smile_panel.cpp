@@ -545,7 +545,30 @@ private slots:
         QVERIFY2(!cell->holdsFrame(), "nothing is decoded before the cell can be seen");
         window->show();
         QTRY_VERIFY(cell->currentFrame() > 3);
+        // What the cell shows of it, and all of it once the cell is grown over its neighbours.
+        QCOMPARE(cell->shownImage().size(), QSize(51, 51));
+        cell->resize(64, 64);
         QCOMPARE(cell->shownImage().size(), QSize(64, 64));
+    }
+
+    void aVeryLargePictureInSightKeepsOnlyWhatItsCellShows() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        for (const char* name : {"a.gif", "b.gif"}) {
+            folder.addFile("faces", QString::fromLatin1(name),
+                           QByteArray::fromStdString(MakeSolidFramesGif(2800, 2800, 1)));
+        }
+        auto window = OpenMainWindow(folder);
+        QVERIFY(env.messages.texts().isEmpty());
+        window->show();
+        for (int i = 0; i < 2; ++i) {
+            GifAnimator* cell = Cell(window.get(), i);
+            QCOMPARE(cell->pictureWidth(), 2800);
+            QTRY_VERIFY(cell->holdsFrame());
+            // 51 x 51 pixels held, not the 31 MB of the whole frame.
+            QCOMPARE(cell->shownImage().size(), QSize(51, 51));
+        }
     }
 
     void scrolledPicturesShowTheirHeldFrameAtOnce() {
