@@ -15,7 +15,7 @@ SmileCells::SmileCells(ScrollBox* box, PlaceOf placeOf, int rowPitch, MakeCell m
 
 void SmileCells::append(GifAnimator::Picture picture, bool animate) {
     const int index = count();
-    cells_.push_back({nullptr, {std::move(picture), 0, animate, false}});
+    cells_.push_back({nullptr, {std::move(picture), 0, animate, false}, {}});
     box_->addCellExtent(place(index));
 }
 
