@@ -3,7 +3,7 @@
     /usr/bin/python3 bench/hostile_probe.py PROGRAM [probe ...]
 
 PROGRAM is a built "zelvor" (build/Zelvor/zelvor); probes are any of: copy lock channel
-early-toggle big-pictures signals long-mask (all when none is named). Each runs the program as the
+half-sent early-toggle big-pictures signals long-mask long-code (all when none is named). Each runs the program as the
 end-to-end tests do (a private Xvfb desktop, a portable folder, a web site on 127.0.0.1; for
 "copy" and "lock" two local users made with useradd and removed after) and prints one line a
 case. It fails on nothing: a probe reports what happened. Run as root (for useradd).
@@ -11,6 +11,7 @@ case. It fails on nothing: a probe reports what happened. Run as root (for usera
 
 import os
 import signal
+import socket
 import sys
 import time
 import unittest
@@ -116,6 +117,25 @@ class ChannelProbe(Probes, test_hostile.FloodTest):
         report("channel", "2000 silent", connections=taken, open_files=files,
                socket_file="present" if os.path.exists(channel) else "GONE", toggle_exit=code)
 
+    def test_half_sent(self):
+        self.start_program()
+        self.wait_main_window()
+        channel = os.path.join(self.env["XDG_RUNTIME_DIR"], test_hostile.SOCKET)
+        wait_until(lambda: os.path.exists(channel), 10, "the channel")
+        peer = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        peer.connect(channel)
+        peer.send(b"tog")
+        peer.settimeout(15)
+        sent = time.monotonic()
+        try:
+            closed = peer.recv(16) == b""
+        except socket.timeout:
+            closed = False
+        held = time.monotonic() - sent
+        peer.close()
+        report("half-sent", "one line never ended",
+               closed_after=f"{held:.1f}s" if closed else f"still open after {held:.0f}s")
+
     def test_early_toggle(self):
         served = 0
         tries = 5
@@ -163,6 +183,22 @@ class ChannelProbe(Probes, test_hostile.FloodTest):
 
 
 class SignalProbe(Probes, test_hostile.SignalTest):
+    def test_long_code(self):
+        # A category address of 10 MB in the list makes a code of 10 MB.
+        address = "http://127.0.0.1:9/" + "a" * (10 * 1024 * 1024) + "/"
+        self.write_category_list([harness.category_line("Основные", "osnova", address)])
+        self.write_settings("[Nastroyki]\n")
+        program = self.start_program()
+        window = self.wait_main_window()
+        panel = self.wait_panel_drawn(window, 3)
+        x, y = panel.cell(1)
+        self.desktop.click(x + 4, y + 4)
+        wait_until(lambda: len(self.desktop.clipboard() or "") > 10 * 1024 * 1024, 30, "the code")
+        self.close_window(window)
+        self.wait_exit(program, timeout=30)
+        report("long-code", "10 MB code copied", settings_bytes=os.path.getsize(self.settings_path))
+        self.take_clipboard("другой текст")
+
     def test_signals(self):
         code = "[b]http://127.0.0.1:9/im/osnova/s02.gif[/b]"
         for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
@@ -202,6 +238,8 @@ PROBES = {
     "copy": (CopyProbe, "test_copy"), "lock": (CopyProbe, "test_lock"),
     "channel": (ChannelProbe, "test_channel"), "early-toggle": (ChannelProbe, "test_early_toggle"),
     "big-pictures": (ChannelProbe, "test_big_pictures"),
+    "half-sent": (ChannelProbe, "test_half_sent"),
+    "long-code": (SignalProbe, "test_long_code"),
     "signals": (SignalProbe, "test_signals"), "long-mask": (SignalProbe, "test_long_mask"),
 }
 
