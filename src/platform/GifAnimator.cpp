@@ -16,6 +16,10 @@ namespace zelvor::platform {
 namespace {
 
 constexpr int kMiB = 1 << 20;
+// A first frame of more pixels than this keeps its corner (see Picture::corner), of at most
+// this size: more than a cell shows, and a few kilobytes beside the megabytes of the frame.
+constexpr qint64 kCornerFromPixels = 256 * 256;
+constexpr int kCornerSide = 128;
 
 // What the block structure of a GIF says before any frame is decoded: how many frames it has
 // and how many bytes they would take decoded (each frame is decoded to the whole picture).
@@ -176,14 +180,19 @@ GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
     // The first frame is decoded now: a picture that cannot be shown is reported as the panel
     // is built, not when it is scrolled into view.
     QSize size;
+    QImage corner;
     {
         Player check(bytes);
         int delay = 0;
         const QImage first = check.read(delay);
         if (first.isNull()) throw core::Error("GIF encoded data is corrupt");
         size = first.size();
+        if (qint64{size.width()} * size.height() > kCornerFromPixels) {
+            corner = first.copy(0, 0, std::min(size.width(), kCornerSide),
+                                std::min(size.height(), kCornerSide));
+        }
     }
-    return {std::move(bytes), size, layout.frames};
+    return {std::move(bytes), size, layout.frames, std::move(corner)};
 }
 
 void GifAnimator::setPicture(Picture picture) {
@@ -195,8 +204,12 @@ void GifAnimator::loadFile(const QString& path) { setPicture(readPicture(path));
 GifAnimator::State GifAnimator::takeState() {
     timer_.stop();
     dropFrames();
-    State state{{std::move(bytes_), pictureSize_, frameCount_}, frameNumber_, animate_, greyed_};
+    State state{{std::move(bytes_), pictureSize_, frameCount_, std::move(corner_)},
+                frameNumber_,
+                animate_,
+                greyed_};
     bytes_.clear();
+    corner_ = QImage();
     loaded_ = false;
     return state;
 }
@@ -206,6 +219,7 @@ void GifAnimator::setState(State state) {
     timer_.stop();
     dropFrames();
     bytes_ = std::move(state.picture.bytes);
+    corner_ = std::move(state.picture.corner);
     frameCount_ = state.picture.frameCount;
     pictureSize_ = state.picture.size;
     frameNumber_ = state.frameNumber;
@@ -256,6 +270,15 @@ void GifAnimator::applyAnimate() {
 
 void GifAnimator::restoreFrame() {
     if (!loaded_ || !onScreen_) return;
+    // A large picture standing still at its first frame shows the corner kept from the check.
+    if (frameNumber_ == 0 && !corner_.isNull() && !shouldRun() &&
+        corner_.width() >= std::min(width(), pictureSize_.width()) &&
+        corner_.height() >= std::min(height(), pictureSize_.height())) {
+        frame_ = ShownPart(corner_);
+        if (greyed_) makeGreyFrame();
+        update();
+        return;
+    }
     auto player = std::make_unique<Player>(bytes_);
     QImage image;
     int delay = 0;

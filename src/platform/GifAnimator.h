@@ -32,6 +32,9 @@ public:
         QByteArray bytes;
         QSize size;  // of the first frame
         int frameCount = 0;
+        // Of a large picture only: the top-left corner of its first frame, kept from the check
+        // so that a cell showing that frame still needs no second decoding of the whole frame.
+        QImage corner;
     };
 
     explicit GifAnimator(QWidget* parent = nullptr);
@@ -120,6 +123,7 @@ private:
     void updateOpaque();
 
     QByteArray bytes_;
+    QImage corner_;  // see Picture::corner
     QSize pictureSize_;
     QSize placedSize_;  // the size the cell had when its first picture came
     int frameCount_ = 0;
