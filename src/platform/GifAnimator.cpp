@@ -162,7 +162,7 @@ struct GifAnimator::Player {
 
 GifAnimator::GifAnimator(QWidget* parent) : QWidget(parent) {}
 
-GifAnimator::~GifAnimator() = default;
+GifAnimator::~GifAnimator() { dropPlayer(); }
 
 GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
     LimitDecoderAllocations();
@@ -264,7 +264,7 @@ void GifAnimator::applyAnimate() {
         // A picture nobody can see, or that stands still, waits where it is: the cell still
         // counts as animated.
         timer_.stop();
-        player_.reset();
+        dropPlayer();
     }
 }
 
@@ -292,7 +292,7 @@ void GifAnimator::restoreFrame() {
     delay_ = delay;
     frame_ = ShownPart(std::move(image));
     if (greyed_) makeGreyFrame();
-    if (shouldRun()) player_ = std::move(player);
+    if (shouldRun()) keepPlayer(std::move(player));
     update();
 }
 
@@ -306,8 +306,30 @@ QPixmap GifAnimator::ShownPart(QImage image) const {
     return QPixmap::fromImage(std::move(image));
 }
 
-void GifAnimator::dropFrames() {
+namespace {
+// Decoded bytes held by the players of every cell (main thread only).
+qint64 g_playingBytes = 0;
+}  // namespace
+
+void GifAnimator::keepPlayer(std::unique_ptr<Player> player) {
+    dropPlayer();
+    // The decoder holds one frame of the whole picture: beyond the budget a cell stands at its
+    // frame instead of playing, until it next comes into sight or is set to play.
+    const qint64 cost = qint64{pictureSize_.width()} * pictureSize_.height() * 4;
+    if (g_playingBytes + cost > kPlayingBudgetBytes) return;
+    g_playingBytes += cost;
+    playerBytes_ = cost;
+    player_ = std::move(player);
+}
+
+void GifAnimator::dropPlayer() {
+    g_playingBytes -= playerBytes_;
+    playerBytes_ = 0;
     player_.reset();
+}
+
+void GifAnimator::dropFrames() {
+    dropPlayer();
     frame_ = QPixmap();
     greyFrame_ = QImage();
 }
@@ -326,7 +348,7 @@ void GifAnimator::showNextFrame() {
         image = player_->read(delay);
         if (image.isNull()) {
             timer_.stop();
-            player_.reset();
+            dropPlayer();
             return;
         }
     }

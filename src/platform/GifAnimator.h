@@ -26,6 +26,9 @@ public:
     // A picture whose frames would decode to more than this, all frames together at 4 bytes
     // a pixel of the picture's area, is refused before any frame is decoded.
     static constexpr qint64 kMaxDecodedBytes = qint64{32} << 20;
+    // The cells that play hold, all together, at most this much of their decoders' frames (a
+    // frame of the whole picture each); a cell beyond it stands still at its frame.
+    static constexpr qint64 kPlayingBudgetBytes = qint64{64} << 20;
 
     // A picture read and checked, ready for a cell.
     struct Picture {
@@ -116,6 +119,9 @@ private:
     // sight; drops every decoded pixel when it leaves.
     void restoreFrame();
     void dropFrames();
+    // The decoder of a playing cell, counted against kPlayingBudgetBytes.
+    void keepPlayer(std::unique_ptr<Player> player);
+    void dropPlayer();
     void makeGreyFrame();
     void showNextFrame();
     // The part of a decoded frame the cell can show at its present size.
@@ -129,6 +135,7 @@ private:
     int frameCount_ = 0;
     int frameNumber_ = 0;
     std::unique_ptr<Player> player_;  // the decoder, while the picture plays in sight
+    qint64 playerBytes_ = 0;          // what player_ counts against the budget
     QPixmap frame_;                   // the shown frame, while in sight
     QImage greyFrame_;                // the greyed frame, while greyed and in sight
     QBasicTimer timer_;

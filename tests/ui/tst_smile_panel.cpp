@@ -551,6 +551,38 @@ private slots:
         QCOMPARE(cell->shownImage().size(), QSize(64, 64));
     }
 
+    void largeAnimatedPicturesInSightPlayOnlyWithinTheBudget() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        // Seven in the first row, each playing on a decoder frame of 16 MB: four fit the
+        // budget of 64 MB.
+        for (int i = 0; i < 7; ++i) {
+            folder.addFile("faces", QStringLiteral("s%1.gif").arg(i),
+                           QByteArray::fromStdString(MakeSolidFramesGif(2000, 2000, 2)));
+        }
+        folder.writeSettings("[Nastroyki]\r\nanimaciya=1\r\n");
+        auto window = OpenMainWindow(folder);
+        QVERIFY(env.messages.texts().isEmpty());
+        window->show();
+        const auto running = [](TForm1* shown) {
+            int n = 0;
+            for (int i = 0; i < 7; ++i) n += Cell(shown, i)->isRunning();
+            return n;
+        };
+        const int fit =
+            static_cast<int>(GifAnimator::kPlayingBudgetBytes / (qint64{2000} * 2000 * 4));
+        QTRY_COMPARE(running(window.get()), fit);
+        for (int i = 0; i < 7; ++i) {
+            QVERIFY(Cell(window.get(), i)->holdsFrame());  // the others stand at their frame
+        }
+        // The budget is given back when the cells go.
+        window.reset();
+        auto again = OpenMainWindow(folder);
+        again->show();
+        QTRY_COMPARE(running(again.get()), fit);
+    }
+
     void aVeryLargePictureInSightKeepsOnlyWhatItsCellShows() {
         TestEnvironment env;
         ProgramFolder folder;
