@@ -1,7 +1,8 @@
 """What a hostile neighbour can do to the program: another local user who plants files at the
 names it uses in the shared temporary folder (the update answer's copy, the single-instance
-lock), a flood of connections on the "--toggle" channel, a "--toggle" early in a long start, and
-the signals that end a program (a logout, a closed terminal, Ctrl+C).
+lock), a flood of connections on the "--toggle" channel, a "--toggle" early in a long start, a
+folder of very large pictures, and the signals that end a program (a logout, a closed
+terminal, Ctrl+C).
 
 The two users are real ones, made with useradd for the test and removed after it."""
 
@@ -239,6 +240,27 @@ class FloodTest(HostileTestCase):
         # Started hidden, so the request shows the window.
         self.wait_main_window(timeout=60)
         self.assertIsNone(program.poll())
+
+
+class LargePicturesTest(HostileTestCase):
+    def test_a_hundred_very_large_pictures_stay_within_the_budget(self):
+        folder = os.path.join(self.program_dir, "im", "big")
+        os.makedirs(folder)
+        # One frame of 2800 x 2800 each: 31 MB decoded, a few kilobytes on disk.
+        picture = harness.gif.encode(2800, 2800, [(200, 40, 40), (0, 0, 0)], [bytes(2800 * 2800)])
+        for i in range(100):
+            with open(os.path.join(folder, f"b{i:03d}.gif"), "wb") as f:
+                f.write(picture)
+        self.write_category_list([harness.category_line("Большие", "big", "http://127.0.0.1:9/im/big/")])
+        program = self.start_program()
+        window = self.wait_main_window(timeout=30)
+        panel = wait_until(lambda: self._panel_or_none(window), 10, "the panel")
+        x, y = panel.cell(6)
+        wait_until(lambda: self.desktop.screenshot().pixel(x + 2, y + 2) == (200, 40, 40), 10,
+                   "the pictures in sight")
+        # What is left once the pictures in sight are shown: the cells' parts of their frames,
+        # well under the budget of 64 MB above a program of small pictures (about 35 MiB).
+        self.assertLess(harness.resident_kb(program.pid), 100 * 1024)
 
 
 class SignalTest(HostileTestCase):
