@@ -26,6 +26,7 @@
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
 #include "platform/ScrollBox.h"
+#include "platform/SerialWorker.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowServices.h"
 #include "ui_Unit1.h"
@@ -49,7 +50,13 @@ const QString kMaskHint = QStringLiteral("Символ \"*\" будет явля
 }  // namespace
 
 TForm1::TForm1(const QString& programDir, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), programDir_(programDir) {
+    : QWidget(parent),
+      settingsWriter_(std::make_unique<platform::SerialWorker>()),
+      ui(std::make_unique<Ui::TForm1>()),
+      programDir_(programDir) {
+    // Ending at once still finishes the writes handed over.
+    settingsWriterFinaliser_ =
+        platform::AddEndFinaliser([writer = settingsWriter_.get()] { writer->waitIdle(); });
     InitResources();
     platform::InstallFontSubstitutes();
     ui->setupUi(this);
@@ -96,9 +103,10 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     platform::RunGuarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { platform::RemoveEndFinaliser(settingsWriterFinaliser_); }
 
 core::ProfileFile TForm1::SettingsFile() const {
+    settingsWriter_->waitIdle();
     return core::ProfileFile(
         platform::ToFsPath(programDir_ + QString::fromLatin1(core::kSettingsFileName)));
 }

@@ -34,6 +34,7 @@ class GifAnimator;
 class SmileCells;
 class ScrollBox;
 class FocusFrame;
+class SerialWorker;
 class TrayIcon;
 }  // namespace zelvor::platform
 
@@ -148,6 +149,7 @@ protected:
 private:
     friend class TForm1CategoryHost;
 
+    // The settings file, once every write handed to the settings writer has been done.
     zelvor::core::ProfileFile SettingsFile() const;
     void ReadStartupSettings();
     void ConnectUpdateCheck();
@@ -210,6 +212,9 @@ private:
     // Tells screen readers what the status bar now says.
     void AnnounceStatus(const QString& text);
 
+    // Writes of the settings file that need not hold up the window (the recent codes), in order.
+    std::unique_ptr<zelvor::platform::SerialWorker> settingsWriter_;
+    int settingsWriterFinaliser_ = 0;
     std::unique_ptr<Ui::TForm1> ui;
     zelvor::platform::TrayIcon* ct_ = nullptr;
     QMenu* PM = nullptr;
