@@ -100,7 +100,9 @@ void InstanceChannel::drop(QLocalSocket* socket) {
     socket->deleteLater();
 }
 
-bool InstanceChannel::SendToggle(int waitMs) {
+bool InstanceChannel::SendToggle(int waitMs) { return Send(kToggleRequest, waitMs); }
+
+bool InstanceChannel::Send(const QByteArray& request, int waitMs) {
     const QString name = InstanceChannelName();
     if (name.isEmpty()) return false;
     // A copy that has just taken the single-instance guard may not listen yet: try again
@@ -111,7 +113,7 @@ bool InstanceChannel::SendToggle(int waitMs) {
         socket.connectToServer(name);
         if (socket.waitForConnected(
                 static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, kConnectMs)))) {
-            socket.write(kToggleRequest);
+            socket.write(request);
             if (!socket.waitForBytesWritten(kWriteMs)) return false;
             // The running copy hangs up once it has the request.
             socket.waitForDisconnected(kWriteMs);

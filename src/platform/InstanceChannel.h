@@ -50,6 +50,8 @@ private:
     void take(QLocalSocket* socket);
     void drop(QLocalSocket* socket);
     void checkStillOpen();
+    // One request line to the running copy, waiting up to `waitMs` for it to listen.
+    static bool Send(const QByteArray& request, int waitMs);
 
     QLocalServer* server_ = nullptr;
     QTimer* check_ = nullptr;
