@@ -14,9 +14,11 @@
 #include "core/Version.h"
 #include "platform/ClipboardExit.h"
 #include "platform/DisplayPlatform.h"
+#include "platform/EndRequests.h"
 #include "platform/Environment.h"
 #include "platform/FileReplace.h"
 #include "platform/InstanceChannel.h"
+#include "platform/Memory.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
 
@@ -50,6 +52,7 @@ int main(int argc, char* argv[]) {
     for (std::string& argument : qtArguments) qtArgv.push_back(argument.data());
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(qtArguments.size());
+    platform::ReturnLargeBlocksAtOnce();
     QApplication application(qtArgc, qtArgv.data());
 
     platform::SingleInstanceGuard instance;
@@ -70,18 +73,37 @@ int main(int argc, char* argv[]) {
     // Hidden to the tray, the program has no window but keeps running.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TForm1 form(platform::ExecutableFolder());
+    // The channel listens before the window is built, which may take a while with many
+    // pictures: a "--toggle" sent meanwhile is taken and carried out once the window stands.
+    TForm1* built = nullptr;
+    bool toggleWaiting = false;
     platform::InstanceChannel channel;
-    QObject::connect(&channel, &platform::InstanceChannel::toggleRequested, &form,
-                     [&form] { form.ToggleFromCommand(); });
-    QObject::connect(&channel, &platform::InstanceChannel::showRequested, &form,
-                     [&form] { form.ShowFromSecondStart(); });
+    QObject::connect(&channel, &platform::InstanceChannel::toggleRequested, [&] {
+        if (built) {
+            built->ToggleFromCommand();
+        } else {
+            toggleWaiting = !toggleWaiting;
+        }
+    });
+    // A plain second start arriving while the window is still being built finds it shown
+    // (or about to be) once it stands, so nothing needs remembering for it.
+    QObject::connect(&channel, &platform::InstanceChannel::showRequested, [&] {
+        if (built) built->ShowFromSecondStart();
+    });
     channel.listen();
+
+    TForm1 form(platform::ExecutableFolder());
+    built = &form;
+    // A request to end from the system ends the program as "Закрыть" in the tray menu does.
+    platform::EndRequests endRequests;
+    QObject::connect(&endRequests, &platform::EndRequests::endRequested, &form,
+                     [&form] { form.EndRequested(); });
 
     if (mode == core::LaunchMode::Hidden) {
         form.StartHidden();
     } else {
         form.show();
     }
+    if (toggleWaiting) form.ToggleFromCommand();
     return QApplication::exec();
 }

@@ -24,7 +24,9 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ScrollBox.h"
+#include "platform/SerialWorker.h"
 #include "platform/TrayIcon.h"
 #include "platform/TrayPresence.h"
 #include "platform/WindowServices.h"
@@ -49,7 +51,13 @@ const QString kMaskHint = QStringLiteral("Символ \"*\" будет явля
 }  // namespace
 
 TForm1::TForm1(const QString& programDir, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), programDir_(programDir) {
+    : QWidget(parent),
+      settingsWriter_(std::make_unique<platform::SerialWorker>()),
+      ui(std::make_unique<Ui::TForm1>()),
+      programDir_(programDir) {
+    // Ending at once still finishes the writes handed over.
+    settingsWriterFinaliser_ =
+        platform::AddEndFinaliser([writer = settingsWriter_.get()] { writer->waitIdle(); });
     InitResources();
     platform::InstallFontSubstitutes();
     ui->setupUi(this);
@@ -99,9 +107,10 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     platform::RunGuarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { platform::RemoveEndFinaliser(settingsWriterFinaliser_); }
 
 core::ProfileFile TForm1::SettingsFile() const {
+    settingsWriter_->waitIdle();
     return core::ProfileFile(
         platform::ToFsPath(programDir_ + QString::fromLatin1(core::kSettingsFileName)));
 }
@@ -158,7 +167,9 @@ void TForm1::FormCreate() {
     Timer_obnovlenie->stop();  // 4
     categoryAdded_ = false;
     updateTempName_ = QStringLiteral("fghDg6nbx9gSA.tmp");  // 5
-    tempDir_ = platform::TempFolder();
+    // A folder of the user's own: in a temporary folder every user shares, another user could
+    // otherwise put anything at the copy's fixed name first.
+    tempDir_ = platform::PrivateTempFolder();
     ReadStartupSettings();                      // 6
     ui->animaciya->setChecked(animateSmiles_);  // 7
     ui->obnovlen->setChecked(checkUpdates_);
@@ -300,4 +311,8 @@ void TForm1::N1Click() {
     // Ending from the tray keeps the mask and the opacity, as a normal close does.
     WriteCloseSettings();
     platform::EndProgramNow();
+}
+
+void TForm1::EndRequested() {
+    platform::RunGuarded([this] { N1Click(); });
 }

@@ -37,6 +37,7 @@ class SmileCells;
 class ScrollBox;
 class FocusFrame;
 class PictureTip;
+class SerialWorker;
 class TrayIcon;
 }  // namespace zelvor::platform
 
@@ -102,6 +103,8 @@ public:
     void FormMouseDown(QWidget* area);
     void ctClick();
     void N1Click();
+    // The system asks the program to end (a logout, a closed terminal): as N1Click.
+    void EndRequested();
     void Timer_obnovlenieTimer();
     void Button_obnovClick();
     void Timer_ChekUpdateTimer();
@@ -156,9 +159,12 @@ protected:
 private:
     friend class TForm1CategoryHost;
 
+    // The settings file, once every write handed to the settings writer has been done.
     zelvor::core::ProfileFile SettingsFile() const;
     void ReadStartupSettings();
     void ConnectUpdateCheck();
+    // A worker has judged the answer it put in place as the local copy.
+    void UpdateAnswerJudged();
     void ApplyAboutTexts();
     void CreateTray();
     void RecreateSmileBox();
@@ -226,6 +232,9 @@ private:
     // Tells screen readers what the status bar now says.
     void AnnounceStatus(const QString& text);
 
+    // Writes of the settings file that need not hold up the window (the recent codes), in order.
+    std::unique_ptr<zelvor::platform::SerialWorker> settingsWriter_;
+    int settingsWriterFinaliser_ = 0;
     std::unique_ptr<Ui::TForm1> ui;
     zelvor::platform::TrayIcon* ct_ = nullptr;
     QMenu* PM = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/DesktopOpener.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Paths.h"
+#include "platform/SerialWorker.h"
 #include "platform/TrayIcon.h"
 #include "ui_Unit1.h"
 
@@ -86,19 +87,26 @@ void TForm1::FillRecentMenu() {
 
 void TForm1::RememberCopiedCode(const QString& code) {
     recentCodes_ = core::AddRecentCode(RecentCodes(), code.toStdString());
-    core::ProfileFile settings = SettingsFile();
-    try {
-        // One replacement of the file for the whole section; the settings' lines stay as they
-        // are.
-        settings.WriteTogether([&] {
-            for (const auto& [key, value] : core::RecentCodeEntries(recentCodes_)) {
-                settings.WriteString(core::kRecentSection, key, value);
+    // Written on the settings writer's thread, with the same durable replacement, so that the
+    // disk's flushes never hold up the click; every other use of the file waits for it first.
+    // (The path alone: SettingsFile() would wait for the writes still running.)
+    settingsWriter_->post(
+        [file = platform::ToFsPath(programDir_ + QString::fromLatin1(core::kSettingsFileName)),
+         entries = core::RecentCodeEntries(recentCodes_)] {
+            core::ProfileFile settings(file);
+            try {
+                // One replacement of the file for the whole section; the settings' lines stay as
+                // they are.
+                settings.WriteTogether([&] {
+                    for (const auto& [key, value] : entries) {
+                        settings.WriteString(core::kRecentSection, key, value);
+                    }
+                });
+            } catch (const std::exception&) {
+                // The list is a convenience: a folder that cannot be written keeps it for this run
+                // only, and a copy never fails or says more because of it.
             }
         });
-    } catch (const std::exception&) {
-        // The list is a convenience: a folder that cannot be written keeps it for this run
-        // only, and a copy never fails or says more because of it.
-    }
 }
 
 void TForm1::CopyRecentCode(const QString& code) { PutCodeOnClipboard(code); }

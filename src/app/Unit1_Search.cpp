@@ -17,7 +17,6 @@
 #include "core/SplitDelimited.h"
 #include "core/TextFile.h"
 #include "platform/DirectoryScan.h"
-#include "platform/GifAnimator.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Paths.h"
 #include "platform/ScrollBox.h"
@@ -26,8 +25,6 @@
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
-
-using platform::GifAnimator;
 
 namespace {
 
@@ -161,20 +158,17 @@ void TForm1::SearchTextChanged(const QString& text) {
 
     const ShowWhenDone shown = ResetSmileBox();
     searchActive_ = true;
-    searchMatches_.clear();
     smileFiles_.clear();
-    // A match that cannot be shown is left out rather than ending the list.
+    smileFiles_.reserve(static_cast<qsizetype>(matches.size()));
+    smileCells_->reserve(static_cast<int>(matches.size()));
+    // The names are matched in memory; a match's picture is read only when its cell comes
+    // near sight, so a keystroke costs the few in sight whatever the number of matches. One
+    // that cannot be shown stays an empty cell.
     for (const SmileSource& match : matches) {
-        GifAnimator::Picture picture;
-        try {
-            picture = GifAnimator::readPicture(match.folder + match.file);
-        } catch (const std::exception&) {
-            continue;
-        }
-        searchMatches_.push_back(match);
         smileFiles_.append(match.file);
-        smileCells_->append(std::move(picture), animateSmiles_);
+        smileCells_->appendUnread(match.folder + match.file, animateSmiles_);
     }
+    searchMatches_ = std::move(matches);
     if (searchMatches_.empty()) {
         // Said in the box itself, where the smileys would be.
         auto* none = new QLabel(QStringLiteral("Ничего не найдено"), JvScrollBox1_->viewport());

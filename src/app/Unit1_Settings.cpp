@@ -38,7 +38,11 @@ QString TForm1::SmileySourceAddress() { return platform::SiteBase() + QStringLit
 
 void TForm1::ConnectSettingsAndAbout() {
     colorDialog_ = std::make_unique<platform::ColorDialog>(this);
-    platform::KeepToOneLine(ui->EditMaska);
+    // A longer mask would come back cut at the next start.
+    platform::KeepToOneLine(
+        ui->EditMaska, static_cast<int>(core::kMaxProfileValueLength),
+        QStringLiteral("Маска не может быть длиннее %1 символов: более длинная не сохранится.")
+            .arg(core::kMaxProfileValueLength));
 
     connect(ui->Button_cvet, &QPushButton::clicked, this,
             [this] { platform::RunGuarded([this] { Button_cvetClick(); }); });

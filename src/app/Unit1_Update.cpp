@@ -1,6 +1,9 @@
 // The update check's side of the main window: the start-up check, the "Обновить" button and
 // the manual check's watchdog.
-#include <QFileInfo>
+#include <optional>
+#include <string_view>
+
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 
@@ -8,10 +11,11 @@
 #include "Unit1.h"
 #include "core/CategoryList.h"
 #include "core/Version.h"
+#include "platform/BoundedRead.h"
 #include "platform/Environment.h"
 #include "platform/HandlerGuard.h"
+#include "platform/HttpDownload.h"
 #include "platform/Messages.h"
-#include "platform/Paths.h"
 #include "ui_Unit1.h"
 
 namespace core = zelvor::core;
@@ -42,7 +46,8 @@ void TForm1::Button_obnovClick() {
 }
 
 void TForm1::StartUpdateCheck() {
-    UpdateCheckHost host{this, [this] { return manualCheck_; }, [this] { ShowUpToDate(); }};
+    UpdateCheckHost host{this, [this] { return manualCheck_; }, [this] { ShowUpToDate(); },
+                         [this] { UpdateAnswerJudged(); }};
     auto* worker = new TUpdateSmile(std::move(host),
                                     platform::SiteBase() + QStringLiteral("/update/update.txt"),
                                     tempDir_, updateTempName_);
@@ -57,13 +62,26 @@ void TForm1::ShowUpToDate() {
                   .arg(QString::fromLatin1(core::kProgramVersion)));
 }
 
+void TForm1::UpdateAnswerJudged() {
+    // While the watchdog waits, the copy is its to judge; otherwise nothing will look at it
+    // again, and a copy left behind would stand for the answer of a later check.
+    if (!Timer_ChekUpdate->isActive()) QFile::remove(tempDir_ + updateTempName_);
+}
+
 void TForm1::Timer_ChekUpdateTimer() {
     // The watchdog only looks at the local copy, which a worker puts in place whole once its
-    // download is over; until then it keeps looking.
+    // download is over; until then it keeps looking. What stands at the copy's name and is not
+    // an ordinary file of at most a download's size cannot be an answer: it is waited past.
+    if (tempDir_.isEmpty()) return;
     const QString copy = tempDir_ + updateTempName_;
-    if (!QFileInfo::exists(copy)) return;
+    const std::optional<QByteArray> bytes =
+        platform::ReadOrdinaryFile(copy, platform::kHttpMaxBytes);
+    if (!bytes) return;
     Timer_ChekUpdate->stop();
-    const std::vector<std::string> lines = core::ReadCategoryList(platform::ToFsPath(copy));
+    // Judged once: the next check starts from no copy.
+    QFile::remove(copy);
+    const std::vector<std::string> lines =
+        core::SplitLinesAsList(std::string_view(bytes->constData(), bytes->size()));
     if (lines.size() != 1) {
         platform::ShowSystemBox(
             this, QStringLiteral("Ошибка"),

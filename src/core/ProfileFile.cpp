@@ -14,9 +14,6 @@ namespace zelvor::core {
 
 namespace {
 
-// The profile functions hand back text through a 2048-character buffer.
-constexpr std::size_t kMaxValueLength = 2047;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 std::string_view Trim(std::string_view text) {
@@ -122,7 +119,7 @@ std::optional<std::string> ReadRawValue(const std::filesystem::path& path, std::
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
-    return std::string(value.substr(0, kMaxValueLength));
+    return std::string(value.substr(0, kMaxProfileValueLength));
 }
 
 // A value is one line of the file: a line break inside it would end the entry there and turn

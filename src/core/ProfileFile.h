@@ -1,6 +1,7 @@
 #pragma once
 // A Windows profile (INI) file in the Windows-1251 code page, read and written with the
 // semantics of the Windows profile functions.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,10 @@
 #include <string_view>
 
 namespace zelvor::core {
+
+// The longest value that reads back whole, in the file's bytes (Windows-1251): the profile
+// functions hand back text through a 2048-character buffer.
+inline constexpr std::size_t kMaxProfileValueLength = 2047;
 
 class ProfileFile {
 public:

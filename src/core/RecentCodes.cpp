@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "core/Cp1251.h"
+
 namespace zelvor::core {
 
 std::vector<std::string> AddRecentCode(std::vector<std::string> recents, const std::string& code) {
     if (code.find_first_of("\r\n") != std::string::npos) return recents;
+    if (code.size() > kMaxProfileValueLength &&
+        Utf8ToCp1251(code).size() > kMaxProfileValueLength) {
+        return recents;
+    }
     std::erase(recents, code);
     recents.insert(recents.begin(), code);
     if (recents.size() > kMaxRecentCodes) recents.resize(kMaxRecentCodes);

@@ -14,7 +14,8 @@ inline constexpr const char* kRecentSection = "Nedavnie";
 inline constexpr std::size_t kMaxRecentCodes = 12;
 
 // `code` in front; an equal code further down moves up rather than standing twice; at most
-// kMaxRecentCodes remain. A code with a line break cannot be kept in the file and is left out.
+// kMaxRecentCodes remain. A code that the file could not give back as it was is left out: one
+// with a line break, or one longer than a value that reads back whole.
 std::vector<std::string> AddRecentCode(std::vector<std::string> recents, const std::string& code);
 
 // The stored codes, newest first; keys "1".."12", empty values and gaps passed over.

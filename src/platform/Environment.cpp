@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "core/CategoryList.h"
 
@@ -41,12 +40,6 @@ QString SiteBase() {
     if (site.isEmpty()) site = QString::fromUtf8(core::BuiltInSiteBase());
     while (site.endsWith(QLatin1Char('/'))) site.chop(1);
     return site;
-}
-
-QString RuntimeFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    return WithTrailingSlash(folder);
 }
 
 }  // namespace zelvor::platform

@@ -20,7 +20,4 @@ QString TempFolder();
 // otherwise the address built in.
 QString SiteBase();
 
-// The per-user folder for run-time files such as the single-instance lock.
-QString RuntimeFolder();
-
 }  // namespace zelvor::platform

@@ -17,6 +17,10 @@ namespace zelvor::platform {
 namespace {
 
 constexpr int kMiB = 1 << 20;
+// A first frame of more pixels than this keeps its corner (see Picture::corner), of at most
+// this size: more than a cell shows, and a few kilobytes beside the megabytes of the frame.
+constexpr qint64 kCornerFromPixels = 256 * 256;
+constexpr int kCornerSide = 128;
 
 // What the block structure of a GIF says before any frame is decoded: how many frames it has
 // and how many bytes they would take decoded (each frame is decoded to the whole picture).
@@ -167,7 +171,7 @@ struct GifAnimator::Player {
 
 GifAnimator::GifAnimator(QWidget* parent) : QWidget(parent) {}
 
-GifAnimator::~GifAnimator() = default;
+GifAnimator::~GifAnimator() { dropPlayer(); }
 
 GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
     LimitDecoderAllocations();
@@ -185,14 +189,19 @@ GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
     // The first frame is decoded now: a picture that cannot be shown is reported as the panel
     // is built, not when it is scrolled into view.
     QSize size;
+    QImage corner;
     {
         Player check(bytes);
         int delay = 0;
         const QImage first = check.read(delay);
         if (first.isNull()) throw CannotShow(path, "GIF encoded data is corrupt");
         size = first.size();
+        if (qint64{size.width()} * size.height() > kCornerFromPixels) {
+            corner = first.copy(0, 0, std::min(size.width(), kCornerSide),
+                                std::min(size.height(), kCornerSide));
+        }
     }
-    return {std::move(bytes), size, layout.frames};
+    return {std::move(bytes), size, layout.frames, std::move(corner)};
 }
 
 void GifAnimator::setPicture(Picture picture) {
@@ -204,8 +213,12 @@ void GifAnimator::loadFile(const QString& path) { setPicture(readPicture(path));
 GifAnimator::State GifAnimator::takeState() {
     timer_.stop();
     dropFrames();
-    State state{{std::move(bytes_), pictureSize_, frameCount_}, frameNumber_, animate_, greyed_};
+    State state{{std::move(bytes_), pictureSize_, frameCount_, std::move(corner_)},
+                frameNumber_,
+                animate_,
+                greyed_};
     bytes_.clear();
+    corner_ = QImage();
     loaded_ = false;
     return state;
 }
@@ -215,6 +228,7 @@ void GifAnimator::setState(State state) {
     timer_.stop();
     dropFrames();
     bytes_ = std::move(state.picture.bytes);
+    corner_ = std::move(state.picture.corner);
     frameCount_ = state.picture.frameCount;
     pictureSize_ = state.picture.size;
     frameNumber_ = state.frameNumber;
@@ -259,12 +273,21 @@ void GifAnimator::applyAnimate() {
         // A picture nobody can see, or that stands still, waits where it is: the cell still
         // counts as animated.
         timer_.stop();
-        player_.reset();
+        dropPlayer();
     }
 }
 
 void GifAnimator::restoreFrame() {
     if (!loaded_ || !onScreen_) return;
+    // A large picture standing still at its first frame shows the corner kept from the check.
+    if (frameNumber_ == 0 && !corner_.isNull() && !shouldRun() &&
+        corner_.width() >= std::min(width(), pictureSize_.width()) &&
+        corner_.height() >= std::min(height(), pictureSize_.height())) {
+        frame_ = ShownPart(corner_);
+        if (greyed_) makeGreyFrame();
+        update();
+        return;
+    }
     auto player = std::make_unique<Player>(bytes_);
     QImage image;
     int delay = 0;
@@ -276,14 +299,46 @@ void GifAnimator::restoreFrame() {
     if (image.isNull()) return;  // the checked first frame always decodes again
     frameNumber_ = player->next - 1;
     delay_ = delay;
-    frame_ = QPixmap::fromImage(std::move(image));
+    frame_ = ShownPart(std::move(image));
     if (greyed_) makeGreyFrame();
-    if (shouldRun()) player_ = std::move(player);
+    if (shouldRun()) keepPlayer(std::move(player));
     update();
 }
 
-void GifAnimator::dropFrames() {
+QPixmap GifAnimator::ShownPart(QImage image) const {
+    // The cell shows its picture from the top-left corner, cut at its edges: only that part is
+    // kept, so a very large picture in sight costs the cell's pixels, not the whole frame's.
+    if (image.width() > width() || image.height() > height()) {
+        image =
+            image.copy(0, 0, std::min(image.width(), width()), std::min(image.height(), height()));
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
+namespace {
+// Decoded bytes held by the players of every cell (main thread only).
+qint64 g_playingBytes = 0;
+}  // namespace
+
+void GifAnimator::keepPlayer(std::unique_ptr<Player> player) {
+    dropPlayer();
+    // The decoder holds one frame of the whole picture: beyond the budget a cell stands at its
+    // frame instead of playing, until it next comes into sight or is set to play.
+    const qint64 cost = qint64{pictureSize_.width()} * pictureSize_.height() * 4;
+    if (g_playingBytes + cost > kPlayingBudgetBytes) return;
+    g_playingBytes += cost;
+    playerBytes_ = cost;
+    player_ = std::move(player);
+}
+
+void GifAnimator::dropPlayer() {
+    g_playingBytes -= playerBytes_;
+    playerBytes_ = 0;
     player_.reset();
+}
+
+void GifAnimator::dropFrames() {
+    dropPlayer();
     frame_ = QPixmap();
     greyFrame_ = QImage();
 }
@@ -302,12 +357,12 @@ void GifAnimator::showNextFrame() {
         image = player_->read(delay);
         if (image.isNull()) {
             timer_.stop();
-            player_.reset();
+            dropPlayer();
             return;
         }
     }
     frameNumber_ = player_->next - 1;
-    frame_ = QPixmap::fromImage(std::move(image));
+    frame_ = ShownPart(std::move(image));
     // The time spent decoding counts towards the frame's delay.
     delay_ = delay;
     timer_.start(std::max<qint64>(0, delay - decoding.elapsed()), this);
@@ -359,6 +414,12 @@ void GifAnimator::updateOpaque() {
 void GifAnimator::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     updateOpaque();
+    // Grown (a preview): the part kept so far is decoded again to the new size.
+    const QSize kept = frame_.size();
+    if (!frame_.isNull() && (kept.width() < std::min(width(), pictureSize_.width()) ||
+                             kept.height() < std::min(height(), pictureSize_.height()))) {
+        restoreFrame();
+    }
 }
 
 void GifAnimator::paintEvent(QPaintEvent*) {

@@ -5,7 +5,9 @@
 //
 // A cell keeps only its file's bytes. Frames are decoded while the cell can be seen, one at a
 // time as they are shown, and dropped when it goes out of sight: a picture out of sight costs
-// its compressed bytes, and one in sight a frame or two, whatever its frame count.
+// its compressed bytes, and one in sight a frame or two, whatever its frame count. Of a frame
+// only the part the cell shows is kept, so a very large picture costs a cell's worth of pixels
+// (while it plays, the decoder holds one frame of its own besides).
 #include <QBasicTimer>
 #include <QByteArray>
 #include <QImage>
@@ -24,12 +26,18 @@ public:
     // A picture whose frames would decode to more than this, all frames together at 4 bytes
     // a pixel of the picture's area, is refused before any frame is decoded.
     static constexpr qint64 kMaxDecodedBytes = qint64{32} << 20;
+    // The cells that play hold, all together, at most this much of their decoders' frames (a
+    // frame of the whole picture each); a cell beyond it stands still at its frame.
+    static constexpr qint64 kPlayingBudgetBytes = qint64{64} << 20;
 
     // A picture read and checked, ready for a cell.
     struct Picture {
         QByteArray bytes;
         QSize size;  // of the first frame
         int frameCount = 0;
+        // Of a large picture only: the top-left corner of its first frame, kept from the check
+        // so that a cell showing that frame still needs no second decoding of the whole frame.
+        QImage corner;
     };
 
     explicit GifAnimator(QWidget* parent = nullptr);
@@ -111,16 +119,23 @@ private:
     // sight; drops every decoded pixel when it leaves.
     void restoreFrame();
     void dropFrames();
+    // The decoder of a playing cell, counted against kPlayingBudgetBytes.
+    void keepPlayer(std::unique_ptr<Player> player);
+    void dropPlayer();
     void makeGreyFrame();
     void showNextFrame();
+    // The part of a decoded frame the cell can show at its present size.
+    QPixmap ShownPart(QImage image) const;
     void updateOpaque();
 
     QByteArray bytes_;
+    QImage corner_;  // see Picture::corner
     QSize pictureSize_;
     QSize placedSize_;  // the size the cell had when its first picture came
     int frameCount_ = 0;
     int frameNumber_ = 0;
     std::unique_ptr<Player> player_;  // the decoder, while the picture plays in sight
+    qint64 playerBytes_ = 0;          // what player_ counts against the budget
     QPixmap frame_;                   // the shown frame, while in sight
     QImage greyFrame_;                // the greyed frame, while greyed and in sight
     QBasicTimer timer_;

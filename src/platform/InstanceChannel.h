@@ -3,40 +3,69 @@
 // that "--toggle" can show or hide the running copy and a plain second start can find a copy
 // that no tray holds. Only the copy that holds the single-instance guard listens; only the
 // same user can connect; only known requests count.
+// Nobody can wear it out: it holds only a few connections at a time, gives each a short
+// time for its line, and opens itself again when it is closed or its socket file goes.
+#include <deque>
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
+class QTimer;
 
 namespace zelvor::platform {
 
 class InstanceChannel : public QObject {
     Q_OBJECT
 public:
+    // At most this many connections are open at once; a new one makes the oldest go (every
+    // open connection is one that has not yet sent its whole line).
+    static constexpr int kMaxConnections = 16;
+    // A connection that has not sent its whole line within this time is closed.
+    static constexpr int kLineTimeMs = 3000;
+    // How often the channel makes sure it still listens and its socket file is still there.
+    static constexpr int kCheckMs = 1000;
+    // How long a second start waits for a copy that is still starting to listen.
+    static constexpr int kStartWaitMs = 5000;
+
     explicit InstanceChannel(QObject* parent = nullptr);
     ~InstanceChannel() override;
 
-    // Starts listening; false when the channel cannot be opened (the program runs without it).
+    // Starts listening; false when the channel cannot be opened now (it keeps trying).
     bool listen();
+    bool isListening() const;
+    int openConnections() const { return static_cast<int>(connections_.size()); }
 
-    // From a second start: asks the running copy to show or hide itself. False when no copy
-    // answered within a short time.
-    static bool SendToggle();
+    // From a second start: asks the running copy to show or hide itself, waiting up to
+    // `waitMs` for it to listen. False when no copy took the request.
+    static bool SendToggle(int waitMs = kStartWaitMs);
     // From a plain second start: tells the running copy that the user looks for it.
-    static bool SendShow();
+    static bool SendShow(int waitMs = kStartWaitMs);
 
 signals:
     void toggleRequested();
     void showRequested();
 
 private:
+    bool open();
     void acceptConnection();
-    static bool Send(const QByteArray& request);
+    void take(QLocalSocket* socket);
+    void drop(QLocalSocket* socket);
+    void checkStillOpen();
+    // One request line to the running copy, waiting up to `waitMs` for it to listen.
+    static bool Send(const QByteArray& request, int waitMs);
 
     QLocalServer* server_ = nullptr;
+    QTimer* check_ = nullptr;
+    std::deque<QPointer<QLocalSocket>> connections_;  // oldest first
 };
 
-// Where the channel lives: one per user and login session (platform-specific).
+// Where the channel lives: one per user and login session (platform-specific); "" when there
+// is no safe place for it.
 QString InstanceChannelName();
+// Whether the channel's socket file (where it has one) is still in place.
+bool ChannelEndpointPresent(const QString& fullName);
 
 }  // namespace zelvor::platform

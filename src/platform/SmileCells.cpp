@@ -15,7 +15,13 @@ SmileCells::SmileCells(ScrollBox* box, PlaceOf placeOf, int rowPitch, MakeCell m
 
 void SmileCells::append(GifAnimator::Picture picture, bool animate) {
     const int index = count();
-    cells_.push_back({nullptr, {std::move(picture), 0, animate, false}});
+    cells_.push_back({nullptr, {std::move(picture), 0, animate, false}, {}});
+    box_->addCellExtent(place(index));
+}
+
+void SmileCells::appendUnread(const QString& path, bool animate) {
+    const int index = count();
+    cells_.push_back({nullptr, {{}, 0, animate, false}, path});
     box_->addCellExtent(place(index));
 }
 
@@ -56,6 +62,7 @@ int SmileCells::currentFrame(int index) const {
 
 void SmileCells::setPicture(int index, GifAnimator::Picture picture) {
     Cell& cell = at(index);
+    cell.unread.clear();
     if (cell.widget) {
         cell.widget->setPicture(std::move(picture));
     } else {
@@ -108,7 +115,16 @@ void SmileCells::updateWidgets(const QRect& seen) {
 void SmileCells::makeWidget(int index) {
     Cell& cell = at(index);
     GifAnimator* widget = makeCell_(index);
-    widget->setState(std::move(cell.state));
+    bool readable = true;
+    if (!cell.unread.isEmpty()) {
+        try {
+            cell.state.picture = GifAnimator::readPicture(cell.unread);
+        } catch (const std::exception&) {
+            readable = false;
+        }
+        cell.unread.clear();
+    }
+    if (readable) widget->setState(std::move(cell.state));
     cell.state = {};
     cell.widget = widget;
     withWidgets_.push_back(index);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <functional>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     // A new cell after the last one; its widget comes when the box next looks at what is in
     // sight.
     void append(GifAnimator::Picture picture, bool animate);
+    // A new cell whose picture is read from `path` only when the cell first comes near sight,
+    // so that thousands of them cost their paths until then. One that cannot be read then
+    // stays empty.
+    void appendUnread(const QString& path, bool animate);
     int count() const { return static_cast<int>(cells_.size()); }
     QRect place(int index) const { return placeOf_(index); }
     // The cell's widget while it has one (in sight or near it, or enlarged), else null.
@@ -58,6 +63,7 @@ private:
     struct Cell {
         QPointer<GifAnimator> widget;
         GifAnimator::State state;  // while there is no widget
+        QString unread;            // the picture's path, until it has been read
     };
     Cell& at(int index) { return cells_[static_cast<std::size_t>(index)]; }
     const Cell& at(int index) const { return cells_[static_cast<std::size_t>(index)]; }

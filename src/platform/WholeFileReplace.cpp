@@ -15,8 +15,10 @@ bool ReplaceFileWhole(const QString& path, const QByteArray& bytes) {
         const QString part = path + QStringLiteral(".part-") +
                              QString::number(QRandomGenerator::system()->generate64(), 16);
         QFile file(part);
-        // NewOnly fails on any existing name, a dangling link included.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // NewOnly fails on any existing name, a dangling link included. Only the user may read
+        // the file, from its creation on.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             if (file.exists()) continue;  // taken: try another name
             return false;
         }

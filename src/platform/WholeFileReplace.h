@@ -10,7 +10,7 @@ namespace zelvor::platform {
 // `path`. Whatever stood at `path` is replaced, never written through: a link planted there is
 // replaced by the file, not followed. A reader sees the old file or the whole new one, never
 // half a file and never one still open for writing. Returns false, leaving `path` as it was,
-// when any step fails. Thread-safe.
+// when any step fails. The file is readable and writable by its owner only. Thread-safe.
 bool ReplaceFileWhole(const QString& path, const QByteArray& bytes);
 
 }  // namespace zelvor::platform

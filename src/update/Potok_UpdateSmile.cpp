@@ -46,13 +46,19 @@ TUpdateSmile::TUpdateSmile(UpdateCheckHost host, QString descriptorAddress, QStr
 
 void TUpdateSmile::run() {
     // Whatever goes wrong on the worker ends it without a message.
+    bool stored = false;
     try {
-        Execute();
+        stored = DownloadToTemp(descriptorAddress_, updateTempName_);
+        if (stored) Execute();
     } catch (...) {
+    }
+    if (stored && host_.answerJudged) {
+        platform::RunOnMainThreadAndWait(context_, [this] { host_.answerJudged(); });
     }
 }
 
 bool TUpdateSmile::DownloadToTemp(const QString& address, const QString& name) {
+    if (tempDir_.isEmpty()) return false;
     const platform::HttpAnswer answer = platform::HttpGet(address, agent_);
     downloaded_ =
         answer.outcome == platform::HttpAnswer::Outcome::Complete ? answer.body : QByteArray();
@@ -60,7 +66,6 @@ bool TUpdateSmile::DownloadToTemp(const QString& address, const QString& name) {
 }
 
 void TUpdateSmile::Execute() {
-    if (!DownloadToTemp(descriptorAddress_, updateTempName_)) return;
     // The bytes this worker put in place: a check running beside it may already have replaced
     // the local copy with its own.
     const std::string line = core::FirstDescriptorLine(downloaded_.toStdString());

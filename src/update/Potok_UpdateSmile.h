@@ -19,13 +19,17 @@ struct UpdateCheckHost {
     std::function<bool()> manualCheck;
     // Main thread only: the newest-version message.
     std::function<void()> showUpToDate;
+    // Main thread only: the worker has put its answer in place as the local copy and has
+    // judged it (whatever came of it).
+    std::function<void()> answerJudged;
 };
 
 class TUpdateSmile : public QThread {
     Q_OBJECT
 public:
     // Created on the main thread, not yet started. `descriptorAddress` is the descriptor's web
-    // address; the local copy is `tempDir` (ending with "/") + `updateTempName`.
+    // address; the local copy is `tempDir` (ending with "/") + `updateTempName`. Without a
+    // `tempDir` (no safe folder for the copy) no download is made.
     TUpdateSmile(UpdateCheckHost host, QString descriptorAddress, QString tempDir,
                  QString updateTempName);
 
@@ -35,7 +39,7 @@ public:
 
     // Worker thread: one GET of `address`, stored whole as tempDir + `name`. An address that
     // cannot be read, or an answer cut short or beyond the bounds, leaves an empty copy. False
-    // when the copy cannot be written.
+    // when the copy cannot be written or there is no folder for it.
     bool DownloadToTemp(const QString& address, const QString& name);
 
 protected:

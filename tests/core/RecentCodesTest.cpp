@@ -32,6 +32,39 @@ TEST(AddRecentCode, NewestFirstNoDoublesAtMostTwelve) {
     EXPECT_EQ(AddRecentCode({"a"}, "x\ry"), Codes{"a"});
 }
 
+TEST(AddRecentCode, KeepsOnlyCodesThatReadBackWhole) {
+    // Counted in the file's bytes: a Cyrillic letter is two bytes of UTF-8 but one in the file.
+    struct Case {
+        std::string code;
+        bool kept;
+    };
+    const Case cases[] = {
+        {std::string(kMaxProfileValueLength, 'a'), true},
+        {std::string(kMaxProfileValueLength + 1, 'a'), false},
+        {[] {
+             std::string code;
+             for (std::size_t i = 0; i < kMaxProfileValueLength; ++i) code += "ж";
+             return code;
+         }(),
+         true},
+        {std::string(10 * 1024 * 1024, 'a'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code.size());
+        const Codes expected = c.kept ? Codes{c.code, "a"} : Codes{"a"};
+        EXPECT_EQ(AddRecentCode({"a"}, c.code), expected);
+    }
+
+    // What is kept comes back from the file as it was.
+    testing::TempDir dir;
+    ProfileFile file(dir / "Zelvor.ini");
+    const Codes longest = {std::string(kMaxProfileValueLength, 'b')};
+    for (const auto& [key, value] : RecentCodeEntries(longest)) {
+        file.WriteString(kRecentSection, key, value);
+    }
+    EXPECT_EQ(ReadRecentCodes(file), longest);
+}
+
 TEST(RecentCodeEntries, EveryKeyOnceWithQuotedValuesThatReadBackExactly) {
     const Codes recents = {" [img]http://h/a.gif[/img] ", "\"quoted\"", "Ёжик * <b>"};
     const auto entries = RecentCodeEntries(recents);

@@ -827,3 +827,79 @@ class DesktopTestCase(unittest.TestCase):
             return None
         print(f"\nscreenshot: {path}", file=sys.stderr)
         return path
+
+
+# --- other local users ----------------------------------------------------------------------
+
+class LocalUser:
+    """An ordinary local user made for one test with useradd (no home, no login shell);
+    remove() ends whatever still runs under it and removes it with userdel."""
+
+    def __init__(self, role):
+        import pwd
+        import secrets
+        self.name = f"zv-{role}-{secrets.token_hex(3)}"
+        subprocess.run(["/usr/sbin/useradd", "--no-create-home", "--shell", "/usr/sbin/nologin",
+                        "--user-group", self.name], check=True, capture_output=True, timeout=30)
+        entry = pwd.getpwnam(self.name)
+        self.uid, self.gid = entry.pw_uid, entry.pw_gid
+
+    def processes(self):
+        """The pids of the processes that run under this user (zombies aside)."""
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/status") as f:
+                    fields = dict(line.split(":", 1) for line in f if ":" in line)
+                if int(fields["Uid"].split()[1]) == self.uid and not fields["State"].strip().startswith("Z"):
+                    found.append(int(pid))
+            except OSError:
+                continue
+        return found
+
+    def remove(self):
+        # Only this test made the user, so everything it runs was started by this test.
+        for pid in self.processes():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        wait_until(lambda: not self.processes(), 10, f"the processes of {self.name} to end")
+        subprocess.run(["/usr/sbin/userdel", self.name], check=True, capture_output=True, timeout=30)
+
+    def chown_tree(self, top):
+        """Gives `top` and everything in it to this user."""
+        for folder, folders, files in os.walk(top):
+            os.lchown(folder, self.uid, self.gid)
+            for name in folders + files:
+                os.lchown(os.path.join(folder, name), self.uid, self.gid)
+
+
+def spawn_as(user, argv, env, nofile=None, **kwargs):
+    """Like spawn(), but the process runs as `user` (a LocalUser; None: as the test itself),
+    with at most `nofile` open files when given."""
+    def become():
+        if nofile is not None:
+            import resource
+            resource.setrlimit(resource.RLIMIT_NOFILE, (nofile, nofile))
+        if user is not None:
+            os.setgroups([])
+            os.setgid(user.gid)
+            os.setuid(user.uid)
+        # After the change of user, which clears it.
+        _die_with_parent()
+
+    kwargs.setdefault("stdin", subprocess.DEVNULL)
+    return subprocess.Popen(argv, env=env, preexec_fn=become, **kwargs)
+
+
+def resident_kb(pid):
+    """The process's resident memory (VmRSS) in KiB, or None once it is gone."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        return None
+    return None

@@ -130,7 +130,9 @@ class UpdateTestCase(harness.DesktopTestCase):
             f.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{self.opened_log}"\n')
         os.chmod(opener, stat.S_IRWXU)
         self.env["PATH"] = bin_folder + os.pathsep + self.env.get("PATH", "/usr/bin:/bin")
-        self.copy_path = os.path.join(self.env["TEMP"], COPY_NAME)
+        # The copy lives in a folder of the user's own inside the shared temporary folder.
+        self.private_folder = os.path.join(self.env["TEMP"], f"zelvor-{os.geteuid()}")
+        self.copy_path = os.path.join(self.private_folder, COPY_NAME)
 
     # the site and the opener
 
@@ -201,10 +203,6 @@ class UpdateTestCase(harness.DesktopTestCase):
         self.desktop.click((x0 + x1) // 2, (y0 + y1) // 2)
         return pressed
 
-    def copy_bytes(self):
-        with open(self.copy_path, "rb") as f:
-            return f.read()
-
 
 class NewVersionTest(UpdateTestCase):
     def test_startup_check_asks_and_yes_opens_the_download_address(self):
@@ -270,7 +268,8 @@ class ManualCheckTest(UpdateTestCase):
         self.assertEqual(self.dialog_text(box), ERROR_TEXT)
         self.keep_screenshot("-offline")
         self.answer(box, "Return")
-        self.assertEqual(self.copy_bytes(), b"")
+        # Judged, so removed: a later check starts from no copy.
+        self.assertFalse(os.path.lexists(self.copy_path))
 
         # The button is drawn disabled, and pressing it again starts nothing: no box in longer
         # than the watchdog takes to give one.
@@ -288,8 +287,8 @@ class ManualCheckTest(UpdateTestCase):
         box = self.dialog("Ошибка")
         self.assertEqual(self.dialog_text(box), ERROR_TEXT)
         self.answer(box, "Return")
-        # The page is stored as the server sent it, and compared no further.
-        self.assertEqual(self.copy_bytes(), page)
+        # The page was judged by its lines and compared no further; nothing of it is left.
+        self.assertEqual(os.listdir(self.private_folder), [])
         self.assertEqual(self.dialogs(), [])
 
     def test_endless_or_oversized_answer_ends_within_the_bounds(self):
@@ -300,10 +299,9 @@ class ManualCheckTest(UpdateTestCase):
                 program, window = self.start_with_window()
                 pressed = self.press_update(window)
                 box = self.dialog("Ошибка", timeout=TIMEOUT + 15)
-                # The cut answer is not kept: the copy is empty, nothing of it is compared.
-                self.assertEqual(self.copy_bytes(), b"")
-                self.assertEqual([n for n in os.listdir(self.env["TEMP"]) if n != COPY_NAME], [],
-                                 "a part file was left behind")
+                # The cut answer is not kept: the copy was empty and, judged, is gone; no part
+                # file was left behind.
+                self.assertEqual(os.listdir(self.private_folder), [])
                 # The program hung up well before the site's own limit and the full size.
                 wait_until(lambda: self.site.sent, 10, "the answer to end")
                 self.assertLess(time.monotonic() - pressed, self.site.limit - 10)
@@ -321,9 +319,10 @@ class StartupCheckTest(UpdateTestCase):
         body = '"1.3.4.0"|"http://127.0.0.1:1/z.zip"\r\n'.encode()
         self.serve(body)
         program, _ = self.start_with_window("obnovlenie=1\n")
-        wait_until(lambda: self.site.requests, 20, "the start-up check")
-        wait_until(lambda: os.path.exists(self.copy_path), 10, "the local copy")
-        self.assertEqual(self.copy_bytes(), body)
+        wait_until(lambda: self.site.sent, 20, "the start-up check's answer")
+        # Judged by the worker alone and removed, so it cannot stand for a later check's answer.
+        wait_until(lambda: os.path.isdir(self.private_folder) and not os.listdir(self.private_folder),
+                   10, "the judged copy to be removed")
         hold_for(lambda: not self.dialogs() and not self.opened() and program.poll() is None, 2.0,
                  "no box, nothing opened and the program running")
 

@@ -421,8 +421,11 @@ class LauncherTest(unittest.TestCase):
                 self.assertEqual(self.start_and_stop(session), os.path.join(folder, "zelvor"))
                 self.assertEqual(files_under(folder), files_under(self.template))
                 for f in files_under(self.template):
-                    self.assertEqual(read(os.path.join(folder, f)),
-                                     read(os.path.join(self.template, f)), f)
+                    expected = read(os.path.join(self.template, f))
+                    if f == "Zelvor.ini":
+                        # Ended by SIGTERM, the program wrote what its close writes.
+                        expected += b"Maska=[img]*[/img]\r\nprozra4=255\r\n"
+                    self.assertEqual(read(os.path.join(folder, f)), expected, f)
                 self.assertEqual(os.listdir(os.path.dirname(folder)), ["zelvor"])
 
                 # What the user changed is theirs; the second start runs the same copy.

@@ -1,16 +1,23 @@
 // The ways in beyond clicking: the keyboard in the smiley box, search across categories, the
 // recent codes in the tray menu and the smiley's own menu.
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QUrl>
 
 #include "UiTestSupport.h"
 #include "core/Cp1251.h"
+#include "core/TextFile.h"
 #include "platform/GifAnimator.h"
 #include "platform/ScrollBox.h"
 
@@ -223,6 +230,37 @@ private slots:
                  QStringLiteral("[img]%1s12.gif[/img]").arg(QString::fromStdString(kAddress)));
     }
 
+    void searchReadsAMatchsPictureOnlyWhenItComesIntoSight() {
+        // 90 matches (s01..s99 hold a "s" and so do none of the other category's): the
+        // pictures are read as their cells come near sight, so files that go meanwhile leave
+        // empty cells further down instead of failing the search.
+        ShownWindow shown(90);
+        auto& [env, clipboard, folder, window] = shown;
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(Child<QLineEdit>(window.get(), "SearchEdit"), QStringLiteral("s"));
+        QCOMPARE(window->SmileCount(), 90);
+        QVERIFY(Cell(window.get(), 0) && Cell(window.get(), 0)->isLoaded());
+        QVERIFY(!Cell(window.get(), 89));
+        for (int i = 1; i <= 90; ++i) {
+            QVERIFY(
+                QFile::remove(folder.path() +
+                              QStringLiteral("im/faces/s%1.gif").arg(i, 2, 10, QLatin1Char('0'))));
+        }
+
+        QWidget* box = window->SmileBox();
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box, Qt::Key_End);
+        GifAnimator* last = Cell(window.get(), 89);
+        QVERIFY(last);
+        QVERIFY(!last->isLoaded());
+        // The cells read before stay as they were; a click on an empty one still copies.
+        QVERIFY(Cell(window.get(), 0) == nullptr || Cell(window.get(), 0)->isLoaded());
+        window->CopySmileCode(89);
+        QCOMPARE(clipboard.content,
+                 QStringLiteral("[img]%1s90.gif[/img]").arg(QString::fromStdString(kAddress)));
+    }
+
     void smileMenuCopiesThePictureTheAddressOrTheCode() {
         ShownWindow shown(3);
         auto& [env, clipboard, folder, window] = shown;
@@ -286,6 +324,60 @@ private slots:
                                      QStringLiteral("Открыть папку смайлов"), QString(),
                                      QStringLiteral("Закрыть")}));
         QCOMPARE(actions.last()->objectName(), QStringLiteral("N1"));
+    }
+
+    void aCopyDoesNotWaitForTheDiskAndTheEndWaitsForTheCopy() {
+        TestEnvironment env;
+        FakeClipboard clipboard;
+        ProgramFolder folder;
+        TwoCategories(folder, 3);
+        folder.writeSettings("[Nastroyki]\r\nMaska=[b]*[/b]\r\n");
+        auto window = OpenMainWindow(folder);
+        // A disk that takes its time: every replacement waits until the test lets it go.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        int held = 0;
+        const auto previous = zelvor::core::SetFileReplacer(
+            [&](const std::filesystem::path& path, std::string_view bytes, std::error_code& error) {
+                {
+                    std::unique_lock lock(mutex);
+                    ++held;
+                    changed.notify_all();
+                    changed.wait(lock, [&] { return open; });
+                }
+                return zelvor::core::ReplaceFilePlainly(path, bytes, error);
+            });
+        const auto letGo = [&] {
+            std::lock_guard lock(mutex);
+            open = true;
+            changed.notify_all();
+        };
+        auto restore = qScopeGuard([&] {
+            letGo();
+            window.reset();
+            zelvor::core::SetFileReplacer(previous);
+        });
+
+        const QString code =
+            QStringLiteral("[b]%1s02.gif[/b]").arg(QString::fromStdString(kAddress));
+        window->CopySmileCode(1);  // returns while its write waits for the disk
+        QCOMPARE(clipboard.content, code);
+        QCOMPARE(RecentItems(window.get()), QStringList{code});
+        {
+            std::unique_lock lock(mutex);
+            QVERIFY(changed.wait_for(lock, std::chrono::seconds(10), [&] { return held == 1; }));
+        }
+        QVERIFY(!folder.settingsBytes().contains("Nedavnie"));
+
+        // Ending from the tray writes after the copy's write, and loses neither.
+        letGo();
+        QVERIFY(EndsProgram([&] { window->N1Click(); }));
+        const QByteArray written = folder.settingsBytes();
+        QVERIFY2(written.startsWith("[Nastroyki]\r\nMaska=[b]*[/b]\r\nprozra4=255\r\n"),
+                 written.constData());
+        QVERIFY2(written.contains("[Nedavnie]\r\n1=\"" + code.toUtf8() + "\"\r\n"),
+                 written.constData());
     }
 
     void recentCodesNewestFirstAtMostTwelveKeptAcrossRuns() {

@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolTip>
 
 #include "UiTestSupport.h"
 #include "platform/ColorDialog.h"
@@ -291,6 +292,48 @@ private slots:
         QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
         QCOMPARE(folder.settingsBytes(),
                  "[Nastroyki]\r\nMaska=" + expected.toUtf8() + "\r\nprozra4=255\r\n");
+    }
+
+    void aMaskLongerThanTheFileGivesBackIsRefusedWithAHint_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<QString>("typed");  // pasted when longer than one character
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a paste up to the limit") << 1 << QString(2046, QLatin1Char('a')) << true;
+        QTest::newRow("a paste one past it") << 1 << QString(2047, QLatin1Char('a')) << false;
+        QTest::newRow("a paste of 10 MB")
+            << 10 << QString(10 * 1024 * 1024, QLatin1Char('a')) << false;
+        QTest::newRow("a key at the limit") << 2047 << QStringLiteral("b") << false;
+        QTest::newRow("a key below it") << 2046 << QStringLiteral("b") << true;
+    }
+    void aMaskLongerThanTheFileGivesBackIsRefusedWithAHint() {
+        QFETCH(int, before);
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = ShownOnPage(folder, "TabSheet2");
+        auto* mask = Child<QLineEdit>(window.get(), "EditMaska");
+        const QString start(before, QLatin1Char('*'));
+        mask->setText(start);
+        mask->setFocus();
+        mask->end(false);
+        if (typed.size() == 1) {
+            QTest::keyClicks(mask, typed);
+        } else {
+            QApplication::clipboard()->setText(typed);
+            QTest::keyClick(mask, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(mask->text(), taken ? start + typed : start);
+        const QString hint = QStringLiteral(
+            "Маска не может быть длиннее 2047 символов: более длинная не сохранится.");
+        QCOMPARE(QToolTip::isVisible() && QToolTip::text() == hint, !taken);
+        QToolTip::hideText();
+
+        // What is kept is what the next start reads.
+        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
+        auto again = OpenMainWindow(folder);
+        QCOMPARE(Child<QLineEdit>(again.get(), "EditMaska")->text(), mask->text());
     }
 
     void helpOpensTheFileBesideTheProgram() {

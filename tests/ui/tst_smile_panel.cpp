@@ -547,7 +547,62 @@ private slots:
         QVERIFY2(!cell->holdsFrame(), "nothing is decoded before the cell can be seen");
         window->show();
         QTRY_VERIFY(cell->currentFrame() > 3);
+        // What the cell shows of it, and all of it once the cell is grown over its neighbours.
+        QCOMPARE(cell->shownImage().size(), QSize(51, 51));
+        cell->resize(64, 64);
         QCOMPARE(cell->shownImage().size(), QSize(64, 64));
+    }
+
+    void largeAnimatedPicturesInSightPlayOnlyWithinTheBudget() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        // Seven in the first row, each playing on a decoder frame of 16 MB: four fit the
+        // budget of 64 MB.
+        for (int i = 0; i < 7; ++i) {
+            folder.addFile("faces", QStringLiteral("s%1.gif").arg(i),
+                           QByteArray::fromStdString(MakeSolidFramesGif(2000, 2000, 2)));
+        }
+        folder.writeSettings("[Nastroyki]\r\nanimaciya=1\r\n");
+        auto window = OpenMainWindow(folder);
+        QVERIFY(env.messages.texts().isEmpty());
+        window->show();
+        const auto running = [](TForm1* shown) {
+            int n = 0;
+            for (int i = 0; i < 7; ++i) n += Cell(shown, i)->isRunning();
+            return n;
+        };
+        const int fit =
+            static_cast<int>(GifAnimator::kPlayingBudgetBytes / (qint64{2000} * 2000 * 4));
+        QTRY_COMPARE(running(window.get()), fit);
+        for (int i = 0; i < 7; ++i) {
+            QVERIFY(Cell(window.get(), i)->holdsFrame());  // the others stand at their frame
+        }
+        // The budget is given back when the cells go.
+        window.reset();
+        auto again = OpenMainWindow(folder);
+        again->show();
+        QTRY_COMPARE(running(again.get()), fit);
+    }
+
+    void aVeryLargePictureInSightKeepsOnlyWhatItsCellShows() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("a", "faces", kAddress)});
+        for (const char* name : {"a.gif", "b.gif"}) {
+            folder.addFile("faces", QString::fromLatin1(name),
+                           QByteArray::fromStdString(MakeSolidFramesGif(2800, 2800, 1)));
+        }
+        auto window = OpenMainWindow(folder);
+        QVERIFY(env.messages.texts().isEmpty());
+        window->show();
+        for (int i = 0; i < 2; ++i) {
+            GifAnimator* cell = Cell(window.get(), i);
+            QCOMPARE(cell->pictureWidth(), 2800);
+            QTRY_VERIFY(cell->holdsFrame());
+            // 51 x 51 pixels held, not the 31 MB of the whole frame.
+            QCOMPARE(cell->shownImage().size(), QSize(51, 51));
+        }
     }
 
     void scrolledPicturesShowTheirHeldFrameAtOnce() {

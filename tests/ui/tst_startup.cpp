@@ -1,4 +1,6 @@
 // The main window's start-up, settings, closing and tray behaviour.
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -350,9 +352,15 @@ private slots:
         TestEnvironment env;
         ProgramFolder folder;
         OneCategory(folder);
+        // The system's temporary folder, in a place of the test's own.
+        QTemporaryDir system;
+        const QByteArray savedTmpDir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", system.path().toUtf8());
         qunsetenv("TEMP");
         auto window = OpenMainWindow(folder);
-        QCOMPARE(window->TempDir(), QDir::tempPath() + QLatin1Char('/'));
+        qputenv("TMPDIR", savedTmpDir);
+        QCOMPARE(window->TempDir(),
+                 system.path() + QStringLiteral("/zelvor-%1/").arg(QString::number(::geteuid())));
     }
 
     void startupStateAndAboutTexts() {
@@ -366,7 +374,9 @@ private slots:
         QVERIFY(Child<QCheckBox>(window.get(), "animaciya")->isChecked());
         QVERIFY(Child<QCheckBox>(window.get(), "obnovlen")->isChecked());
         QCOMPARE(window->UpdateTempName(), QStringLiteral("fghDg6nbx9gSA.tmp"));
-        QCOMPARE(window->TempDir(), qEnvironmentVariable("TEMP") + QLatin1Char('/'));
+        // The user's own folder inside "TEMP".
+        QCOMPARE(window->TempDir(),
+                 qEnvironmentVariable("TEMP") + QStringLiteral("/zelvor-%1/").arg(::geteuid()));
         QVERIFY(!window->CategoryAdded());
         auto* updateTimer = Child<QTimer>(window.get(), "Timer_obnovlenie");
         QVERIFY(updateTimer->isActive());

@@ -1,5 +1,8 @@
 // The update check: the start-up and manual checks, the worker's answers to what the site
 // says, the watchdog, and the local copy's safety in a shared temporary folder.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -139,7 +142,8 @@ private slots:
         QCOMPARE(f.site.requests[0].second,
                  QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         QVERIFY(f.presenter.shown.empty());  // silent when nothing is new
-        QCOMPARE(ReadAll(f.copyPath()), QByteArray("1.3.4.0|http://127.0.0.1/z.zip\r\n"));
+        // Judged, and so not left behind to stand for a later check's answer.
+        QVERIFY(!QFileInfo::exists(f.copyPath()));
     }
 
     void buttonStartsAManualCheckWithItsWatchdogAndDisablesItself() {
@@ -209,7 +213,7 @@ private slots:
         f.presenter.answerYes = yes;
         if (manual) {
             f.window->Button_obnovClick();
-            f.stopWatchdog();
+            f.holdWatchdog();
         } else {
             f.window->Timer_obnovlenieTimer();
         }
@@ -227,7 +231,15 @@ private slots:
             }
         }
         QCOMPARE(f.opener.opened, opened);
-        QCOMPARE(ReadAll(f.copyPath()), body);  // stored as the server sent it
+        if (manual) {
+            // Stored as the server sent it, for the watchdog, and for nobody else to read.
+            QCOMPARE(ReadAll(f.copyPath()), body);
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(f.copyPath()).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t{0600});
+        } else {
+            QVERIFY(!QFileInfo::exists(f.copyPath()));
+        }
     }
 
     void aDownloadAddressNothingOpensIsNamed() {
@@ -250,12 +262,13 @@ private slots:
             WriteAll(f.copyPath(), "1.3.4.0|x\r\n");  // left by an earlier run
             f.site.answers = {{outcome, {}}};
             f.window->Button_obnovClick();
-            f.stopWatchdog();
+            f.holdWatchdog();
             f.waitForWorker();
             QCOMPARE(ReadAll(f.copyPath()), QByteArray());
             QVERIFY(f.presenter.shown.empty());
             f.window->Timer_ChekUpdateTimer();
             QCOMPARE(f.presenter.texts(), QStringList{kErrorText});
+            QVERIFY(!QFileInfo::exists(f.copyPath()));
         }
     }
 
@@ -283,7 +296,7 @@ private slots:
         f.presenter.answerYes = true;
         f.site.hold();
         f.window->Button_obnovClick();
-        f.stopWatchdog();
+        f.holdWatchdog();
         QPointer<QThread> first = f.window->LastUpdateWorker();
         QTRY_COMPARE(f.site.requestCount(), std::size_t{1});
         f.site.release();
@@ -298,23 +311,34 @@ private slots:
     }
 
     void watchdogLooksAtTheLocalCopy_data() {
-        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("copy");
         QTest::addColumn<bool>("keepsLooking");
         QTest::addColumn<bool>("error");
-        QTest::newRow("missing") << false << QByteArray() << true << false;
-        QTest::newRow("one line") << true << QByteArray("1.3.4.0|x") << false << false;
+        QTest::newRow("missing") << "none" << QByteArray() << true << false;
+        QTest::newRow("one line") << "file" << QByteArray("1.3.4.0|x") << false << false;
         QTest::newRow("one line and its end")
-            << true << QByteArray("1.3.4.0|x\r\n") << false << false;
-        QTest::newRow("one line of anything") << true << QByteArray("Not Found") << false << false;
-        QTest::newRow("empty") << true << QByteArray() << false << true;
-        QTest::newRow("two lines") << true << QByteArray("1.3.4.0|x\r\n\r\n") << false << true;
+            << "file" << QByteArray("1.3.4.0|x\r\n") << false << false;
+        QTest::newRow("one line of anything")
+            << "file" << QByteArray("Not Found") << false << false;
+        QTest::newRow("empty") << "file" << QByteArray() << false << true;
+        QTest::newRow("two lines") << "file" << QByteArray("1.3.4.0|x\r\n\r\n") << false << true;
         QTest::newRow("error page")
-            << true << QByteArray("<html>\n<body>404</body>\n</html>") << false << true;
+            << "file" << QByteArray("<html>\n<body>404</body>\n</html>") << false << true;
+        // No download is longer, so nothing longer is an answer.
+        QTest::newRow("one line of 64 KiB")
+            << "file" << QByteArray(64 * 1024, 'a') << false << false;
+        QTest::newRow("longer than a download")
+            << "file" << QByteArray(64 * 1024 + 1, 'a') << true << false;
+        // Never read: opening a pipe would wait for a writer, a device would never end.
+        QTest::newRow("pipe") << "fifo" << QByteArray() << true << false;
+        QTest::newRow("link to a device") << "link" << QByteArray("/dev/zero") << true << false;
+        QTest::newRow("link to one line") << "link" << QByteArray("line.txt") << true << false;
+        QTest::newRow("folder") << "folder" << QByteArray() << true << false;
     }
 
     void watchdogLooksAtTheLocalCopy() {
-        QFETCH(bool, exists);
+        QFETCH(QString, kind);
         QFETCH(QByteArray, copy);
         QFETCH(bool, keepsLooking);
         QFETCH(bool, error);
@@ -322,9 +346,19 @@ private slots:
         Fixture f;
         auto* watchdog = Child<QTimer>(f.window.get(), "Timer_ChekUpdate");
         watchdog->start(3000);
-        if (exists) WriteAll(f.copyPath(), copy);
+        const QByteArray path = QFile::encodeName(f.copyPath());
+        if (kind == QLatin1String("file")) WriteAll(f.copyPath(), copy);
+        if (kind == QLatin1String("fifo")) QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        if (kind == QLatin1String("folder")) QVERIFY(QDir().mkdir(f.copyPath()));
+        if (kind == QLatin1String("link")) {
+            WriteAll(f.window->TempDir() + QStringLiteral("line.txt"), "1.3.4.0|x");
+            QCOMPARE(::symlink(copy.constData(), path.constData()), 0);
+        }
         f.window->Timer_ChekUpdateTimer();
         QCOMPARE(watchdog->isActive(), keepsLooking);
+        // A copy that was judged is removed; what was waited past stays as it was.
+        QCOMPARE(QFileInfo(f.copyPath()).exists() || QFileInfo(f.copyPath()).isSymLink(),
+                 kind != QLatin1String("none") && keepsLooking);
         QCOMPARE(f.presenter.texts(), error ? QStringList{kErrorText} : QStringList{});
         if (error) {
             const MessageRequest& box = f.presenter.shown[0];
@@ -342,7 +376,8 @@ private slots:
         WriteAll(victim, "keep me");
         QVERIFY(QFile::link(victim, f.copyPath()));
         f.site.answers = {Complete("1.3.4.0|x")};
-        f.window->Timer_obnovlenieTimer();
+        f.window->Button_obnovClick();
+        f.holdWatchdog();
         f.waitForWorker();
         QCOMPARE(ReadAll(victim), QByteArray("keep me"));
         QVERIFY(!QFileInfo(f.copyPath()).isSymLink());
@@ -382,6 +417,8 @@ private:
         }
         // The tests look with the watchdog themselves, when they choose to.
         void stopWatchdog() { Child<QTimer>(window.get(), "Timer_ChekUpdate")->stop(); }
+        // The watchdog stays on, so the copy is left for it, but does not look by itself.
+        void holdWatchdog() { Child<QTimer>(window.get(), "Timer_ChekUpdate")->start(3600000); }
         QString copyPath() const { return window->TempDir() + window->UpdateTempName(); }
         void waitForWorker() {
             QVERIFY(window->LastUpdateWorker());

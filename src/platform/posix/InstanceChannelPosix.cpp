@@ -1,10 +1,21 @@
-#include "platform/Environment.h"
+#include <sys/stat.h>
+
+#include <QFile>
+
 #include "platform/InstanceChannel.h"
+#include "platform/PrivateFolder.h"
 
 namespace zelvor::platform {
 
-// A socket file in the user's own run-time folder, beside the single-instance lock, rather
-// than in the shared temporary folder where another user could take the name first.
-QString InstanceChannelName() { return RuntimeFolder() + QStringLiteral("q7t2-smp-instance.sock"); }
+// A socket file beside the single-instance lock, in a folder only the user can write.
+QString InstanceChannelName() {
+    const QString folder = InstanceFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("q7t2-smp-instance.sock");
+}
+
+bool ChannelEndpointPresent(const QString& fullName) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(fullName).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
 
 }  // namespace zelvor::platform

@@ -1,27 +1,35 @@
+#include <memory>
+
 #include <QLockFile>
 
-#include "platform/Environment.h"
+#include "platform/PrivateFolder.h"
 #include "platform/SingleInstance.h"
 
 namespace zelvor::platform {
 
-// The lock file lives in the user's run-time folder, one per login session. Its name is a
-// fixed identifier shared by every copy of the program.
+// The lock file lives in a folder that only the user can write (see InstanceFolder), so no
+// other user can plant a lock that keeps the program from starting. Its name is a fixed
+// identifier shared by every copy of the program.
 struct SingleInstanceGuard::State {
-    QLockFile lock{RuntimeFolder() + QStringLiteral("q7t2-smp-instance.lock")};
+    std::unique_ptr<QLockFile> lock;
 };
 
 SingleInstanceGuard::SingleInstanceGuard() : state_(std::make_unique<State>()) {
+    const QString folder = InstanceFolder();
+    if (folder.isEmpty()) return;
+    state_->lock = std::make_unique<QLockFile>(folder + QStringLiteral("q7t2-smp-instance.lock"));
     // Only a lock whose owner is no longer running is stale; age alone never frees it.
-    state_->lock.setStaleLockTime(0);
+    state_->lock->setStaleLockTime(0);
 }
 
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 
 bool SingleInstanceGuard::acquire() {
-    if (state_->lock.tryLock(0)) return true;
+    // Without a safe folder there is no guard, and the program runs.
+    if (!state_->lock) return true;
+    if (state_->lock->tryLock(0)) return true;
     // Another copy holds it; any other failure (no permission, no folder) lets the program run.
-    return state_->lock.error() != QLockFile::LockFailedError;
+    return state_->lock->error() != QLockFile::LockFailedError;
 }
 
 }  // namespace zelvor::platform

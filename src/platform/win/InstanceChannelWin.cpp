@@ -12,4 +12,7 @@ QString InstanceChannelName() {
     return QStringLiteral("q7t2-smp-instance-%1").arg(session);
 }
 
+// A pipe has no file that could be removed under the server.
+bool ChannelEndpointPresent(const QString&) { return true; }
+
 }  // namespace zelvor::platform
