@@ -23,6 +23,7 @@ if len(sys.argv) < 2:
 os.environ["ZELVOR_PROGRAM"] = os.path.abspath(sys.argv[1])
 os.environ.setdefault("ZELVOR_E2E_ARTIFACTS", "/tmp/zelvor-hostile-probe")
 
+import gif  # noqa: E402
 import harness  # noqa: E402
 import test_hostile  # noqa: E402
 import test_update  # noqa: E402
@@ -141,7 +142,7 @@ class ChannelProbe(Probes, test_hostile.FloodTest):
         tries = 5
         folder = os.path.join(self.program_dir, "im", "many")
         os.makedirs(folder)
-        picture = harness.gif.smiley((200, 120, 40))
+        picture = gif.smiley((200, 120, 40))
         for i in range(20000):
             with open(os.path.join(folder, f"m{i:05d}.gif"), "wb") as f:
                 f.write(picture)
@@ -167,7 +168,7 @@ class ChannelProbe(Probes, test_hostile.FloodTest):
     def test_big_pictures(self):
         folder = os.path.join(self.program_dir, "im", "big")
         os.makedirs(folder)
-        picture = harness.gif.encode(2800, 2800, [(200, 40, 40), (0, 0, 0)], [bytes(2800 * 2800)])
+        picture = gif.encode(2800, 2800, [(200, 40, 40), (0, 0, 0)], [bytes(2800 * 2800)])
         for i in range(100):
             with open(os.path.join(folder, f"b{i:03d}.gif"), "wb") as f:
                 f.write(picture)

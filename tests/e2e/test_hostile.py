@@ -15,6 +15,7 @@ import subprocess
 import time
 import unittest
 
+import gif
 import harness
 import test_update
 from harness import wait_until
@@ -225,7 +226,7 @@ class FloodTest(HostileTestCase):
     def test_a_toggle_early_in_a_long_start_is_served(self):
         folder = os.path.join(self.program_dir, "im", "many")
         os.makedirs(folder)
-        picture = harness.gif.smiley((200, 120, 40))
+        picture = gif.smiley((200, 120, 40))
         for i in range(20000):
             with open(os.path.join(folder, f"m{i:05d}.gif"), "wb") as f:
                 f.write(picture)
@@ -247,7 +248,7 @@ class LargePicturesTest(HostileTestCase):
         folder = os.path.join(self.program_dir, "im", "big")
         os.makedirs(folder)
         # One frame of 2800 x 2800 each: 31 MB decoded, a few kilobytes on disk.
-        picture = harness.gif.encode(2800, 2800, [(200, 40, 40), (0, 0, 0)], [bytes(2800 * 2800)])
+        picture = gif.encode(2800, 2800, [(200, 40, 40), (0, 0, 0)], [bytes(2800 * 2800)])
         for i in range(100):
             with open(os.path.join(folder, f"b{i:03d}.gif"), "wb") as f:
                 f.write(picture)
