@@ -92,12 +92,16 @@ int main(int argc, char* argv[]) {
     });
     channel.listen();
 
+    // A request to end from the system ends the program as "Закрыть" in the tray menu does.
+    // It is taken from here on: one that comes while the window is being built is carried out
+    // as soon as the event loop runs, when the window stands.
+    platform::EndRequests endRequests;
+    QObject::connect(&endRequests, &platform::EndRequests::endRequested, [&] {
+        if (built) built->EndRequested();
+    });
+
     TForm1 form(platform::ExecutableFolder());
     built = &form;
-    // A request to end from the system ends the program as "Закрыть" in the tray menu does.
-    platform::EndRequests endRequests;
-    QObject::connect(&endRequests, &platform::EndRequests::endRequested, &form,
-                     [&form] { form.EndRequested(); });
 
     if (mode == core::LaunchMode::Hidden) {
         form.StartHidden();

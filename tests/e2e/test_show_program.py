@@ -26,9 +26,13 @@ class ShowProgramTest(unittest.TestCase):
         scratch = tempfile.mkdtemp(prefix="zelvor-show-test-")
         self.addCleanup(shutil.rmtree, scratch, True)
         shot = os.path.join(scratch, "window.png")
+        # The program writes its settings and recent codes in its own folder: it runs from a copy,
+        # so the build's folder (which the package is made from) stays as the build made it.
+        program_dir = os.path.join(scratch, "Zelvor")
+        shutil.copytree(PROGRAM_DIR, program_dir, symlinks=True)
         # PIL (python3-pil) is only on the test machines: the run command must not need it.
         code = ("import runpy, sys; sys.modules['PIL'] = None; "
-                f"sys.argv = ['show_program.py', {PROGRAM_DIR!r}, {shot!r}]; "
+                f"sys.argv = ['show_program.py', {program_dir!r}, {shot!r}]; "
                 f"runpy.run_path({SCRIPT!r}, run_name='__main__')")
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         result = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True,
@@ -36,9 +40,9 @@ class ShowProgramTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
         # The first smiley of the folder's first category, with the default mask.
-        with open(os.path.join(PROGRAM_DIR, "spisok.txt"), "rb") as f:
+        with open(os.path.join(program_dir, "spisok.txt"), "rb") as f:
             _, folder, address = [field.strip('"') for field in f.read().decode("cp1251").splitlines()[0].split("|")]
-        pictures = [n for n in os.listdir(os.path.join(PROGRAM_DIR, "im", folder))
+        pictures = [n for n in os.listdir(os.path.join(program_dir, "im", folder))
                     if n.lower().endswith(".gif") and not n.startswith(".")]
         first = min(pictures, key=natural_key)
         self.assertIn(f"Clipboard after a click on the first smiley: [img]{address}{first}[/img]\n", result.stdout)
