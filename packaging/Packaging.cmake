@@ -78,6 +78,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 # The dependencies are those of the libraries the executable links, as dpkg-shlibdeps
 # finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The help, the links and the folders open through xdg-open, and the help viewer is looked up
+# with xdg-mime; without them the program says what it could not open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 
 if(UNIX AND NOT APPLE)
   # What a Debian package documents: the licence in the machine-readable copyright format, the
