@@ -102,7 +102,7 @@ QByteArray ReadGif(const QString& path) {
     const auto tooLarge = [&path](qint64 size) {
         return core::Error(QStringLiteral("File \"%1\" is too large for a smiley: %2 bytes, at "
                                           "most %3 MB are read")
-                               .arg(path)
+                               .arg(QDir::toNativeSeparators(path))
                                .arg(size)
                                .arg(GifAnimator::kMaxFileBytes / kMiB)
                                .toStdString());
@@ -180,7 +180,7 @@ GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
     if (layout.decodedBytes > kMaxDecodedBytes) {
         throw core::Error(QStringLiteral("Picture \"%1\" is too large for a smiley: its frames "
                                          "of %2 x %3 would take more than %4 MB decoded")
-                              .arg(path)
+                              .arg(QDir::toNativeSeparators(path))
                               .arg(layout.width)
                               .arg(layout.height)
                               .arg(kMaxDecodedBytes / kMiB)

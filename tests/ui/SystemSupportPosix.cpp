@@ -4,6 +4,8 @@
 #include <QFile>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <system_error>
@@ -20,6 +22,31 @@ bool TurnAutostartOnForTest(const TestEnvironment& env) {
     if (!entry.open(QIODevice::WriteOnly)) return false;
     entry.write("[Desktop Entry]\nType=Application\nExec=\"/a/zelvor\" /startup\n");
     return true;
+}
+
+QByteArray SystemTempVariable() { return QByteArrayLiteral("TMPDIR"); }
+
+QString ProgramTempFolderIn(const QString& temp) {
+    return temp + QStringLiteral("/zelvor-%1/").arg(::geteuid());
+}
+
+bool OnlyTheOwnerMayOpen(const QString& file) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(file).constData(), &info) != 0) return false;
+    return S_ISREG(info.st_mode) && (info.st_mode & 0777) == 0600;
+}
+
+bool SpecialFilesPossible() { return true; }
+
+void MakeNamedPipe(const QString& path) {
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0) qFatal("cannot make a pipe");
+}
+
+void MakeSymbolicLink(const QByteArray& target, const QString& path) {
+    // As given: a relative target stays relative to the link's folder.
+    if (::symlink(target.constData(), QFile::encodeName(path).constData()) != 0) {
+        qFatal("cannot make a symbolic link");
+    }
 }
 
 bool FileWritesFail::Possible() { return true; }

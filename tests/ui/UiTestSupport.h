@@ -94,6 +94,22 @@ private:
     void (*savedHandler_)(int) = nullptr;
 };
 
+// The variable that names the system's own temporary folder, the one used without "TEMP".
+QByteArray SystemTempVariable();
+
+// Where the program keeps its temporary files when its temporary folder is `temp`: where that
+// folder is shared by every user, a folder of the user's own inside it.
+QString ProgramTempFolderIn(const QString& temp);
+
+// Whether `file` is a file that only its owner may read or write.
+bool OnlyTheOwnerMayOpen(const QString& file);
+
+// Named pipes and symbolic links that any user can make, where the system has them; a test
+// that needs them leaves its cases out elsewhere.
+bool SpecialFilesPossible();
+void MakeNamedPipe(const QString& path);
+void MakeSymbolicLink(const QByteArray& target, const QString& path);
+
 class FakeClipboard : public platform::ClipboardAccess {
 public:
     FakeClipboard();

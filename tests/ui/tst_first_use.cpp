@@ -126,8 +126,10 @@ class FirstUseTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        // As the program does at its start: the toolkit's texts in Russian.
-        QVERIFY(zelvor::platform::InstallToolkitTranslation(QString()));
+        // As the program does at its start: the toolkit's texts in Russian, from the program
+        // folder.
+        QVERIFY(zelvor::platform::InstallToolkitTranslation(
+            qEnvironmentVariable("ZELVOR_PROGRAM_DIR") + QLatin1Char('/')));
     }
     void init() { FailOnUnexpectedWarnings(); }
 
@@ -166,12 +168,14 @@ private slots:
         QCOMPARE(opener.opened.size(), size_t{1});
         QCOMPARE(s.env.messages.texts(),
                  QStringList{QStringLiteral("Файл помощи \"%1\" не найден.")
-                                 .arg(s.folder.file(QStringLiteral("Help.chm")))});
+                                 .arg(QDir::toNativeSeparators(
+                                     s.folder.file(QStringLiteral("Help.chm"))))});
     }
 
     void whatCannotBeOpenedIsNamed_data() {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("target");  // %1: the program folder
+        QTest::addColumn<QString>(
+            "target");  // %1: the program folder; files as the system writes them
         QTest::newRow("help") << "help"
                               << "%1Help.chm";
         QTest::newRow("site link") << "Label16"
@@ -210,7 +214,10 @@ private slots:
             QTRY_COMPARE(opener.opened.size(), size_t{1});
         }
         QCOMPARE(opener.opened.size(), size_t{1});
-        const QString shown = QString(target).replace(QStringLiteral("%1"), s.folder.path());
+        const QString shown = target.startsWith(QStringLiteral("%1"))
+                                  ? QDir::toNativeSeparators(QString(target).replace(
+                                        QStringLiteral("%1"), s.folder.path()))
+                                  : target;
         QCOMPARE(s.env.messages.texts(),
                  QStringList{QStringLiteral("Не удалось открыть \"%1\".").arg(shown)});
         QCOMPARE(s.env.messages.shown[0].kind, zelvor::platform::MessageKind::Error);

@@ -1,5 +1,6 @@
 // Reading a folder's pictures on several threads: every picture before the first one that
 // cannot be shown, in order, and that one's message, however the threads meet them.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,7 +18,7 @@ private slots:
         QTest::addColumn<int>("threads");
         QTest::addColumn<QList<int>>("broken");  // first a corrupt frame, then a wrong header
         QTest::addColumn<int>("read");
-        QTest::addColumn<QString>("message");  // %1: the folder
+        QTest::addColumn<QString>("message");  // %1: the folder, as the system writes it
         const QString corrupt =
             QStringLiteral("Cannot show picture \"%1p030.gif\". GIF encoded data is corrupt");
         const QString unknown =
@@ -66,9 +67,10 @@ private slots:
                 QCOMPARE(batch.pictures[static_cast<std::size_t>(i)].size,
                          QSize(1 + i % 50, 1 + i / 50));
             }
-            QCOMPARE(
-                QString::fromStdString(batch.error.value_or(std::string())),
-                QString(message).replace(QStringLiteral("%1"), folder.path() + QLatin1Char('/')));
+            QCOMPARE(QString::fromStdString(batch.error.value_or(std::string())),
+                     QString(message).replace(
+                         QStringLiteral("%1"),
+                         QDir::toNativeSeparators(folder.path() + QLatin1Char('/'))));
         }
     }
 

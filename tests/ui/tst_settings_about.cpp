@@ -328,7 +328,9 @@ private slots:
         const QString hint = QStringLiteral(
             "Маска не может быть длиннее 2047 символов: более длинная не сохранится.");
         QCOMPARE(QToolTip::isVisible() && QToolTip::text() == hint, !taken);
+        // The tip goes after a delay; the next case must not see this one's.
         QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
 
         // What is kept is what the next start reads.
         QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));

@@ -423,7 +423,7 @@ private slots:
     void brokenGifStopsTheBuildingAtItsCell_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("growTo");    // > 0: the file is then made this long (sparse)
-        QTest::addColumn<QString>("message");  // %1: the file's path
+        QTest::addColumn<QString>("message");  // %1: the file's path, as the system writes it
         QTest::newRow("not a GIF")
             << QByteArray("PNG and more") << qint64(0)
             << QStringLiteral("Cannot show picture \"%1\". Unknown GIF version.");
@@ -464,8 +464,9 @@ private slots:
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
         QCOMPARE(env.messages.texts(),
-                 QStringList{message.replace(QStringLiteral("%1"),
-                                             folder.path() + QStringLiteral("im/faces/a3.gif"))});
+                 QStringList{message.replace(
+                     QStringLiteral("%1"),
+                     QDir::toNativeSeparators(folder.file(QStringLiteral("im/faces/a3.gif"))))});
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
         QCOMPARE(window->SmileCount(), 4);
         QCOMPARE(window->SmileCells()->count(), 2);
@@ -494,7 +495,8 @@ private slots:
         QCOMPARE(
             env.messages.texts(),
             QStringList{QStringLiteral("Cannot show picture \"%1\". GIF encoded data is corrupt.")
-                            .arg(folder.file(QStringLiteral("im/faces/p120.gif")))});
+                            .arg(QDir::toNativeSeparators(
+                                folder.file(QStringLiteral("im/faces/p120.gif"))))});
         QCOMPARE(window->SmileCount(), 150);
         QCOMPARE(window->SmileCells()->count(), 120);
         window->show();
@@ -518,7 +520,8 @@ private slots:
         QVERIFY(window);
         QCOMPARE(env.messages.texts(),
                  QStringList{QStringLiteral("Cannot show picture \"%1\". Unknown GIF version.")
-                                 .arg(folder.file(QStringLiteral("im/faces/a1.gif")))});
+                                 .arg(QDir::toNativeSeparators(
+                                     folder.file(QStringLiteral("im/faces/a1.gif"))))});
         QCOMPARE(window->SmileCount(), 3);
         QCOMPARE(window->SmileCells()->count(), 0);
         QVERIFY(!Cell(window.get(), 0));

@@ -1,6 +1,4 @@
 // The main window's start-up, settings, closing and tray behaviour.
-#include <unistd.h>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -354,13 +352,18 @@ private slots:
         OneCategory(folder);
         // The system's temporary folder, in a place of the test's own.
         QTemporaryDir system;
-        const QByteArray savedTmpDir = qgetenv("TMPDIR");
-        qputenv("TMPDIR", system.path().toUtf8());
+        const QByteArray variable = SystemTempVariable();
+        const bool wasSet = qEnvironmentVariableIsSet(variable.constData());
+        const QByteArray saved = qgetenv(variable.constData());
+        qputenv(variable.constData(), QDir::toNativeSeparators(system.path()).toUtf8());
         qunsetenv("TEMP");
         auto window = OpenMainWindow(folder);
-        qputenv("TMPDIR", savedTmpDir);
-        QCOMPARE(window->TempDir(),
-                 system.path() + QStringLiteral("/zelvor-%1/").arg(QString::number(::geteuid())));
+        if (wasSet) {
+            qputenv(variable.constData(), saved);
+        } else {
+            qunsetenv(variable.constData());
+        }
+        QCOMPARE(window->TempDir(), ProgramTempFolderIn(system.path()));
     }
 
     void startupStateAndAboutTexts() {
@@ -375,8 +378,7 @@ private slots:
         QVERIFY(Child<QCheckBox>(window.get(), "obnovlen")->isChecked());
         QCOMPARE(window->UpdateTempName(), QStringLiteral("fghDg6nbx9gSA.tmp"));
         // The user's own folder inside "TEMP".
-        QCOMPARE(window->TempDir(),
-                 qEnvironmentVariable("TEMP") + QStringLiteral("/zelvor-%1/").arg(::geteuid()));
+        QCOMPARE(window->TempDir(), ProgramTempFolderIn(qEnvironmentVariable("TEMP")));
         QVERIFY(!window->CategoryAdded());
         auto* updateTimer = Child<QTimer>(window.get(), "Timer_obnovlenie");
         QVERIFY(updateTimer->isActive());

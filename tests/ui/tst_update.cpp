@@ -1,8 +1,5 @@
 // The update check: the start-up and manual checks, the worker's answers to what the site
 // says, the watchdog, and the local copy's safety in a shared temporary folder.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <condition_variable>
 #include <mutex>
 
@@ -234,9 +231,7 @@ private slots:
         if (manual) {
             // Stored as the server sent it, for the watchdog, and for nobody else to read.
             QCOMPARE(ReadAll(f.copyPath()), body);
-            struct stat info {};
-            QCOMPARE(::stat(QFile::encodeName(f.copyPath()).constData(), &info), 0);
-            QCOMPARE(info.st_mode & 0777, mode_t{0600});
+            QVERIFY(OnlyTheOwnerMayOpen(f.copyPath()));
         } else {
             QVERIFY(!QFileInfo::exists(f.copyPath()));
         }
@@ -330,11 +325,12 @@ private slots:
             << "file" << QByteArray(64 * 1024, 'a') << false << false;
         QTest::newRow("longer than a download")
             << "file" << QByteArray(64 * 1024 + 1, 'a') << true << false;
+        QTest::newRow("folder") << "folder" << QByteArray() << true << false;
+        if (!SpecialFilesPossible()) return;
         // Never read: opening a pipe would wait for a writer, a device would never end.
         QTest::newRow("pipe") << "fifo" << QByteArray() << true << false;
         QTest::newRow("link to a device") << "link" << QByteArray("/dev/zero") << true << false;
         QTest::newRow("link to one line") << "link" << QByteArray("line.txt") << true << false;
-        QTest::newRow("folder") << "folder" << QByteArray() << true << false;
     }
 
     void watchdogLooksAtTheLocalCopy() {
@@ -346,13 +342,12 @@ private slots:
         Fixture f;
         auto* watchdog = Child<QTimer>(f.window.get(), "Timer_ChekUpdate");
         watchdog->start(3000);
-        const QByteArray path = QFile::encodeName(f.copyPath());
         if (kind == QLatin1String("file")) WriteAll(f.copyPath(), copy);
-        if (kind == QLatin1String("fifo")) QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        if (kind == QLatin1String("fifo")) MakeNamedPipe(f.copyPath());
         if (kind == QLatin1String("folder")) QVERIFY(QDir().mkdir(f.copyPath()));
         if (kind == QLatin1String("link")) {
             WriteAll(f.window->TempDir() + QStringLiteral("line.txt"), "1.3.4.0|x");
-            QCOMPARE(::symlink(copy.constData(), path.constData()), 0);
+            MakeSymbolicLink(copy, f.copyPath());
         }
         f.window->Timer_ChekUpdateTimer();
         QCOMPARE(watchdog->isActive(), keepsLooking);

@@ -47,7 +47,7 @@ class WindowsZipTest(unittest.TestCase):
         self.assertEqual(self.tops, {os.path.basename(ZIP)[:-len(".zip")]})
         for name in ("Zelvor.exe", "Help.chm", "spisok.txt", "Zelvor.ini", "Qt6Core.dll", "Qt6Gui.dll",
                      "Qt6Widgets.dll", "Qt6Network.dll", "libstdc++-6.dll", "libgcc_s_seh-1.dll",
-                     "libwinpthread-1.dll", *PLUGINS):
+                     "libwinpthread-1.dll", "translations/qtbase_ru.qm", *PLUGINS):
             self.assertIn(name, self.files)
         self.assertTrue(any(name.startswith("im/") and name.endswith(".gif") for name in self.files))
         # What only building or testing uses stays out.
