@@ -75,6 +75,8 @@ cross_packages=(
   # check compiles a Russian locale (wine takes its ANSI code page from the locale), and qmake6
   # for the paths of Qt's headers
   g++-mingw-w64-x86-64-posix wine64 googletest locales qmake6
+  # dpkg-source unpacks Debian's Qt source for the Windows build of Qt (scripts/windows.sh)
+  dpkg-dev
 )
 
 usage() {

@@ -11,6 +11,9 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
 start=$SECONDS
 
+# The compiler and Qt's host tools, the virtual desktop the program tests run on, dpkg-source
+# for Qt's source, mingw-w64 and wine.
+bash scripts/setup.sh run desktop package cross
 bash scripts/windows/build-qt.sh
 
 # A wine folder of its own for this run (set up on the first start, in about 10 s).

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "Unit1.h"
 #include "core/CommandLine.h"
@@ -95,13 +96,21 @@ int main(int argc, char* argv[]) {
     // A request to end from the system ends the program as "Закрыть" in the tray menu does.
     // It is taken from here on: one that comes while the window is being built is carried out
     // as soon as the event loop runs, when the window stands.
+    // (The window's building may itself run an event loop, for a message box: a request taken
+    // then is remembered.)
+    bool endWaiting = false;
     platform::EndRequests endRequests;
     QObject::connect(&endRequests, &platform::EndRequests::endRequested, [&] {
-        if (built) built->EndRequested();
+        if (built) {
+            built->EndRequested();
+        } else {
+            endWaiting = true;
+        }
     });
 
     TForm1 form(platform::ExecutableFolder());
     built = &form;
+    if (endWaiting) QTimer::singleShot(0, &form, [&form] { form.EndRequested(); });
 
     if (mode == core::LaunchMode::Hidden) {
         form.StartHidden();

@@ -43,9 +43,17 @@ void PictureTip::showFor(const QString& path, const QString& name, const QString
     if (movie_) movie_->deleteLater();
     movie_ = new QMovie(path, QByteArray("gif"), this);
     path_ = path;
-    // The picture at its own size: the first frame's, as the panel measures it.
+    // The picture at its own size: the first frame's, as the panel measures it; one larger
+    // than the screen is scaled down to fit it, so that the tip can be seen whole.
     movie_->jumpToFrame(0);
-    const QSize size = movie_->currentImage().size();
+    QSize size = movie_->currentImage().size();
+    if (const QScreen* screen = QGuiApplication::screenAt(cell.center())) {
+        const QSize room = screen->availableGeometry().size() - QSize(4 * kGap, 12 * kGap);
+        if (!room.isEmpty() && (size.width() > room.width() || size.height() > room.height())) {
+            size.scale(room, Qt::KeepAspectRatio);
+            movie_->setScaledSize(size);
+        }
+    }
     picture_->setFixedSize(size);
     picture_->setMovie(movie_);
     movie_->start();

@@ -85,6 +85,9 @@ bool TrayIcon::isApplicationVisible() const {
 
 void TrayIcon::withdraw() {
     minimised_ = true;
+    // A tray seen just now, before its watch has told: the icon that brings the window back
+    // is there before the window goes.
+    if (!tray_ && wanted_) makeIcon();
     if (!window_) return;
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->hide();

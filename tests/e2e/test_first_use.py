@@ -230,13 +230,15 @@ class AccessibilityTest(harness.DesktopTestCase):
 
     def setUp(self):
         super().setUp()
+        # A machine set up without the accessibility packages fails here rather than passing
+        # without a look at the roles and names.
         try:
             import pyatspi  # noqa: F401  (Debian's python3-pyatspi)
         except ImportError:
-            self.skipTest("python3-pyatspi is not installed")
+            self.fail("python3-pyatspi is missing (scripts/setup.sh test installs it)")
         launcher = "/usr/libexec/at-spi-bus-launcher"
         if not os.access(launcher, os.X_OK):
-            self.skipTest("at-spi2-core is not installed")
+            self.fail("at-spi2-core is missing (scripts/setup.sh test installs it)")
         # A session bus of the test's own, on which the accessibility bus is found and started
         # as on a desktop; the program and the reader meet there.
         bus = harness.spawn(["/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"],
