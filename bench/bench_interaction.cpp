@@ -5,7 +5,9 @@
 //  - a search keystroke (Ctrl+F open, a broad text: every one of the 20,000 names matches);
 //  - a copy click (the code on the clipboard, the status text, the recent codes written with
 //    the program's durable writer, as a click on a smiley does);
-//  - a category switch (from a small category to the one of 20,000 pictures, and back).
+//  - a category switch (from a small category to the one of 20,000 pictures, and back), and,
+//    while the large one's cells come in from the panel's reading thread, the longest pass of
+//    the event loop that takes them.
 //
 // The window is the program's own on the offscreen platform; the pictures are generated into a
 // temporary portable folder, and HOME, the XDG folders and TEMP point into it. A benchmark, not a
@@ -37,6 +39,7 @@
 #include "platform/FileReplace.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/SmileCells.h"
 
 namespace fs = std::filesystem;
 namespace core = zelvor::core;
@@ -149,7 +152,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::vector<double> floor, keystroke, copy, toLarge, toSmall;
+    std::vector<double> floor, keystroke, copy, toLarge, toSmall, largeSlices, largeAllIn;
     // The search runs over every category; open it once, then type and take back a letter:
     // "s0" matches 9,999 names and "s" all 20,013.
     categories->setCurrentIndex(0);
@@ -175,13 +178,26 @@ int main(int argc, char** argv) {
     ProcessEvents();
 
     categories->setCurrentIndex(1);
-    ProcessEvents();
+    while (!form.SmilePanelBuilt()) ProcessEvents();
     for (int run = 0; run < runs; ++run) {
         copy.push_back(TimeMs([&] { form.CopySmileCode(run % 50); }));
     }
     for (int run = 0; run < std::max(3, runs / 3); ++run) {
         toSmall.push_back(TimeMs([&] { categories->setCurrentIndex(0); }));
+        const auto start = Clock::now();
         toLarge.push_back(TimeMs([&] { categories->setCurrentIndex(1); }));
+        // The cells come in runs from the panel's reading thread: every pass of the event loop
+        // that takes some is a share of the switch, and the longest one is what a user could
+        // feel.
+        double longest = 0;
+        while (!form.SmilePanelBuilt()) longest = std::max(longest, TimeMs([] {}));
+        largeSlices.push_back(longest);
+        largeAllIn.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (form.SmileCells()->count() != 20000) {
+            std::cerr << "the large category holds " << form.SmileCells()->count() << " cells\n";
+            return 2;
+        }
     }
 
     const double base = Median(floor);
@@ -198,6 +214,9 @@ int main(int argc, char** argv) {
     row(("search keystroke (" + std::to_string(matches) + " / 9,999 matches)").c_str(), keystroke);
     row("copy click (clipboard, status, recent codes)", copy);
     row("category switch to 20,000 pictures", toLarge);
+    row("  longest event-loop pass while its cells come", largeSlices);
+    std::printf("   (all 20,000 cells in after %.0f ms, median; the window answers meanwhile)\n",
+                Median(largeAllIn));
     row("category switch to 13 pictures", toSmall);
     if (!presenter.shown.isEmpty()) {
         std::cerr << "the window reported: " << presenter.shown.join(" | ").toStdString() << "\n";

@@ -169,6 +169,14 @@ int RunsFor(int pictures, bool quick) {
     return quick ? std::max(3, runs / 3) | 1 : runs;
 }
 
+// Takes what the panel's reading thread hands over until every cell is in.
+void WaitForPanel(TForm1& form) {
+    while (!form.SmilePanelBuilt()) {
+        form.WaitForPanelReader();
+        QCoreApplication::processEvents();
+    }
+}
+
 // Builds the panel the way the program does: the main window on the portable folder (its
 // start-up builds the first category), then the category chosen in the selector, then
 // BuildSmilePanel() again and again, each time beside a pass of the floor.
@@ -200,6 +208,7 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
             form->BuildSmilePanel();
         }
         ProcessEvents();
+        WaitForPanel(*form);
         const bool complete = form->SmileCount() == category.pictures &&
                               form->SmileCells()->count() == category.pictures;
         if (!complete || !presenter.shown.isEmpty()) {
@@ -216,7 +225,11 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
         std::vector<double> builds, floors, buildCpus, floorCpus;
         for (int run = 0; run < row.runs; ++run) {
             const Timing floor = Time([&] { DecodeFirstFrames(paths); });
-            const Timing build = Time([&] { form->BuildSmilePanel(); });
+            // Until every cell is in: a large folder is read on the panel's own thread.
+            const Timing build = Time([&] {
+                form->BuildSmilePanel();
+                WaitForPanel(*form);
+            });
             floors.push_back(floor.wallMs);
             floorCpus.push_back(floor.cpuMs);
             builds.push_back(build.wallMs);

@@ -107,7 +107,12 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     platform::RunGuarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() { platform::RemoveEndFinaliser(settingsWriterFinaliser_); }
+TForm1::~TForm1() {
+    // The reading thread posts to this window: it ends before anything of the window goes.
+    StopPanelReading();
+    panelReader_.reset();
+    platform::RemoveEndFinaliser(settingsWriterFinaliser_);
+}
 
 core::ProfileFile TForm1::SettingsFile() const {
     settingsWriter_->waitIdle();

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: three pages (smileys, settings, about), the tray icon and the program's
 // run-time state. It wires the controls to the core and the platform layer.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ class ScrollBox;
 class FocusFrame;
 class PictureTip;
 class SerialWorker;
+struct PictureBatch;
 class TrayIcon;
 }  // namespace zelvor::platform
 
@@ -81,6 +83,12 @@ public:
     const QString& CurrentFolder() const { return currentFolder_; }
     const QStringList& SmileFiles() const { return smileFiles_; }
     int SmileCount() const { return static_cast<int>(smileFiles_.size()); }
+    // Whether every cell of the chosen category is in. A large category is listed and read on
+    // a thread of its own, and its cells appear as their pictures are checked.
+    bool SmilePanelBuilt() const { return !panelReading_; }
+    // Returns once the reading thread has handed over all it was asked to read; what it handed
+    // over is taken as the window's events are next processed.
+    void WaitForPanelReader();
     // The cells of the box as built (null before the first build); only those near sight
     // have widgets.
     zelvor::platform::SmileCells* SmileCells() const;
@@ -177,6 +185,13 @@ private:
     };
     // A new, empty box in the stored colour.
     [[nodiscard]] ShowWhenDone ResetSmileBox();
+    // Lists and reads the category's pictures on the panel's reading thread; the cells come as
+    // runs of pictures are checked, up to the first one that cannot be shown.
+    void ReadSmileBoxAway();
+    // What the reading thread has read of build `build`; `last` ends it.
+    void TakeReadPictures(int build, zelvor::platform::PictureBatch& batch, bool last);
+    // Whatever the reading thread still does for the panel is of no use any more.
+    void StopPanelReading();
     // The widget of cell `i`, named, placed, wired and decorated, not yet holding a picture.
     zelvor::platform::GifAnimator* NewSmileCell(int i);
     // Search across categories (Ctrl+F): a field over the status bar; the box shows the
@@ -260,6 +275,11 @@ private:
     QString currentFolder_;
     QStringList smileFiles_;
     QPointer<zelvor::platform::SmileCells> smileCells_;
+    // The panel's reading thread, made when a large category is first built, and the number of
+    // the build it reads for: a build that has been replaced reads and delivers nothing more.
+    std::unique_ptr<zelvor::platform::SerialWorker> panelReader_;
+    std::shared_ptr<std::atomic<int>> panelBuild_ = std::make_shared<std::atomic<int>>(0);
+    bool panelReading_ = false;
     QString lastCopiedText_;
     std::vector<std::string> recentCodes_;
     bool recentCodesRead_ = false;

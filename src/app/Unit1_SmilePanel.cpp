@@ -18,6 +18,7 @@
 #include "platform/Paths.h"
 #include "platform/ReadPictures.h"
 #include "platform/ScrollBox.h"
+#include "platform/SerialWorker.h"
 #include "platform/SmileCells.h"
 #include "ui_Unit1.h"
 
@@ -27,6 +28,7 @@ namespace platform = zelvor::platform;
 using platform::GifAnimator;
 
 void TForm1::LoadCategories() {
+    StopPanelReading();
     smileFiles_.clear();
     categoryLines_.clear();
 
@@ -94,6 +96,7 @@ TForm1::ShowWhenDone::~ShowWhenDone() {
 }
 
 TForm1::ShowWhenDone TForm1::ResetSmileBox() {
+    StopPanelReading();
     RecreateSmileBox();
     smileCells_ = new platform::SmileCells(
         JvScrollBox1_,
@@ -133,6 +136,13 @@ void TForm1::FillSmileBox(QString& failure) {
                                 .arg(QString::fromStdString(folder)));
         platform::EndProgramNow();
     }
+    // A large folder is listed and read away from the window, which stays free meanwhile: its
+    // cells appear as their pictures are checked.
+    if (platform::HoldsMoreFilesThan(currentFolder_, platform::kReadOnThreadsFrom)) {
+        smileFiles_.clear();
+        ReadSmileBoxAway();
+        return;
+    }
     ScanSmileFiles();
 
     platform::PictureBatch batch = platform::ReadPictures(currentFolder_, smileFiles_);
@@ -142,6 +152,74 @@ void TForm1::FillSmileBox(QString& failure) {
     }
     // Building stops at a picture that cannot be shown: it and the ones after it get no cell.
     if (batch.error) failure = QString::fromStdString(*batch.error);
+}
+
+namespace {
+// Pictures are handed to the window in runs of this many: appending them costs the window a
+// fraction of a millisecond, and the first rows show within a few milliseconds.
+constexpr int kHandedRun = 256;
+}  // namespace
+
+void TForm1::ReadSmileBoxAway() {
+    if (!panelReader_) panelReader_ = std::make_unique<platform::SerialWorker>();
+    panelReading_ = true;
+    const int build = panelBuild_->load();
+    std::shared_ptr<std::atomic<int>> current = panelBuild_;
+    panelReader_->post([this, build, current = std::move(current), folder = currentFolder_] {
+        const std::function<bool()> replaced = [&] { return current->load() != build; };
+        const auto hand = [this, build](std::shared_ptr<platform::PictureBatch> batch, bool last) {
+            QMetaObject::invokeMethod(
+                this, [this, build, batch, last] { TakeReadPictures(build, *batch, last); },
+                Qt::QueuedConnection);
+        };
+        if (replaced()) return;
+        try {
+            const QStringList names = platform::ListGifFiles(folder);
+            QMetaObject::invokeMethod(
+                this,
+                [this, build, names] {
+                    if (panelBuild_->load() != build || !smileCells_) return;
+                    smileFiles_ = names;
+                    smileCells_->reserve(static_cast<int>(names.size()));
+                },
+                Qt::QueuedConnection);
+            for (qsizetype start = 0;; start += kHandedRun) {
+                auto batch = std::make_shared<platform::PictureBatch>(
+                    platform::ReadPictures(folder, names.mid(start, kHandedRun), 0, replaced));
+                if (replaced()) return;
+                const bool last = batch->error || start + kHandedRun >= names.size();
+                hand(std::move(batch), last);
+                if (last) return;
+            }
+        } catch (const std::exception& error) {
+            // What could not be listed or held ends the building there, with its reason.
+            auto batch = std::make_shared<platform::PictureBatch>();
+            batch->error = error.what();
+            hand(std::move(batch), true);
+        }
+    });
+}
+
+void TForm1::TakeReadPictures(int build, platform::PictureBatch& batch, bool last) {
+    if (panelBuild_->load() != build || !smileCells_) return;
+    for (GifAnimator::Picture& picture : batch.pictures) {
+        smileCells_->append(std::move(picture), animateSmiles_);
+    }
+    JvScrollBox1_->fitContent();
+    if (!last) return;
+    panelReading_ = false;
+    // Building stops at a picture that cannot be shown: it and the ones after it get no cell.
+    // Its message comes now, as it comes once the box is shown when the window reads alone.
+    if (batch.error) platform::ShowStandardError(QString::fromStdString(*batch.error));
+}
+
+void TForm1::WaitForPanelReader() {
+    if (panelReader_) panelReader_->waitIdle();
+}
+
+void TForm1::StopPanelReading() {
+    panelBuild_->fetch_add(1);
+    panelReading_ = false;
 }
 
 platform::SmileCells* TForm1::SmileCells() const { return smileCells_; }

@@ -34,4 +34,13 @@ QStringList ListGifFiles(const QString& folder) {
     return result;
 }
 
+bool HoldsMoreFilesThan(const QString& folder, int count) {
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (int seen = 0; entries.hasNext(); ++seen) {
+        if (seen == count) return true;
+        entries.next();
+    }
+    return false;
+}
+
 }  // namespace zelvor::platform

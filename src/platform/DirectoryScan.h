@@ -15,4 +15,7 @@ bool CreateFolder(const QString& folder);
 // ("2.gif" before "10.gif"), the same on every system.
 QStringList ListGifFiles(const QString& folder);
 
+// Whether `folder` holds more than `count` files of any name; reads no more entries than that.
+bool HoldsMoreFilesThan(const QString& folder, int count);
+
 }  // namespace zelvor::platform

@@ -8,8 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRect>
 #include <QTimerEvent>
 #include <algorithm>
+#include <optional>
 
 #include "core/Error.h"
 
@@ -30,6 +32,11 @@ struct GifLayout {
     int width = 0;  // of the picture every frame is decoded to
     int height = 0;
     qint64 decodedBytes = 0;
+    // The picture's size as its header gives it, and where its first frame lies in it.
+    int headerWidth = 0;
+    int headerHeight = 0;
+    QRect firstFrame;
+    bool firstInterlaced = false;
 };
 
 GifLayout ScanGif(const QByteArray& bytes, qint64 stopAbove) {
@@ -41,6 +48,8 @@ GifLayout ScanGif(const QByteArray& bytes, qint64 stopAbove) {
     if (size < at + 7) return layout;
     int screenWidth = word(at);
     int screenHeight = word(at + 2);
+    layout.headerWidth = screenWidth;
+    layout.headerHeight = screenHeight;
     const int flags = data[at + 4];
     at += 7;
     if (flags & 0x80) at += 3 * (2 << (flags & 7));
@@ -62,6 +71,10 @@ GifLayout ScanGif(const QByteArray& bytes, qint64 stopAbove) {
             const int imageFlags = data[at + 8];
             at += 9;
             if (imageFlags & 0x80) at += 3 * (2 << (imageFlags & 7));
+            if (layout.frames == 0) {
+                layout.firstFrame = QRect(left, top, width, height);
+                layout.firstInterlaced = (imageFlags & 0x40) != 0;
+            }
             // A picture without a size of its own takes the first frame's extent.
             if (screenWidth <= 0) screenWidth = left + width;
             if (screenHeight <= 0) screenHeight = top + height;
@@ -139,6 +152,43 @@ void LimitDecoderAllocations() {
     (void)limited;
 }
 
+// The size the GIF decoder gives the first frame: the header's, unless it is missing or far
+// larger than the frame, when the frame's own extent stands in.
+QSize FirstFrameSize(const GifLayout& layout) {
+    const QRect frame = layout.firstFrame;
+    int width = layout.headerWidth;
+    int height = layout.headerHeight;
+    if (width / 10 > std::max(frame.width(), 16384)) width = -1;
+    if (height / 10 > std::max(frame.height(), 16384)) height = -1;
+    if (width <= 0) width = frame.left() + frame.width();
+    if (height <= 0) height = frame.top() + frame.height();
+    return {width, height};
+}
+
+// The decoder writes no pixel outside the picture's size and walks the frame's codes all the
+// same. A copy whose header says the corner's size therefore decodes the first frame's corner
+// exactly, and fails exactly where the whole frame would, at a corner's cost in memory and
+// without filling millions of pixels. Not where the clipping would change what is drawn: an
+// interlaced frame (its passes wrap at the picture's bottom), or one that would lose the fill
+// the decoder gives a first frame smaller than the picture.
+std::optional<QByteArray> CornerCopy(const QByteArray& bytes, const GifLayout& layout, QSize full) {
+    if (layout.frames == 0 || layout.firstInterlaced) return std::nullopt;
+    const QRect frame = layout.firstFrame;
+    const QSize corner(std::min(full.width(), kCornerSide), std::min(full.height(), kCornerSide));
+    const auto filled = [&frame](QSize picture) {
+        return frame.left() != 0 || frame.top() != 0 || frame.width() < picture.width() ||
+               frame.height() < picture.height();
+    };
+    if (filled(full) != filled(corner)) return std::nullopt;
+    QByteArray copy = bytes;
+    auto* header = reinterpret_cast<unsigned char*>(copy.data()) + 6;
+    header[0] = static_cast<unsigned char>(corner.width() & 0xFF);
+    header[1] = static_cast<unsigned char>(corner.width() >> 8);
+    header[2] = static_cast<unsigned char>(corner.height() & 0xFF);
+    header[3] = static_cast<unsigned char>(corner.height() >> 8);
+    return copy;
+}
+
 }  // namespace
 
 // The decoder over the cell's bytes, positioned after the frame shown.
@@ -187,10 +237,18 @@ GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
                               .toStdString());
     }
     // The first frame is decoded now: a picture that cannot be shown is reported as the panel
-    // is built, not when it is scrolled into view.
-    QSize size;
+    // is built, not when it is scrolled into view. Of a large one only the corner is decoded.
+    QSize size = FirstFrameSize(layout);
     QImage corner;
-    {
+    const bool large = qint64{size.width()} * size.height() > kCornerFromPixels;
+    const std::optional<QByteArray> cornerCopy =
+        large ? CornerCopy(bytes, layout, size) : std::nullopt;
+    if (cornerCopy) {
+        Player check(*cornerCopy);
+        int delay = 0;
+        corner = check.read(delay);
+        if (corner.isNull()) throw CannotShow(path, "GIF encoded data is corrupt");
+    } else {
         Player check(bytes);
         int delay = 0;
         const QImage first = check.read(delay);

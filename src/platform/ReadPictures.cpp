@@ -17,7 +17,8 @@ constexpr unsigned kMaxThreads = 4;
 
 }  // namespace
 
-PictureBatch ReadPictures(const QString& folder, const QStringList& names, int threads) {
+PictureBatch ReadPictures(const QString& folder, const QStringList& names, int threads,
+                          const std::function<bool()>& cancelled) {
     const int count = static_cast<int>(names.size());
     std::vector<GifAnimator::Picture> pictures(static_cast<std::size_t>(count));
     std::atomic<int> next{0};
@@ -35,11 +36,16 @@ PictureBatch ReadPictures(const QString& folder, const QStringList& names, int t
 
     // Every picture before the first failure is read whatever the order the threads meet
     // them in: a picture is passed over only once a failure is known before it.
+    std::atomic<bool> gaveUp{false};
     const auto read = [&] {
         for (;;) {
             const int start = next.fetch_add(kRun);
             for (int i = start; i < std::min(count, start + kRun); ++i) {
-                if (i > firstFailure.load()) return;
+                if (i > firstFailure.load() || gaveUp.load()) return;
+                if (cancelled && cancelled()) {
+                    gaveUp.store(true);
+                    return;
+                }
                 try {
                     pictures[static_cast<std::size_t>(i)] =
                         GifAnimator::readPicture(folder + names[i]);
@@ -70,6 +76,7 @@ PictureBatch ReadPictures(const QString& folder, const QStringList& names, int t
     for (std::thread& helper : helpers) helper.join();
 
     PictureBatch batch;
+    if (gaveUp.load()) return batch;
     const int failed = firstFailure.load();
     pictures.resize(static_cast<std::size_t>(failed));
     batch.pictures = std::move(pictures);

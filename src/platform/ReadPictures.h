@@ -1,6 +1,7 @@
 #pragma once
 // Reads and checks the pictures of a folder for its cells, on every core when there are many.
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ inline constexpr int kReadOnThreadsFrom = 64;
 
 // Reads `folder` + each of `names`, on `threads` threads (0: as many as the machine has cores,
 // at most four). No picture after the first one that cannot be shown is read, on any thread.
-PictureBatch ReadPictures(const QString& folder, const QStringList& names, int threads = 0);
+// Once `cancelled` says so (asked before each picture) nothing more is read and the batch comes
+// back empty.
+PictureBatch ReadPictures(const QString& folder, const QStringList& names, int threads = 0,
+                          const std::function<bool()>& cancelled = {});
 
 }  // namespace zelvor::platform

@@ -162,10 +162,15 @@ bool EndsProgram(const std::function<void()>& action) {
     return false;
 }
 
+bool WaitForSmilePanel(TForm1* window) {
+    return QTest::qWaitFor([window] { return window->SmilePanelBuilt(); }, 20000);
+}
+
 std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, bool* ended) {
     std::unique_ptr<TForm1> window;
     const bool endedNow = EndsProgram([&] { window = std::make_unique<TForm1>(folder.path()); });
     if (ended) *ended = endedNow;
+    if (window) WaitForSmilePanel(window.get());
     return window;
 }
 

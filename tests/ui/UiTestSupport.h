@@ -159,6 +159,9 @@ bool TurnAutostartOnForTest(const TestEnvironment& env);
 
 // Creates the main window on the folder; returns nullptr when the program ended at once
 // during start-up.
+// Waits, at most 20 s, until every cell of the window's category is in (a large one is read
+// on a thread of its own); false if it never is.
+bool WaitForSmilePanel(TForm1* window);
 std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, bool* ended = nullptr);
 
 // Call from init(): every Qt warning fails the test, except what the offscreen platform says

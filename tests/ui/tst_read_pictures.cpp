@@ -1,13 +1,18 @@
 // Reading a folder's pictures on several threads: every picture before the first one that
 // cannot be shown, in order, and that one's message, however the threads meet them.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "GifEncoder.h"
 #include "GifWriter.h"
+#include "core/Error.h"
 #include "platform/ReadPictures.h"
 
+using zelvor::platform::GifAnimator;
 using zelvor::platform::PictureBatch;
 using zelvor::platform::ReadPictures;
 
@@ -72,6 +77,62 @@ private slots:
                          QStringLiteral("%1"),
                          QDir::toNativeSeparators(folder.path() + QLatin1Char('/'))));
         }
+    }
+
+    // A large picture is checked and its corner kept without decoding its whole first frame:
+    // the outcome must be the whole decoding's, cut to the corner.
+    void largePictureCheckedAsAWholeDecodingWould_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        zelvor::testing::GifPicture picture;
+        picture.width = 600;
+        picture.height = 400;
+        picture.palette = {{0, 0, 0}, {200, 30, 30}, {30, 200, 30}, {30, 30, 200}};
+        zelvor::testing::GifFrame frame;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                frame.indices.push_back(static_cast<std::uint8_t>((x / 7 + y / 5) % 4));
+            }
+        }
+        picture.frames = {frame};
+        const QByteArray opaque = QByteArray::fromStdString(zelvor::testing::EncodeGif(picture));
+        picture.transparentIndex = 0;
+        const QByteArray clear = QByteArray::fromStdString(zelvor::testing::EncodeGif(picture));
+        const auto withHeaderSize = [](QByteArray bytes, int width, int height) {
+            bytes[6] = static_cast<char>(width & 0xFF);
+            bytes[7] = static_cast<char>(width >> 8);
+            bytes[8] = static_cast<char>(height & 0xFF);
+            bytes[9] = static_cast<char>(height >> 8);
+            return bytes;
+        };
+        QTest::newRow("opaque") << opaque;
+        QTest::newRow("transparent colour") << clear;
+        QTest::newRow("frame smaller than the picture") << withHeaderSize(clear, 700, 450);
+        QTest::newRow("no size in the header") << withHeaderSize(opaque, 0, 0);
+        QTest::newRow("cut off in its data") << clear.left(clear.size() / 2);
+        QByteArray garbled = clear;
+        for (qsizetype i = garbled.size() / 3; i < garbled.size() / 3 + 64; ++i)
+            garbled[i] = '\xFF';
+        QTest::newRow("garbled codes") << garbled;
+    }
+    void largePictureCheckedAsAWholeDecodingWould() {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("big.gif"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "gif");
+        const QImage whole = reader.read();
+        if (whole.isNull()) {
+            QVERIFY_THROWS_EXCEPTION(zelvor::core::Error, GifAnimator::readPicture(path));
+            return;
+        }
+        const GifAnimator::Picture read = GifAnimator::readPicture(path);
+        QCOMPARE(read.size, whole.size());
+        const QImage corner = whole.copy(0, 0, 128, 128).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(read.corner.convertToFormat(QImage::Format_ARGB32), corner);
     }
 
     void whatReportsNoSizeIsReadUpToTheCapOnly() {

@@ -506,6 +506,49 @@ private slots:
         QVERIFY(!Cell(window.get(), 149));
     }
 
+    void aReplacedBuildOfALargeFolderLeavesNothingBehind() {
+        // A large folder is read on a thread of its own, in runs; a build replaced before its
+        // runs arrive must add no cell and no message to the one after it.
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("small", "small", kAddress),
+                                ProgramFolder::CategoryLine("large", "large", kAddress)});
+        for (const char* name : {"a1.gif", "a2.gif", "a3.gif"}) {
+            folder.addGif("small", QString::fromLatin1(name));
+        }
+        const QByteArray gif = QByteArray::fromStdString(MakeTestGif(8, 8, 2));
+        for (int i = 0; i < 600; ++i) {
+            folder.addFile("large", QStringLiteral("p%1.gif").arg(i, 3, 10, QLatin1Char('0')),
+                           i == 300 ? QByteArray("GIF89a\x08\x00", 8) : gif);
+        }
+        auto window = OpenMainWindow(folder);
+        auto* cb = Child<QComboBox>(window.get(), "CB");
+        // Replaced at once, and replaced with all its runs read and waiting to be taken.
+        cb->setCurrentIndex(1);
+        QVERIFY(!window->SmilePanelBuilt());
+        cb->setCurrentIndex(0);
+        cb->setCurrentIndex(1);
+        window->WaitForPanelReader();
+        cb->setCurrentIndex(0);
+        QVERIFY(window->SmilePanelBuilt());
+        QCoreApplication::processEvents();
+        QCOMPARE(window->SmileFiles().size(), 3);
+        QCOMPARE(window->SmileCells()->count(), 3);
+        QVERIFY(env.messages.texts().isEmpty());
+        cb->setCurrentIndex(1);
+        QVERIFY(WaitForSmilePanel(window.get()));
+        QCOMPARE(
+            env.messages.texts(),
+            QStringList{QStringLiteral("Cannot show picture \"%1\". GIF encoded data is corrupt.")
+                            .arg(folder.file(QStringLiteral("im/large/p300.gif")))});
+        QCOMPARE(window->SmileCount(), 600);
+        QCOMPARE(window->SmileCells()->count(), 300);
+        window->show();
+        QVERIFY(ScrolledToCell(window.get(), 299));
+        QCOMPARE(Cell(window.get(), 299)->objectName(), QStringLiteral("Image299"));
+        QVERIFY(!Cell(window.get(), 300));
+    }
+
     void brokenFirstPictureLeavesTheRestOfTheStartUp() {
         TestEnvironment env;
         ProgramFolder folder;
