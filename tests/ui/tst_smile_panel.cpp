@@ -540,7 +540,8 @@ private slots:
         QCOMPARE(
             env.messages.texts(),
             QStringList{QStringLiteral("Cannot show picture \"%1\". GIF encoded data is corrupt.")
-                            .arg(folder.file(QStringLiteral("im/large/p300.gif")))});
+                            .arg(QDir::toNativeSeparators(
+                                folder.file(QStringLiteral("im/large/p300.gif"))))});
         QCOMPARE(window->SmileCount(), 600);
         QCOMPARE(window->SmileCells()->count(), 300);
         window->show();
