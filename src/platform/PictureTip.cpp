@@ -40,7 +40,8 @@ PictureTip::PictureTip(QWidget* owner)
 
 void PictureTip::showFor(const QString& path, const QString& name, const QString& code,
                          const QRect& cell) {
-    if (movie_) movie_->deleteLater();
+    picture_->setMovie(nullptr);
+    delete movie_;
     movie_ = new QMovie(path, QByteArray("gif"), this);
     path_ = path;
     // The picture at its own size: the first frame's, as the panel measures it; one larger
@@ -83,8 +84,10 @@ bool PictureTip::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PictureTip::hideEvent(QHideEvent* event) {
-    // A hidden tip plays nothing.
-    if (movie_) movie_->stop();
+    // A hidden tip plays nothing and keeps nothing: its decoder holds a frame of the whole
+    // picture, which for a large one is far more than the cells keep.
+    picture_->setMovie(nullptr);
+    delete movie_;
     QWidget::hideEvent(event);
 }
 

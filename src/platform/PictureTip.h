@@ -21,6 +21,7 @@ public:
     QString path() const { return isVisible() ? path_ : QString(); }
     QLabel* pictureLabel() const { return picture_; }
     QLabel* textLabel() const { return text_; }
+    // The playing picture while shown; none once hidden.
     QMovie* movie() const { return movie_; }
 
 protected:

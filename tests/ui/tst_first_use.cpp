@@ -331,7 +331,7 @@ private slots:
         // Hidden to the tray, the window takes its tip along.
         s.window->hide();
         QVERIFY(!tip->isVisible());
-        QCOMPARE(tip->movie()->state(), QMovie::NotRunning);
+        QVERIFY(!tip->movie());
     }
 
     void theMiddleButtonPreviewsWithoutCopying() {
