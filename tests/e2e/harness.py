@@ -545,6 +545,14 @@ class Panel:
         return self.on_page(x + w // 2, y + h // 2)
 
 
+def drawn_panel(desktop, window):
+    """The window's Panel; None while its smiley box is not drawn or the window is gone."""
+    try:
+        return Panel(desktop.screenshot(), desktop.geometry(window))
+    except AssertionError:
+        return None
+
+
 def first_smiley_drawn(desktop, window):
     """The window's Panel once its first cell shows more than the box's colour (any smiley set,
     animated or not), else None."""

@@ -24,12 +24,6 @@ class NoTrayTest(harness.DesktopTestCase):
         return wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 15,
                           "the main window to be minimised with its taskbar entry")[0]
 
-    def drawn_panel(self, window):
-        try:
-            return self.panel(window)
-        except AssertionError:
-            return None  # not drawn yet after being restored
-
     def second_start_brings_back(self):
         second = self.start_program()
         self.assertEqual(self.wait_exit(second, timeout=15), 0)
@@ -61,7 +55,7 @@ class NoTrayTest(harness.DesktopTestCase):
         self.assertIsNone(program.poll(), "closing ended the program")
 
         window = self.second_start_brings_back()
-        panel = wait_until(lambda: self.drawn_panel(window), 10, "the window to be drawn again")
+        panel = wait_until(lambda: harness.drawn_panel(self.desktop, window), 10, "the window to be drawn again")
         self.desktop.click(*panel.on_page(125, -12))  # the "Настройки" tab
         self.desktop.click(*panel.on_page(264 + 8, 52 + 8))  # "Сворачивать при закрытии"
         wait_until(lambda: b"Svora4ivat_zakritie=0" in self.read_settings(), 10, "the box to be unticked")
@@ -114,7 +108,7 @@ class SessionEndTest(harness.DesktopTestCase):
         program = self.start_program()
         window = wait_until(lambda: [w for w in session.search("--onlyvisible", "--name", "^Zelvor$")
                                      if session.geometry(w)[2:] == harness.WINDOW_SIZE], 20, "the main window")[0]
-        panel = wait_until(lambda: self.drawn_panel(session, window), 10, "the window to be drawn")
+        panel = wait_until(lambda: harness.drawn_panel(session, window), 10, "the window to be drawn")
         x, y = panel.cell(0)
         session.click(x + 25, y + 25)
         code = f"[img]http://127.0.0.1:9/im/osnova/{names[0]}[/img]"
@@ -127,13 +121,6 @@ class SessionEndTest(harness.DesktopTestCase):
 
         session.stop()
         wait_until(lambda: not self.program_processes(), 10, "the keeper to end with the X server")
-
-    @staticmethod
-    def drawn_panel(session, window):
-        try:
-            return harness.Panel(session.screenshot(), session.geometry(window))
-        except AssertionError:
-            return None
 
 
 if __name__ == "__main__":
