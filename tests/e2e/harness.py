@@ -837,6 +837,27 @@ class DesktopTestCase(unittest.TestCase):
         return path
 
 
+class NoTrayTestCase(DesktopTestCase):
+    """A desktop that starts with no tray (a subclass may give it a session bus for a
+    StatusNotifier watcher to come on), and a program folder of one category of 3 smileys."""
+
+    session_bus = False
+
+    @classmethod
+    def make_desktop(cls, home):
+        return Desktop(home, tray=None, session_bus=cls.session_bus)
+
+    def setUp(self):
+        super().setUp()
+        line, _ = self.add_category(0, "Основные", "osnova", 3)
+        self.write_category_list([line])
+
+    def wait_minimised(self):
+        """The main window minimised: in the window manager's list, not on screen."""
+        return wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 15,
+                          "the main window to be minimised with its taskbar entry")[0]
+
+
 # --- other local users ----------------------------------------------------------------------
 
 class LocalUser:

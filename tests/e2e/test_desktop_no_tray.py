@@ -9,21 +9,7 @@ import harness
 from harness import wait_until
 
 
-class NoTrayTest(harness.DesktopTestCase):
-    @classmethod
-    def make_desktop(cls, home):
-        return harness.Desktop(home, tray=None)
-
-    def setUp(self):
-        super().setUp()
-        line, _ = self.add_category(0, "Основные", "osnova", 3)
-        self.write_category_list([line])
-
-    def wait_minimised(self):
-        """The main window minimised: in the window manager's list, not on screen."""
-        return wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 15,
-                          "the main window to be minimised with its taskbar entry")[0]
-
+class NoTrayTest(harness.NoTrayTestCase):
     def second_start_brings_back(self):
         second = self.start_program()
         self.assertEqual(self.wait_exit(second, timeout=15), 0)
@@ -70,20 +56,10 @@ class NoTrayTest(harness.DesktopTestCase):
         self.assertEqual(self.wait_exit(program), 0)
 
 
-class LateTrayTest(harness.DesktopTestCase):
-    @classmethod
-    def make_desktop(cls, home):
-        return harness.Desktop(home, tray=None)
-
-    def setUp(self):
-        super().setUp()
-        line, _ = self.add_category(0, "Основные", "osnova", 3)
-        self.write_category_list([line])
-
+class LateTrayTest(harness.NoTrayTestCase):
     def test_tray_that_comes_after_a_startup_start_gets_the_icon_and_the_window(self):
         program = self.start_program("/startup")
-        wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 15,
-                   "the main window to be minimised with its taskbar entry")
+        self.wait_minimised()
         self.desktop.start_late_trayer()
         self.tray_icon(timeout=10)
         self.wait_hidden()
