@@ -331,6 +331,17 @@ class Desktop:
         return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
                 int(values["Width"]), int(values["Height"]))
 
+    def visible_windows(self, *terms):
+        """The visible windows xdotool's search `terms` find, with their geometry, less the ones
+        gone meanwhile: {window: (x, y, w, h)}, in the search's order."""
+        found = {}
+        for window in self.search("--onlyvisible", *terms):
+            try:
+                found[window] = self.geometry(window)
+            except AssertionError:
+                pass  # gone meanwhile
+        return found
+
     def children(self, window):
         """The direct child windows of `window`."""
         out = self.run(TOOLS["xwininfo"], "-children", "-id", str(window)).stdout.decode()
@@ -680,14 +691,8 @@ class DesktopTestCase(unittest.TestCase):
 
     def main_windows(self):
         """The program's visible main windows (there is a tray icon window of the same name)."""
-        found = []
-        for window in self.desktop.search("--onlyvisible", "--name", "^Zelvor$"):
-            try:
-                if self.desktop.geometry(window)[2:] == WINDOW_SIZE:
-                    found.append(window)
-            except AssertionError:
-                pass  # gone meanwhile
-        return found
+        return [window for window, geometry in self.desktop.visible_windows("--name", "^Zelvor$").items()
+                if geometry[2:] == WINDOW_SIZE]
 
     def listed_main_windows(self):
         """The program's main windows that the window manager lists (a taskbar entry)."""
@@ -745,14 +750,8 @@ class DesktopTestCase(unittest.TestCase):
         """The program's open popup menu: a visible window of its own that is none of `known`
         and not the tray icon, as (x, y, w, h); None while there is none."""
         tray = self.tray_icon()
-        for window in self.desktop.search("--onlyvisible", "--pid", str(pid)):
-            if window in known:
-                continue
-            try:
-                geometry = self.desktop.geometry(window)
-            except AssertionError:
-                continue  # gone meanwhile
-            if geometry != tray and geometry[2] > 20 and geometry[3] > 10:
+        for window, geometry in self.desktop.visible_windows("--pid", str(pid)).items():
+            if window not in known and geometry != tray and geometry[2] > 20 and geometry[3] > 10:
                 return geometry
         return None
 
