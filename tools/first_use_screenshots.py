@@ -50,7 +50,7 @@ def shoot(desktop, program, output):
                                                          "--name", "^Zelvor$")), None),
                         20, "the main window")
     desktop.activate(window)
-    panel = wait_until(lambda: panel_of(desktop, window), 20, "the smiley box")
+    panel = wait_until(lambda: harness.drawn_panel(desktop, window), 20, "the smiley box")
     # The selector: its last entry is "Таблички".
     desktop.click(*panel.selector_centre())
     for _ in range(SIGNS):
@@ -79,13 +79,6 @@ def shoot(desktop, program, output):
         desktop.screenshot().save_png(os.path.join(output, "search-ulyb.png"))
     finally:
         harness.stop_process(owner)
-
-
-def panel_of(desktop, window):
-    try:
-        return harness.Panel(desktop.screenshot(), desktop.geometry(window))
-    except AssertionError:
-        return None
 
 
 if __name__ == "__main__":

@@ -56,7 +56,7 @@ def main(zip_path, out):
         window = wait_until(lambda: [w for w in desktop.search("--onlyvisible", "--name", "^Zelvor$")
                                      if desktop.geometry(w)[2:] == harness.WINDOW_SIZE], 40, "the window")[0]
         geometry = desktop.geometry(window)
-        panel = wait_until(lambda: _panel(desktop, window), 20, "the smileys")
+        panel = wait_until(lambda: harness.drawn_panel(desktop, window), 20, "the smileys")
         time.sleep(1)  # a frame of every animation shown
         crop(desktop.screenshot(), geometry, os.path.join(out, "main-window.png"))
 
@@ -76,13 +76,6 @@ def main(zip_path, out):
     finally:
         desktop.stop()
         shutil.rmtree(home, ignore_errors=True)
-
-
-def _panel(desktop, window):
-    try:
-        return harness.Panel(desktop.screenshot(), desktop.geometry(window))
-    except AssertionError:
-        return None
 
 
 if __name__ == "__main__":

@@ -38,7 +38,11 @@ bool InstanceChannel::isListening() const { return server_ && server_->isListeni
 
 bool InstanceChannel::open() {
     const QString name = InstanceChannelName();
-    if (name.isEmpty()) return false;
+    if (name.isEmpty()) {
+        // No safe place for it, and none will come of asking again every second.
+        if (check_) check_->stop();
+        return false;
+    }
     if (server_) {
         server_->close();
         server_->deleteLater();

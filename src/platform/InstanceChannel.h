@@ -33,7 +33,8 @@ public:
     explicit InstanceChannel(QObject* parent = nullptr);
     ~InstanceChannel() override;
 
-    // Starts listening; false when the channel cannot be opened now (it keeps trying).
+    // Starts listening; false when the channel cannot be opened now (it keeps trying, unless
+    // there is no safe place for it at all).
     bool listen();
     bool isListening() const;
     int openConnections() const { return static_cast<int>(connections_.size()); }

@@ -4,6 +4,10 @@
 
 namespace zelvor::platform {
 
+// The name every copy of the program knows the others by: its lock, its mutex and its channel
+// are called after it.
+inline constexpr char kInstanceName[] = "q7t2-smp-instance";
+
 class SingleInstanceGuard {
 public:
     SingleInstanceGuard();

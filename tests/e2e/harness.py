@@ -331,6 +331,17 @@ class Desktop:
         return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
                 int(values["Width"]), int(values["Height"]))
 
+    def visible_windows(self, *terms):
+        """The visible windows xdotool's search `terms` find, with their geometry, less the ones
+        gone meanwhile: {window: (x, y, w, h)}, in the search's order."""
+        found = {}
+        for window in self.search("--onlyvisible", *terms):
+            try:
+                found[window] = self.geometry(window)
+            except AssertionError:
+                pass  # gone meanwhile
+        return found
+
     def children(self, window):
         """The direct child windows of `window`."""
         out = self.run(TOOLS["xwininfo"], "-children", "-id", str(window)).stdout.decode()
@@ -545,6 +556,14 @@ class Panel:
         return self.on_page(x + w // 2, y + h // 2)
 
 
+def drawn_panel(desktop, window):
+    """The window's Panel; None while its smiley box is not drawn or the window is gone."""
+    try:
+        return Panel(desktop.screenshot(), desktop.geometry(window))
+    except AssertionError:
+        return None
+
+
 def first_smiley_drawn(desktop, window):
     """The window's Panel once its first cell shows more than the box's colour (any smiley set,
     animated or not), else None."""
@@ -672,14 +691,8 @@ class DesktopTestCase(unittest.TestCase):
 
     def main_windows(self):
         """The program's visible main windows (there is a tray icon window of the same name)."""
-        found = []
-        for window in self.desktop.search("--onlyvisible", "--name", "^Zelvor$"):
-            try:
-                if self.desktop.geometry(window)[2:] == WINDOW_SIZE:
-                    found.append(window)
-            except AssertionError:
-                pass  # gone meanwhile
-        return found
+        return [window for window, geometry in self.desktop.visible_windows("--name", "^Zelvor$").items()
+                if geometry[2:] == WINDOW_SIZE]
 
     def listed_main_windows(self):
         """The program's main windows that the window manager lists (a taskbar entry)."""
@@ -737,14 +750,8 @@ class DesktopTestCase(unittest.TestCase):
         """The program's open popup menu: a visible window of its own that is none of `known`
         and not the tray icon, as (x, y, w, h); None while there is none."""
         tray = self.tray_icon()
-        for window in self.desktop.search("--onlyvisible", "--pid", str(pid)):
-            if window in known:
-                continue
-            try:
-                geometry = self.desktop.geometry(window)
-            except AssertionError:
-                continue  # gone meanwhile
-            if geometry != tray and geometry[2] > 20 and geometry[3] > 10:
+        for window, geometry in self.desktop.visible_windows("--pid", str(pid)).items():
+            if window not in known and geometry != tray and geometry[2] > 20 and geometry[3] > 10:
                 return geometry
         return None
 
@@ -827,6 +834,27 @@ class DesktopTestCase(unittest.TestCase):
             return None
         print(f"\nscreenshot: {path}", file=sys.stderr)
         return path
+
+
+class NoTrayTestCase(DesktopTestCase):
+    """A desktop that starts with no tray (a subclass may give it a session bus for a
+    StatusNotifier watcher to come on), and a program folder of one category of 3 smileys."""
+
+    session_bus = False
+
+    @classmethod
+    def make_desktop(cls, home):
+        return Desktop(home, tray=None, session_bus=cls.session_bus)
+
+    def setUp(self):
+        super().setUp()
+        line, _ = self.add_category(0, "Основные", "osnova", 3)
+        self.write_category_list([line])
+
+    def wait_minimised(self):
+        """The main window minimised: in the window manager's list, not on screen."""
+        return wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 15,
+                          "the main window to be minimised with its taskbar entry")[0]
 
 
 # --- other local users ----------------------------------------------------------------------

@@ -9,27 +9,7 @@ import harness
 from harness import wait_until
 
 
-class NoTrayTest(harness.DesktopTestCase):
-    @classmethod
-    def make_desktop(cls, home):
-        return harness.Desktop(home, tray=None)
-
-    def setUp(self):
-        super().setUp()
-        line, _ = self.add_category(0, "Основные", "osnova", 3)
-        self.write_category_list([line])
-
-    def wait_minimised(self):
-        """The main window minimised: in the window manager's list, not on screen."""
-        return wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 15,
-                          "the main window to be minimised with its taskbar entry")[0]
-
-    def drawn_panel(self, window):
-        try:
-            return self.panel(window)
-        except AssertionError:
-            return None  # not drawn yet after being restored
-
+class NoTrayTest(harness.NoTrayTestCase):
     def second_start_brings_back(self):
         second = self.start_program()
         self.assertEqual(self.wait_exit(second, timeout=15), 0)
@@ -61,7 +41,7 @@ class NoTrayTest(harness.DesktopTestCase):
         self.assertIsNone(program.poll(), "closing ended the program")
 
         window = self.second_start_brings_back()
-        panel = wait_until(lambda: self.drawn_panel(window), 10, "the window to be drawn again")
+        panel = wait_until(lambda: harness.drawn_panel(self.desktop, window), 10, "the window to be drawn again")
         self.desktop.click(*panel.on_page(125, -12))  # the "Настройки" tab
         self.desktop.click(*panel.on_page(264 + 8, 52 + 8))  # "Сворачивать при закрытии"
         wait_until(lambda: b"Svora4ivat_zakritie=0" in self.read_settings(), 10, "the box to be unticked")
@@ -76,20 +56,10 @@ class NoTrayTest(harness.DesktopTestCase):
         self.assertEqual(self.wait_exit(program), 0)
 
 
-class LateTrayTest(harness.DesktopTestCase):
-    @classmethod
-    def make_desktop(cls, home):
-        return harness.Desktop(home, tray=None)
-
-    def setUp(self):
-        super().setUp()
-        line, _ = self.add_category(0, "Основные", "osnova", 3)
-        self.write_category_list([line])
-
+class LateTrayTest(harness.NoTrayTestCase):
     def test_tray_that_comes_after_a_startup_start_gets_the_icon_and_the_window(self):
         program = self.start_program("/startup")
-        wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 15,
-                   "the main window to be minimised with its taskbar entry")
+        self.wait_minimised()
         self.desktop.start_late_trayer()
         self.tray_icon(timeout=10)
         self.wait_hidden()
@@ -114,7 +84,7 @@ class SessionEndTest(harness.DesktopTestCase):
         program = self.start_program()
         window = wait_until(lambda: [w for w in session.search("--onlyvisible", "--name", "^Zelvor$")
                                      if session.geometry(w)[2:] == harness.WINDOW_SIZE], 20, "the main window")[0]
-        panel = wait_until(lambda: self.drawn_panel(session, window), 10, "the window to be drawn")
+        panel = wait_until(lambda: harness.drawn_panel(session, window), 10, "the window to be drawn")
         x, y = panel.cell(0)
         session.click(x + 25, y + 25)
         code = f"[img]http://127.0.0.1:9/im/osnova/{names[0]}[/img]"
@@ -127,13 +97,6 @@ class SessionEndTest(harness.DesktopTestCase):
 
         session.stop()
         wait_until(lambda: not self.program_processes(), 10, "the keeper to end with the X server")
-
-    @staticmethod
-    def drawn_panel(session, window):
-        try:
-            return harness.Panel(session.screenshot(), session.geometry(window))
-        except AssertionError:
-            return None
 
 
 if __name__ == "__main__":

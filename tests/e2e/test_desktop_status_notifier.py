@@ -107,21 +107,13 @@ class StatusNotifierTest(harness.DesktopTestCase):
         self.assertEqual(self.desktop.clipboard(), code)
 
 
-class LateStatusNotifierTest(harness.DesktopTestCase):
-    @classmethod
-    def make_desktop(cls, home):
-        return harness.Desktop(home, tray=None, session_bus=True)
-
-    def setUp(self):
-        super().setUp()
-        line, _ = self.add_category(0, "Основные", "osnova", 3)
-        self.write_category_list([line])
+class LateStatusNotifierTest(harness.NoTrayTestCase):
+    session_bus = True
 
     def test_watcher_three_seconds_after_a_startup_start_gets_the_item_and_the_window_and_gives_it_back(self):
         program = self.start_program("/startup")
         # No tray yet: minimised where the window manager shows it.
-        wait_until(lambda: not self.main_windows() and self.listed_main_windows(), 15,
-                   "the main window to be minimised with its taskbar entry")
+        self.wait_minimised()
         time.sleep(3.0)  # the panel starts late, as autostart may race it
         self.desktop.start_status_notifier_watcher()
         item = Item(self.desktop, self.desktop.registered_item(program.pid, timeout=10))

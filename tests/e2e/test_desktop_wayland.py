@@ -5,6 +5,7 @@ plug-in): the buttons of the title bar Qt draws never end the program, minimisin
 window that a second start brings back, and nothing of the program is left after the end."""
 
 import os
+import re
 import subprocess
 import unittest
 
@@ -113,6 +114,8 @@ class WestonTest(harness.DesktopTestCase):
         # A translucent window is asked for, which Wayland cannot give; the smileys move, so the
         # window draws anew while the compositor resizes it.
         self.write_settings("[Nastroyki]\nprozra4=128\nanimaciya=1\n")
+        # The client's side of the Wayland protocol in the log, where the requests show.
+        self.env["WAYLAND_DEBUG"] = "client"
         program = self.start_program()
         panel = self.wait_panel()
         page = panel.page
@@ -121,14 +124,25 @@ class WestonTest(harness.DesktopTestCase):
         code = f"[img]http://127.0.0.1:9/im/osnova/{self.names[0]}[/img]"
         wait_until(lambda: self.desktop.wayland_clipboard() == code, 10, "the code on the clipboard")
 
-        def back_in_place(what):
+        def requests(*names):
+            """How many of these requests the program has sent its window's role so far."""
+            return sum(request in names for request in re.findall(r"-> xdg_toplevel@\d+\.(\w+)\(", self.log()))
+
+        def click_and_back(what, button, landed, repeat=1):
+            # Until the compositor acts on the click the window is where it was, so first wait
+            # for the requests that show the click landed; then the window must be back at its
+            # place and size, and the program still running.
+            before = requests(*landed)
+            self.desktop.weston_click(*self.wait_panel().on_page(*button), repeat=repeat)
+            wait_until(lambda: requests(*landed) >= before + repeat, 10, f"{what} to reach the compositor")
             wait_until(lambda: self.wait_panel(timeout=5).page == page, 10, f"the window's normal size after {what}")
             self.assertIsNone(program.poll(), f"{what} ended the program")
 
-        self.desktop.weston_click(*self.wait_panel().on_page(*QT_MAXIMISE))
-        back_in_place("the maximise button")
-        self.desktop.weston_click(*self.wait_panel().on_page(*QT_TITLE), repeat=2)
-        back_in_place("a double click on the title bar")
+        # Maximised by the compositor, the program asks to be normal again.
+        click_and_back("the maximise button", QT_MAXIMISE, ["unset_maximized"])
+        # Qt's title bar takes each press as the start of a move (some versions maximise on the
+        # second): either way the window must stay as it was.
+        click_and_back("a double click on the title bar", QT_TITLE, ["move", "set_maximized"], repeat=2)
 
         self.desktop.weston_click(*self.wait_panel().on_page(*QT_MINIMISE))
         wait_until(lambda: not self.panel_shown(), 10,

@@ -115,14 +115,8 @@ class FirstUseTest(harness.DesktopTestCase):
         wait_until(shown, 10, "the page to show")
 
     def windows_of_program(self, title_pattern):
-        found = []
-        for window in self.desktop.search("--onlyvisible", "--name", title_pattern):
-            try:
-                if self.desktop.geometry(window)[2] > 64:
-                    found.append(window)
-            except AssertionError:
-                pass  # gone meanwhile
-        return found
+        return [window for window, geometry in self.desktop.visible_windows("--name", title_pattern).items()
+                if geometry[2] > 64]
 
     def test_resting_on_a_sign_shows_it_whole(self):
         _, layout = self.start()

@@ -43,13 +43,7 @@ class HostileTestCase(test_update.UpdateTestCase):
     def back_to_smileys(self, window):
         """Opens the smiley page again and waits for its box: the window still answers."""
         self.desktop.click(*self.layout.on_page(30, -12))  # the "Смайлики" tab
-        wait_until(lambda: self._panel_or_none(window), 10, "the smiley page to show again")
-
-    def _panel_or_none(self, window):
-        try:
-            return self.panel(window)
-        except AssertionError:
-            return None
+        wait_until(lambda: harness.drawn_panel(self.desktop, window), 10, "the smiley page to show again")
 
 
 class PlantedByAnotherUserTest(HostileTestCase):
@@ -255,7 +249,7 @@ class LargePicturesTest(HostileTestCase):
         self.write_category_list([harness.category_line("Большие", "big", "http://127.0.0.1:9/im/big/")])
         program = self.start_program()
         window = self.wait_main_window(timeout=30)
-        panel = wait_until(lambda: self._panel_or_none(window), 10, "the panel")
+        panel = wait_until(lambda: harness.drawn_panel(self.desktop, window), 10, "the panel")
         x, y = panel.cell(6)
         wait_until(lambda: self.desktop.screenshot().pixel(x + 2, y + 2) == (200, 40, 40), 10,
                    "the pictures in sight")

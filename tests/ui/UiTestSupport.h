@@ -164,6 +164,19 @@ bool TurnAutostartOnForTest(const TestEnvironment& env);
 bool WaitForSmilePanel(TForm1* window);
 std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, bool* ended = nullptr);
 
+// The main window shown on a folder that `fill` has set up, with the clipboard observed.
+struct ShownMainWindow {
+    explicit ShownMainWindow(const std::function<void(ProgramFolder&)>& fill) {
+        fill(folder);
+        window = OpenMainWindow(folder);
+        window->show();
+    }
+    TestEnvironment env;
+    FakeClipboard clipboard;
+    ProgramFolder folder;
+    std::unique_ptr<TForm1> window;
+};
+
 // Call from init(): every Qt warning fails the test, except what the offscreen platform says
 // about its own limits (no opacity, no raise, no system tray).
 void FailOnUnexpectedWarnings();

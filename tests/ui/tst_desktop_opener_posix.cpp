@@ -1,6 +1,10 @@
 // The desktop's own opener on a free desktop: xdg-open's answer comes after it has started,
 // and a target it finds no program for is still said; xdg-mime tells whether a help viewer
 // exists. The desktop's tools are stand-ins on PATH that answer as a real desktop would.
+#include <signal.h>
+
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -62,15 +66,21 @@ private slots:
         QFETCH(QString, message);
         TestEnvironment env;
         const StandIn xdgOpen(QStringLiteral("xdg-open"),
-                              "printf '%s' \"$1\" > \"$(dirname \"$0\")/asked\"\nexit " +
+                              "printf '%s' \"$1\" > \"$(dirname \"$0\")/asked\"\n"
+                              "echo $$ > \"$(dirname \"$0\")/pid\"\nexit " +
                                   QByteArray::number(exitCode));
         const QString target = QStringLiteral("/no/such/place/Help.chm");
         QVERIFY(platform::SystemDesktopOpener().open(QUrl::fromLocalFile(target)));
         // The stand-in was asked for the target itself.
         QTRY_COMPARE(ReadAll(xdgOpen.folder() + QStringLiteral("/asked")), target);
         if (message.isEmpty()) {
-            // The answer has come and said nothing: give it the time a failure would take.
-            QTest::qWait(300);
+            // The opener's process is reaped on this thread just before its end is handled, so
+            // once it is gone the answer has come, and it said nothing.
+            const QString pidFile = xdgOpen.folder() + QStringLiteral("/pid");
+            QTRY_VERIFY(ReadAll(pidFile).endsWith(u'\n'));
+            const pid_t pid = ReadAll(pidFile).trimmed().toInt();
+            QVERIFY(pid > 0);
+            QTRY_VERIFY(::kill(pid, 0) == -1 && errno == ESRCH);
             QVERIFY(env.messages.texts().isEmpty());
         } else {
             QTRY_COMPARE(env.messages.texts(), QStringList{message.arg(target)});

@@ -69,16 +69,8 @@ void Fixture(ProgramFolder& folder) {
                    QByteArray::fromStdString(zelvor::core::Utf8ToCp1251("cake.gif = торт\n")));
 }
 
-struct Shown {
-    Shown() {
-        Fixture(folder);
-        window = OpenMainWindow(folder);
-        window->show();
-    }
-    TestEnvironment env;
-    FakeClipboard clipboard;
-    ProgramFolder folder;
-    std::unique_ptr<TForm1> window;
+struct Shown : ShownMainWindow {
+    Shown() : ShownMainWindow(Fixture) {}
 };
 
 GifAnimator* Cell(TForm1* window, int index) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTimer>
 
 #include "UiTestSupport.h"
 #include "platform/BoundedRead.h"
@@ -316,6 +318,23 @@ private slots:
         Sender sender(2000);
         QTRY_COMPARE_WITH_TIMEOUT(sender.result(), 1, 5000);
         QCOMPARE(toggles.count(), 1);
+    }
+
+    void withNoSafeFolderTheChannelStopsLooking() {
+        TestEnvironment env;
+        // No run-time folder, and the temporary and cache folders open to everyone.
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString temp = qEnvironmentVariable("TEMP");
+        qputenv("XDG_CACHE_HOME", Native(temp));
+        QCOMPARE(::chmod(Native(temp).constData(), 0777), 0);
+        QVERIFY(platform::InstanceChannelName().isEmpty());
+        platform::InstanceChannel channel;
+        QVERIFY(!channel.listen());
+        QVERIFY(!channel.isListening());
+        const QList<QTimer*> timers = channel.findChildren<QTimer*>();
+        QVERIFY(
+            std::none_of(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive(); }));
+        ::chmod(Native(temp).constData(), 0700);
     }
 
     void aRequestWaitsForACopyThatStartsListeningLate() {

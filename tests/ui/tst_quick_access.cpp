@@ -58,17 +58,10 @@ QStringList RecentItems(TForm1* window) {
     return items;
 }
 
-// The main window shown on a folder of two categories, with the clipboard observed.
-struct ShownWindow {
-    explicit ShownWindow(int count) {
-        TwoCategories(folder, count);
-        window = OpenMainWindow(folder);
-        window->show();
-    }
-    TestEnvironment env;
-    FakeClipboard clipboard;
-    ProgramFolder folder;
-    std::unique_ptr<TForm1> window;
+// The main window shown on a folder of two categories.
+struct ShownWindow : ShownMainWindow {
+    explicit ShownWindow(int count)
+        : ShownMainWindow([count](ProgramFolder& folder) { TwoCategories(folder, count); }) {}
 };
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <QMimeData>
 #include <QProcess>
 
+#include "platform/posix/X11Selection.h"
+
 namespace zelvor::platform {
 namespace {
 
@@ -42,23 +44,9 @@ bool RunsOnXwayland(xcb_connection_t* connection) {
 // Whether a clipboard manager runs: it owns the selection "CLIPBOARD_MANAGER" and takes the
 // clipboard's content over from an owner that asks it to before ending.
 bool ClipboardManagerRuns() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) return false;
-    xcb_connection_t* connection = x11->connection();
-    if (RunsOnXwayland(connection)) return false;
-    static constexpr char kName[] = "CLIPBOARD_MANAGER";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
-    if (!atom) return false;
-    bool runs = false;
-    if (atom->atom != XCB_ATOM_NONE) {
-        xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-            connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-        runs = owner && owner->owner != XCB_WINDOW_NONE;
-        std::free(owner);
-    }
-    std::free(atom);
-    return runs;
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || RunsOnXwayland(connection)) return false;
+    return SelectionOwned(connection, "CLIPBOARD_MANAGER");
 }
 
 std::string ReadAll(int fd) {

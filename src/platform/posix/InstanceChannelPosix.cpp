@@ -4,13 +4,15 @@
 
 #include "platform/InstanceChannel.h"
 #include "platform/PrivateFolder.h"
+#include "platform/SingleInstance.h"
 
 namespace zelvor::platform {
 
 // A socket file beside the single-instance lock, in a folder only the user can write.
 QString InstanceChannelName() {
     const QString folder = InstanceFolder();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("q7t2-smp-instance.sock");
+    return folder.isEmpty() ? QString()
+                            : folder + QLatin1String(kInstanceName) + QStringLiteral(".sock");
 }
 
 bool ChannelEndpointPresent(const QString& fullName) {

@@ -17,7 +17,8 @@ struct SingleInstanceGuard::State {
 SingleInstanceGuard::SingleInstanceGuard() : state_(std::make_unique<State>()) {
     const QString folder = InstanceFolder();
     if (folder.isEmpty()) return;
-    state_->lock = std::make_unique<QLockFile>(folder + QStringLiteral("q7t2-smp-instance.lock"));
+    state_->lock = std::make_unique<QLockFile>(folder + QLatin1String(kInstanceName) +
+                                               QStringLiteral(".lock"));
     // Only a lock whose owner is no longer running is stale; age alone never frees it.
     state_->lock->setStaleLockTime(0);
 }

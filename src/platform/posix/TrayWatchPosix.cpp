@@ -2,9 +2,6 @@
 // "_NET_SYSTEM_TRAY_S<screen>"; a StatusNotifier host (KDE Plasma, GNOME's AppIndicator
 // extension, waybar, ...) is announced by the watcher "org.kde.StatusNotifierWatcher" on the
 // session bus.
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <string>
 
 #include <QDBusConnection>
@@ -18,6 +15,7 @@
 #include <QTimer>
 
 #include "platform/TrayPresence.h"
+#include "platform/posix/X11Selection.h"
 
 namespace zelvor::platform {
 namespace {
@@ -27,13 +25,6 @@ const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 // How often the XEmbed selection is looked at: a new panel gets the icon within this time.
 constexpr int kPollMs = 1000;
 
-xcb_connection_t* X11Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    // Other platforms (offscreen, for one) may answer the interface with no connection behind it.
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    return connection && !xcb_connection_has_error(connection) ? connection : nullptr;
-}
-
 bool XEmbedTrayRuns() {
     xcb_connection_t* connection = X11Connection();
     if (!connection) return false;
@@ -42,15 +33,7 @@ bool XEmbedTrayRuns() {
     for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection)); roots.rem && !found;
          xcb_screen_next(&roots), ++screen) {
         const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 1, name.size(), name.c_str()), nullptr);
-        if (atom && atom->atom != XCB_ATOM_NONE) {
-            xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-                connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-            found = owner && owner->owner != XCB_WINDOW_NONE;
-            std::free(owner);
-        }
-        std::free(atom);
+        found = SelectionOwned(connection, name.c_str());
     }
     return found;
 }

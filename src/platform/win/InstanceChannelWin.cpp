@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/InstanceChannel.h"
+#include "platform/SingleInstance.h"
 
 namespace zelvor::platform {
 
@@ -9,7 +10,7 @@ namespace zelvor::platform {
 QString InstanceChannelName() {
     DWORD session = 0;
     ProcessIdToSessionId(GetCurrentProcessId(), &session);
-    return QStringLiteral("q7t2-smp-instance-%1").arg(session);
+    return QStringLiteral("%1-%2").arg(QLatin1String(kInstanceName)).arg(session);
 }
 
 // A pipe has no file that could be removed under the server.

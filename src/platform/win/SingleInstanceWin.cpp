@@ -16,7 +16,7 @@ SingleInstanceGuard::SingleInstanceGuard() : state_(std::make_unique<State>()) {
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 
 bool SingleInstanceGuard::acquire() {
-    state_->mutex = CreateMutexW(nullptr, FALSE, L"q7t2-smp-instance");
+    state_->mutex = CreateMutexA(nullptr, FALSE, kInstanceName);
     if (!state_->mutex) return true;
     // WAIT_ABANDONED (a copy that died) and WAIT_FAILED let the program run as well.
     return WaitForSingleObject(state_->mutex, 0) != WAIT_TIMEOUT;

@@ -52,7 +52,7 @@ class InstanceTest(wine_harness.WineTestCase):
 
 class SettingsFileTest(wine_harness.WineTestCase):
     def change_mask(self, panel, text):
-        self.desktop.click(*panel.on_page(125, -12))  # the "Настройки" tab
+        self.show_page(panel, "settings")
         self.desktop.click(*panel.on_page(16 + 60, 64 + 9))  # the mask's edit box
         self.desktop.key("ctrl+a")
         # The keys reach wine's X connection before the window manager's close request does,

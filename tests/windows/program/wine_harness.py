@@ -163,17 +163,8 @@ class WineTestCase(harness.DesktopTestCase):
 
     def windows_of(self, process, *known):
         """The visible windows of the process that are none of `known`: {window: (x, y, w, h)}."""
-        found = {}
-        for window in self.desktop.search("--onlyvisible", "--pid", str(process.pid)):
-            if window in known:
-                continue
-            try:
-                geometry = self.desktop.geometry(window)
-            except AssertionError:
-                continue  # gone meanwhile
-            if geometry[2] > 20 and geometry[3] > 20:
-                found[window] = geometry
-        return found
+        return {window: geometry for window, geometry in self.desktop.visible_windows("--pid", str(process.pid)).items()
+                if window not in known and geometry[2] > 20 and geometry[3] > 20}
 
     def fixture_panel(self, count=3, mask="[img]*[/img] смайл"):
         """A category of `count` fixture smileys and a mask; returns their file names."""
