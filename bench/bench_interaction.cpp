@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Smileys.h"
 #include "Unit1.h"
 #include "core/CategoryList.h"
@@ -44,25 +45,14 @@
 namespace fs = std::filesystem;
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
+namespace bench = zelvor::bench;
+
+using zelvor::bench::ProcessEvents;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kFrameMs = 16.0;
-
-class SilentPresenter : public platform::MessagePresenter {
-public:
-    bool present(QWidget*, const platform::MessageRequest& request) override {
-        shown.push_back(request.text);
-        return true;
-    }
-    QStringList shown;
-};
-
-void ProcessEvents() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 // The action and everything it leaves for the event loop, in milliseconds.
 double TimeMs(const std::function<void()>& action) {
@@ -134,7 +124,7 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("Zelvor"));
-    SilentPresenter presenter;
+    bench::RecordingPresenter presenter;
     platform::SetMessagePresenter(&presenter);
     const QString folder = platform::FromFsPath(programDir) + QLatin1Char('/');
     // The program's own durable writer, as it writes its files.

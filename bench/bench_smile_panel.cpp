@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "ProgramProbe.h"
 #include "Smileys.h"
 #include "Unit1.h"
@@ -50,7 +51,10 @@
 namespace fs = std::filesystem;
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
+namespace bench = zelvor::bench;
 using namespace zelvor::bench;
+
+using zelvor::bench::ProcessEvents;
 
 namespace {
 
@@ -102,21 +106,6 @@ void WriteCategoryFile(const fs::path& programDir, const std::vector<const Categ
 void WriteSettingsFile(const fs::path& programDir, bool animate) {
     WriteBytes(programDir / "Zelvor.ini", std::string("[Nastroyki]\r\nanimaciya=") +
                                               (animate ? "1" : "0") + "\r\nobnovlenie=0\r\n");
-}
-
-// Records every message and answers it with OK / Yes, so no dialog waits for a user.
-class RecordingPresenter : public platform::MessagePresenter {
-public:
-    bool present(QWidget*, const platform::MessageRequest& request) override {
-        shown.push_back(request.text);
-        return true;
-    }
-    QStringList shown;
-};
-
-void ProcessEvents() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }
 
 // Processor time of this process, all its threads together: unlike wall time, not stretched by
@@ -182,7 +171,7 @@ void WaitForPanel(TForm1& form) {
 // BuildSmilePanel() again and again, each time beside a pass of the floor.
 std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
                                     const std::vector<const Category*>& categories, bool animate,
-                                    RecordingPresenter& presenter, bool quick) {
+                                    bench::RecordingPresenter& presenter, bool quick) {
     WriteSettingsFile(programDir, animate);
     WriteCategoryFile(programDir, categories);
     presenter.shown.clear();
@@ -406,7 +395,7 @@ int Run(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("Zelvor"));
-    RecordingPresenter presenter;
+    bench::RecordingPresenter presenter;
     platform::SetMessagePresenter(&presenter);
 
     // The portable folder: im/<folder>/ per category.

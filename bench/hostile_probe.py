@@ -57,7 +57,7 @@ class Probes:
         """Whether the window still answers: the smiley page shows again after its tab is clicked."""
         try:
             self.desktop.click(*self.layout.on_page(30, -12))
-            wait_until(lambda: self._panel_or_none(window), timeout, "the smiley page")
+            wait_until(lambda: harness.drawn_panel(self.desktop, window), timeout, "the smiley page")
             return "yes"
         except AssertionError:
             return "NO"
@@ -166,18 +166,12 @@ class ChannelProbe(Probes, test_hostile.FloodTest):
 
 
     def test_big_pictures(self):
-        folder = os.path.join(self.program_dir, "im", "big")
-        os.makedirs(folder)
-        picture = gif.encode(2800, 2800, [(200, 40, 40), (0, 0, 0)], [bytes(2800 * 2800)])
-        for i in range(100):
-            with open(os.path.join(folder, f"b{i:03d}.gif"), "wb") as f:
-                f.write(picture)
-        self.write_category_list([harness.category_line("Большие", "big", "http://127.0.0.1:9/im/big/")])
+        self.write_big_pictures()
         started = time.monotonic()
         program = self.start_program()
         self.wait_main_window(timeout=60)
         up = time.monotonic() - started
-        wait_until(lambda: self._panel_or_none(self.main_windows()[0]), 30, "the panel")
+        wait_until(lambda: harness.drawn_panel(self.desktop, self.main_windows()[0]), 30, "the panel")
         time.sleep(3)  # settled
         report("big-pictures", "100 of 2800x2800", window_up_s=f"{up:.2f}",
                rss=mib(harness.resident_kb(program.pid)), peak=mib(peak_kb(program.pid)))

@@ -45,6 +45,17 @@ class HostileTestCase(test_update.UpdateTestCase):
         self.desktop.click(*self.layout.on_page(30, -12))  # the "Смайлики" tab
         wait_until(lambda: harness.drawn_panel(self.desktop, window), 10, "the smiley page to show again")
 
+    def write_big_pictures(self):
+        """The only category: 100 pictures of one 2800 x 2800 frame each (31 MB decoded, a few
+        kilobytes on disk)."""
+        folder = os.path.join(self.program_dir, "im", "big")
+        os.makedirs(folder)
+        picture = gif.encode(2800, 2800, [(200, 40, 40), (0, 0, 0)], [bytes(2800 * 2800)])
+        for i in range(100):
+            with open(os.path.join(folder, f"b{i:03d}.gif"), "wb") as f:
+                f.write(picture)
+        self.write_category_list([harness.category_line("Большие", "big", "http://127.0.0.1:9/im/big/")])
+
 
 class PlantedByAnotherUserTest(HostileTestCase):
     def setUp(self):
@@ -239,14 +250,7 @@ class FloodTest(HostileTestCase):
 
 class LargePicturesTest(HostileTestCase):
     def test_a_hundred_very_large_pictures_stay_within_the_budget(self):
-        folder = os.path.join(self.program_dir, "im", "big")
-        os.makedirs(folder)
-        # One frame of 2800 x 2800 each: 31 MB decoded, a few kilobytes on disk.
-        picture = gif.encode(2800, 2800, [(200, 40, 40), (0, 0, 0)], [bytes(2800 * 2800)])
-        for i in range(100):
-            with open(os.path.join(folder, f"b{i:03d}.gif"), "wb") as f:
-                f.write(picture)
-        self.write_category_list([harness.category_line("Большие", "big", "http://127.0.0.1:9/im/big/")])
+        self.write_big_pictures()
         program = self.start_program()
         window = self.wait_main_window(timeout=30)
         panel = wait_until(lambda: harness.drawn_panel(self.desktop, window), 10, "the panel")
