@@ -314,4 +314,6 @@ private:
     QPointer<QThread> lastUpdateWorker_;
     // What the category windows reach of this window; made when the editor first opens.
     std::shared_ptr<zelvor::forms::CategoryHost> categoryHost_;
+    // The category editor opened last; closed, it is let go when the next one opens.
+    QPointer<QWidget> categoryEditor_;
 };

@@ -35,7 +35,10 @@ void TForm1::Button_PutDoServeraClick() {
         return;
     }
     if (!categoryHost_) categoryHost_ = std::make_shared<TForm1CategoryHost>(*this);
-    // A new editor each time; once closed it stays, hidden, until the program ends.
+    // A new editor each time, as a fresh window; the one before it has been closed by now and
+    // goes, so that opening the editor again and again holds one window, not one per opening.
+    delete categoryEditor_;
     auto* editor = new TForm_PutDoServera(*categoryHost_, this);
+    categoryEditor_ = editor;
     platform::RunModal(editor);
 }

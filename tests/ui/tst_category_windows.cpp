@@ -291,6 +291,14 @@ private slots:
         QCOMPARE(Column(Child<QTableWidget>(again, "SG"), 0).first(), name);
     }
 
+    void theEditorOpenedAgainLeavesOneWindow() {
+        EditorFixture f;
+        ThreeCategories(f.folder);
+        QVERIFY(f.open());
+        for (int i = 0; i < 3; ++i) QVERIFY(f.openEditor());
+        QCOMPARE(f.window->findChildren<TForm_PutDoServera*>().size(), qsizetype{1});
+    }
+
     void saveWithAnEmptiedCellWritesNothing_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
