@@ -1,10 +1,12 @@
 #pragma once
 // What both benchmarks of the window need: an answer to every message, so that no dialog
 // waits for a user, and one pass of the event loop that also deletes what was let go.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QStringList>
 
+#include "platform/EndProgram.h"
 #include "platform/Messages.h"
 
 namespace zelvor::bench {
@@ -17,6 +19,20 @@ public:
         return true;
     }
     QStringList shown;
+};
+
+// The window benchmarks' application: an end of the program is caught instead of ending the
+// run, and every message is recorded and answered.
+struct BenchApplication {
+    explicit BenchApplication(char* name) : argv{name, nullptr}, application(argc, argv) {
+        platform::SetEndProgramHook([] { throw platform::ProgramEnded{}; });
+        QApplication::setApplicationName(QStringLiteral("Zelvor"));
+        platform::SetMessagePresenter(&presenter);
+    }
+    int argc = 1;
+    char* argv[2];
+    QApplication application;
+    RecordingPresenter presenter;
 };
 
 inline void ProcessEvents() {

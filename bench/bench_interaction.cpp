@@ -119,13 +119,8 @@ int main(int argc, char** argv) {
         {core::FormatCategoryLine({"Смайлы 13", "s13", "http://127.0.0.1/im/s13/"}),
          core::FormatCategoryLine({"Смайлы 20000", "s20000", "http://127.0.0.1/im/s20000/"})});
 
-    platform::SetEndProgramHook([] { throw platform::ProgramEnded{}; });
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
-    QApplication::setApplicationName(QStringLiteral("Zelvor"));
-    bench::RecordingPresenter presenter;
-    platform::SetMessagePresenter(&presenter);
+    bench::BenchApplication app(argv[0]);
+    bench::RecordingPresenter& presenter = app.presenter;
     const QString folder = platform::FromFsPath(programDir) + QLatin1Char('/');
     // The program's own durable writer, as it writes its files.
     platform::PrepareFileWrites(folder);

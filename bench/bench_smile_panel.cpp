@@ -390,13 +390,8 @@ int Run(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     unsetenv("WAYLAND_DISPLAY");
 
-    platform::SetEndProgramHook([] { throw platform::ProgramEnded{}; });
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
-    QApplication::setApplicationName(QStringLiteral("Zelvor"));
-    bench::RecordingPresenter presenter;
-    platform::SetMessagePresenter(&presenter);
+    bench::BenchApplication app(argv[0]);
+    bench::RecordingPresenter& presenter = app.presenter;
 
     // The portable folder: im/<folder>/ per category.
     const fs::path programDir = scratch / "Zelvor";

@@ -195,19 +195,10 @@ class SignalProbe(Probes, test_hostile.SignalTest):
         self.take_clipboard("другой текст")
 
     def test_signals(self):
-        code = "[b]http://127.0.0.1:9/im/osnova/s02.gif[/b]"
         for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
-            self.write_settings("[Nastroyki]\nMaska=[b]*[/b]\n")
-            program = self.start_program()
-            window = self.wait_main_window()
-            panel = self.wait_panel_drawn(window, 3)
-            x, y = panel.cell(1)
-            self.desktop.click(x + 4, y + 4)
-            wait_until(lambda: self.desktop.clipboard() == code, 10, "the clipboard to hold the code")
-            program.send_signal(number)
-            status = self.wait_exit(program, timeout=15)
+            status = self.copy_then_signal(number)
             written = b"prozra4=255" in self.read_settings()
-            kept = self.desktop.clipboard() == code
+            kept = self.desktop.clipboard() == self.CODE
             report("signals", signal.Signals(number).name, exit=status, settings_written=written,
                    clipboard_kept=kept)
             self.take_clipboard(f"другой текст {number}")

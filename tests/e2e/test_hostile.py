@@ -263,20 +263,26 @@ class LargePicturesTest(HostileTestCase):
 
 
 class SignalTest(HostileTestCase):
+    CODE = "[b]http://127.0.0.1:9/im/osnova/s02.gif[/b]"
+
+    def copy_then_signal(self, number):
+        """Starts the program, copies the first smiley's code (mask "[b]*[/b]"), sends `number`;
+        returns the program's exit status."""
+        self.write_settings("[Nastroyki]\nMaska=[b]*[/b]\n")
+        program = self.start_program()
+        window = self.wait_main_window()
+        panel = self.wait_panel_drawn(window, 3)
+        x, y = panel.cell(1)
+        self.desktop.click(x + 4, y + 4)
+        wait_until(lambda: self.desktop.clipboard() == self.CODE, 10, "the clipboard to hold the code")
+        program.send_signal(number)
+        return self.wait_exit(program, timeout=15)
+
     def test_a_signal_ends_the_program_as_the_tray_menu_does(self):
-        code = "[b]http://127.0.0.1:9/im/osnova/s02.gif[/b]"
+        code = self.CODE
         for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
             with self.subTest(signal.Signals(number).name):
-                self.write_settings("[Nastroyki]\nMaska=[b]*[/b]\n")
-                program = self.start_program()
-                window = self.wait_main_window()
-                panel = self.wait_panel_drawn(window, 3)
-                x, y = panel.cell(1)
-                self.desktop.click(x + 4, y + 4)
-                wait_until(lambda: self.desktop.clipboard() == code, 10, "the clipboard to hold the code")
-
-                program.send_signal(number)
-                self.assertEqual(self.wait_exit(program, timeout=15), 0)
+                self.assertEqual(self.copy_then_signal(number), 0)
                 # The settings the close writes are written, and the code stays on the clipboard.
                 self.assertTrue(self.read_settings().startswith(
                     b"[Nastroyki]\r\nMaska=[b]*[/b]\r\nprozra4=255\r\n"), self.read_settings())
