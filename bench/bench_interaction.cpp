@@ -40,7 +40,7 @@
 #include "platform/FileReplace.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
-#include "platform/SmileCells.h"
+#include "widgets/SmileCells.h"
 
 namespace fs = std::filesystem;
 namespace core = zelvor::core;

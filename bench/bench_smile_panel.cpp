@@ -39,10 +39,10 @@
 #include "Unit1.h"
 #include "core/CategoryList.h"
 #include "platform/EndProgram.h"
-#include "platform/GifAnimator.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
-#include "platform/SmileCells.h"
+#include "widgets/GifAnimator.h"
+#include "widgets/SmileCells.h"
 
 #ifndef ZELVOR_BENCH_PROGRAM
 #define ZELVOR_BENCH_PROGRAM ""

@@ -13,9 +13,9 @@
 
 #include "FuzzSupport.h"
 #include "core/Error.h"
-#include "platform/GifAnimator.h"
+#include "widgets/GifAnimator.h"
 
-using zelvor::platform::GifAnimator;
+using zelvor::widgets::GifAnimator;
 
 namespace {
 

@@ -25,12 +25,12 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
-#include "platform/ScrollBox.h"
 #include "platform/SerialWorker.h"
 #include "platform/TrayIcon.h"
 #include "platform/TrayPresence.h"
 #include "platform/WindowServices.h"
 #include "ui_Unit1.h"
+#include "widgets/ScrollBox.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;

@@ -33,15 +33,18 @@ class TForm1;
 
 namespace zelvor::platform {
 class ColorDialog;
+class SerialWorker;
+class TrayIcon;
+}  // namespace zelvor::platform
+
+namespace zelvor::widgets {
 class GifAnimator;
 class SmileCells;
 class ScrollBox;
 class FocusFrame;
 class PictureTip;
-class SerialWorker;
 struct PictureBatch;
-class TrayIcon;
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets
 
 namespace zelvor::forms {
 class CategoryHost;
@@ -91,14 +94,14 @@ public:
     void WaitForPanelReader();
     // The cells of the box as built (null before the first build); only those near sight
     // have widgets.
-    zelvor::platform::SmileCells* SmileCells() const;
+    zelvor::widgets::SmileCells* SmileCells() const;
     const QString& LastCopiedText() const { return lastCopiedText_; }
     // The latest update check was started by the user. Main thread only.
     bool ManualCheck() const { return manualCheck_; }
     // The last update worker while it exists; nothing waits for it or stops it.
     QThread* LastUpdateWorker() const { return lastUpdateWorker_; }
     zelvor::platform::TrayIcon* Tray() const { return ct_; }
-    zelvor::platform::ScrollBox* SmileBox() const { return JvScrollBox1_; }
+    zelvor::widgets::ScrollBox* SmileBox() const { return JvScrollBox1_; }
     // A press on the window's body is waiting for the mouse to move the window.
     bool WindowMoveArmed() const { return mover_.isArmed(); }
 
@@ -126,9 +129,9 @@ public:
     void JvScrollBox1MouseEnter();
     void JvScrollBox1MouseLeave();
     void SmileBoxMouseWheel(int wheelDelta, bool& handled);
-    void JvGIFAnimator1Click(zelvor::platform::GifAnimator* cell);
-    void JvGIFAnimator1MouseDown(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
-    void JvGIFAnimator1MouseUp(zelvor::platform::GifAnimator* cell, QMouseEvent* event);
+    void JvGIFAnimator1Click(zelvor::widgets::GifAnimator* cell);
+    void JvGIFAnimator1MouseDown(zelvor::widgets::GifAnimator* cell, QMouseEvent* event);
+    void JvGIFAnimator1MouseUp(zelvor::widgets::GifAnimator* cell, QMouseEvent* event);
     void TimerTimer();
     void Button_cvetClick();
     void animaciyaMouseUp();
@@ -150,7 +153,7 @@ public:
     int KeyFocusedCell() const;
     // The tooltip of the smiley the pointer rests on or the keyboard frames (null until the
     // first one shows).
-    zelvor::platform::PictureTip* SmileTip() const;
+    zelvor::widgets::PictureTip* SmileTip() const;
     // Tests answer a smiley's menu with the action to choose (nullptr: closed unchosen).
     void SetSmileMenuHook(std::function<QAction*(QMenu*)> hook) {
         smileMenuHook_ = std::move(hook);
@@ -180,7 +183,7 @@ private:
     void FillSmileBox(QString& failure);
     // Shows the box once the caller has filled it, however the filling ends.
     struct ShowWhenDone {
-        zelvor::platform::ScrollBox* box;
+        zelvor::widgets::ScrollBox* box;
         ~ShowWhenDone();
     };
     // A new, empty box in the stored colour.
@@ -189,11 +192,11 @@ private:
     // runs of pictures are checked, up to the first one that cannot be shown.
     void ReadSmileBoxAway();
     // What the reading thread has read of build `build`; `last` ends it.
-    void TakeReadPictures(int build, zelvor::platform::PictureBatch& batch, bool last);
+    void TakeReadPictures(int build, zelvor::widgets::PictureBatch& batch, bool last);
     // Whatever the reading thread still does for the panel is of no use any more.
     void StopPanelReading();
     // The widget of cell `i`, named, placed, wired and decorated, not yet holding a picture.
-    zelvor::platform::GifAnimator* NewSmileCell(int i);
+    zelvor::widgets::GifAnimator* NewSmileCell(int i);
     // Search across categories (Ctrl+F): a field over the status bar; the box shows the
     // smileys of every category whose file names hold the typed text.
     void SetUpSearch();
@@ -222,7 +225,7 @@ private:
     void AddTrayMenuExtras();
     // The keyboard, the smiley's menu and dragging, set up on every new box and its cells.
     void DecorateSmileBox();
-    void DecorateSmileCell(zelvor::platform::GifAnimator* cell, int k);
+    void DecorateSmileCell(zelvor::widgets::GifAnimator* cell, int k);
     bool IsSmileCell(QObject* object) const;
     bool SmileBoxExtrasFilter(QObject* watched, QEvent* event);
     bool SmileBoxKeyPress(QKeyEvent* event);
@@ -235,7 +238,7 @@ private:
     void ShowSmileMenu(int k, const QPoint& at);
     QAction* RunSmileMenu(QMenu* menu, const QPoint& at);
     void CopySmilePicture(int k);
-    void StartSmileDrag(zelvor::platform::GifAnimator* cell);
+    void StartSmileDrag(zelvor::widgets::GifAnimator* cell);
     void FillRecentMenu();
     void RememberCopiedCode(const QString& code);
     // The status text after a copy ("Буфер обмена: " + `shown`) and the clipboard watch for
@@ -257,7 +260,7 @@ private:
     QTimer* Timer = nullptr;
     QTimer* Timer_obnovlenie = nullptr;
     QTimer* Timer_ChekUpdate = nullptr;
-    zelvor::platform::ScrollBox* JvScrollBox1_ = nullptr;
+    zelvor::widgets::ScrollBox* JvScrollBox1_ = nullptr;
     zelvor::platform::WindowMover mover_;
     std::unique_ptr<zelvor::platform::ColorDialog> colorDialog_;
 
@@ -274,7 +277,7 @@ private:
     int currentCategory_ = -1;
     QString currentFolder_;
     QStringList smileFiles_;
-    QPointer<zelvor::platform::SmileCells> smileCells_;
+    QPointer<zelvor::widgets::SmileCells> smileCells_;
     // The panel's reading thread, made when a large category is first built, and the number of
     // the build it reads for: a build that has been replaced reads and delivers nothing more.
     std::unique_ptr<zelvor::platform::SerialWorker> panelReader_;
@@ -285,15 +288,15 @@ private:
     bool recentCodesRead_ = false;
     QMenu* RecentMenu = nullptr;
     int keyFocus_ = -1;
-    QPointer<zelvor::platform::FocusFrame> focusFrame_;
+    QPointer<zelvor::widgets::FocusFrame> focusFrame_;
     QString typeAhead_;
     QElapsedTimer typeAheadTimer_;
     QTimer* SmileTipTimer = nullptr;
-    QPointer<zelvor::platform::PictureTip> smileTip_;
+    QPointer<zelvor::widgets::PictureTip> smileTip_;
     int tipCell_ = -1;
-    QPointer<zelvor::platform::SmileCells> tipCells_;
-    QPointer<zelvor::platform::GifAnimator> menuPressCell_;
-    QPointer<zelvor::platform::GifAnimator> dragCell_;
+    QPointer<zelvor::widgets::SmileCells> tipCells_;
+    QPointer<zelvor::widgets::GifAnimator> menuPressCell_;
+    QPointer<zelvor::widgets::GifAnimator> dragCell_;
     QPoint dragStart_;
     std::function<QAction*(QMenu*)> smileMenuHook_;
     // Search: every smiley of every category, taken when the field opens, and where each

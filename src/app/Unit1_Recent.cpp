@@ -12,16 +12,17 @@
 #include "Unit1.h"
 #include "core/RecentCodes.h"
 #include "core/Settings.h"
-#include "platform/Accessibility.h"
 #include "platform/DesktopOpener.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Paths.h"
 #include "platform/SerialWorker.h"
 #include "platform/TrayIcon.h"
 #include "ui_Unit1.h"
+#include "widgets/Accessibility.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
+namespace widgets = zelvor::widgets;
 
 namespace {
 
@@ -120,12 +121,12 @@ void TForm1::AnnounceStatus(const QString& text) {
 }
 
 void TForm1::NameControlsForScreenReaders() {
-    platform::InstallAccessibility();
+    widgets::InstallAccessibility();
     // Without this the mask field and the slider would both be called after their group box.
     ui->EditMaska->setAccessibleName(ui->Label2->text());
     ui->TB->setAccessibleName(ui->Label3->text());
     ui->Button_cvet->setAccessibleDescription(ui->Label19->text());
-    platform::MarkAsLink(ui->Label16);
-    platform::MarkAsLink(ui->Label14);
+    widgets::MarkAsLink(ui->Label16);
+    widgets::MarkAsLink(ui->Label14);
     PM->setAccessibleName(QStringLiteral("Zelvor"));
 }

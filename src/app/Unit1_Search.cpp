@@ -19,9 +19,9 @@
 #include "platform/DirectoryScan.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Paths.h"
-#include "platform/ScrollBox.h"
-#include "platform/SmileCells.h"
 #include "ui_Unit1.h"
+#include "widgets/ScrollBox.h"
+#include "widgets/SmileCells.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;

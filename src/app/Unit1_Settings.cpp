@@ -15,8 +15,8 @@
 #include "platform/Messages.h"
 #include "platform/MouseRelease.h"
 #include "platform/OneLineEdit.h"
-#include "platform/ScrollBox.h"
 #include "ui_Unit1.h"
+#include "widgets/ScrollBox.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;

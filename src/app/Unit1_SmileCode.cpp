@@ -8,13 +8,14 @@
 #include "core/SmileGrid.h"
 #include "core/SplitDelimited.h"
 #include "platform/Clipboard.h"
-#include "platform/GifAnimator.h"
 #include "ui_Unit1.h"
+#include "widgets/GifAnimator.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
+namespace widgets = zelvor::widgets;
 
-void TForm1::JvGIFAnimator1Click(platform::GifAnimator* cell) {
+void TForm1::JvGIFAnimator1Click(widgets::GifAnimator* cell) {
     if (const auto k = core::CellIndexFromName(cell->objectName().toStdString())) CopySmileCode(*k);
 }
 

@@ -16,18 +16,19 @@
 #include "core/SplitDelimited.h"
 #include "platform/Clipboard.h"
 #include "platform/DesktopOpener.h"
-#include "platform/FocusFrame.h"
-#include "platform/GifAnimator.h"
 #include "platform/HandlerGuard.h"
-#include "platform/ScrollBox.h"
-#include "platform/SmileCells.h"
-#include "platform/SmileyMimeData.h"
 #include "ui_Unit1.h"
+#include "widgets/FocusFrame.h"
+#include "widgets/GifAnimator.h"
+#include "widgets/ScrollBox.h"
+#include "widgets/SmileCells.h"
+#include "widgets/SmileyMimeData.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
+namespace widgets = zelvor::widgets;
 
-using platform::GifAnimator;
+using widgets::GifAnimator;
 
 namespace {
 
@@ -66,7 +67,7 @@ int CellIndex(const GifAnimator* cell) {
 void TForm1::DecorateSmileBox() {
     keyFocus_ = -1;
     typeAhead_.clear();
-    focusFrame_ = new platform::FocusFrame(JvScrollBox1_->content());
+    focusFrame_ = new widgets::FocusFrame(JvScrollBox1_->content());
     JvScrollBox1_->installEventFilter(this);
 }
 
@@ -295,7 +296,7 @@ QAction* TForm1::RunSmileMenu(QMenu* menu, const QPoint& at) {
 }
 
 void TForm1::CopySmilePicture(int k) {
-    platform::SetClipboardMimeData(platform::MakeSmileyMimeData(CellPath(k), QString()));
+    platform::SetClipboardMimeData(widgets::MakeSmileyMimeData(CellPath(k), QString()));
     // The status bar names the picture.
     ShowCopied(smileFiles_.value(k), platform::ClipboardText().value_or(QString()));
 }
@@ -307,7 +308,7 @@ void TForm1::StartSmileDrag(GifAnimator* cell) {
         core::ApplyMask(ui->EditMaska->text().toStdString(), CellAddress(k).toStdString()));
     const QPointer<GifAnimator> source(cell);
     auto* drag = new QDrag(cell);
-    drag->setMimeData(platform::MakeSmileyMimeData(CellPath(k), code));
+    drag->setMimeData(widgets::MakeSmileyMimeData(CellPath(k), code));
     drag->setPixmap(cell->grab(QRect(0, 0, qMin(cell->pictureWidth(), core::kCellSize),
                                      qMin(cell->pictureHeight(), core::kCellSize))));
     drag->exec(Qt::CopyAction, Qt::CopyAction);

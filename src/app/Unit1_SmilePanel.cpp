@@ -12,20 +12,21 @@
 #include "core/SplitDelimited.h"
 #include "platform/DirectoryScan.h"
 #include "platform/EndProgram.h"
-#include "platform/GifAnimator.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
-#include "platform/ReadPictures.h"
-#include "platform/ScrollBox.h"
 #include "platform/SerialWorker.h"
-#include "platform/SmileCells.h"
 #include "ui_Unit1.h"
+#include "widgets/GifAnimator.h"
+#include "widgets/ReadPictures.h"
+#include "widgets/ScrollBox.h"
+#include "widgets/SmileCells.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
+namespace widgets = zelvor::widgets;
 
-using platform::GifAnimator;
+using widgets::GifAnimator;
 
 void TForm1::LoadCategories() {
     StopPanelReading();
@@ -66,17 +67,16 @@ void TForm1::RecreateSmileBox() {
     HideSmileTip();
     // Destroying the box drops every cell in one step.
     delete JvScrollBox1_;
-    JvScrollBox1_ = new platform::ScrollBox(ui->TabSheet1);
+    JvScrollBox1_ = new widgets::ScrollBox(ui->TabSheet1);
     JvScrollBox1_->setObjectName(QStringLiteral("JvScrollBox1"));
     JvScrollBox1_->setGeometry(3, 36, 430, 180);
-    connect(JvScrollBox1_, &platform::ScrollBox::mouseEntered, this,
+    connect(JvScrollBox1_, &widgets::ScrollBox::mouseEntered, this,
             [this] { platform::RunGuarded([this] { JvScrollBox1MouseEnter(); }); });
-    connect(JvScrollBox1_, &platform::ScrollBox::mouseLeft, this,
+    connect(JvScrollBox1_, &widgets::ScrollBox::mouseLeft, this,
             [this] { platform::RunGuarded([this] { JvScrollBox1MouseLeave(); }); });
-    connect(JvScrollBox1_, &platform::ScrollBox::mouseWheel, this,
-            [this](int delta, bool& handled) {
-                platform::RunGuarded([&] { SmileBoxMouseWheel(delta, handled); });
-            });
+    connect(JvScrollBox1_, &widgets::ScrollBox::mouseWheel, this, [this](int delta, bool& handled) {
+        platform::RunGuarded([&] { SmileBoxMouseWheel(delta, handled); });
+    });
     DecorateSmileBox();
 }
 
@@ -98,7 +98,7 @@ TForm1::ShowWhenDone::~ShowWhenDone() {
 TForm1::ShowWhenDone TForm1::ResetSmileBox() {
     StopPanelReading();
     RecreateSmileBox();
-    smileCells_ = new platform::SmileCells(
+    smileCells_ = new widgets::SmileCells(
         JvScrollBox1_,
         [](int i) {
             const core::CellPosition at = core::SmileCellPosition(i);
@@ -138,14 +138,14 @@ void TForm1::FillSmileBox(QString& failure) {
     }
     // A large folder is listed and read away from the window, which stays free meanwhile: its
     // cells appear as their pictures are checked.
-    if (platform::HoldsMoreFilesThan(currentFolder_, platform::kReadOnThreadsFrom)) {
+    if (platform::HoldsMoreFilesThan(currentFolder_, widgets::kReadOnThreadsFrom)) {
         smileFiles_.clear();
         ReadSmileBoxAway();
         return;
     }
     ScanSmileFiles();
 
-    platform::PictureBatch batch = platform::ReadPictures(currentFolder_, smileFiles_);
+    widgets::PictureBatch batch = widgets::ReadPictures(currentFolder_, smileFiles_);
     smileCells_->reserve(static_cast<int>(batch.pictures.size()));
     for (GifAnimator::Picture& picture : batch.pictures) {
         smileCells_->append(std::move(picture), animateSmiles_);
@@ -167,7 +167,7 @@ void TForm1::ReadSmileBoxAway() {
     std::shared_ptr<std::atomic<int>> current = panelBuild_;
     panelReader_->post([this, build, current = std::move(current), folder = currentFolder_] {
         const std::function<bool()> replaced = [&] { return current->load() != build; };
-        const auto hand = [this, build](std::shared_ptr<platform::PictureBatch> batch, bool last) {
+        const auto hand = [this, build](std::shared_ptr<widgets::PictureBatch> batch, bool last) {
             QMetaObject::invokeMethod(
                 this, [this, build, batch, last] { TakeReadPictures(build, *batch, last); },
                 Qt::QueuedConnection);
@@ -184,8 +184,8 @@ void TForm1::ReadSmileBoxAway() {
                 },
                 Qt::QueuedConnection);
             for (qsizetype start = 0;; start += kHandedRun) {
-                auto batch = std::make_shared<platform::PictureBatch>(
-                    platform::ReadPictures(folder, names.mid(start, kHandedRun), 0, replaced));
+                auto batch = std::make_shared<widgets::PictureBatch>(
+                    widgets::ReadPictures(folder, names.mid(start, kHandedRun), 0, replaced));
                 if (replaced()) return;
                 const bool last = batch->error || start + kHandedRun >= names.size();
                 hand(std::move(batch), last);
@@ -193,14 +193,14 @@ void TForm1::ReadSmileBoxAway() {
             }
         } catch (const std::exception& error) {
             // What could not be listed or held ends the building there, with its reason.
-            auto batch = std::make_shared<platform::PictureBatch>();
+            auto batch = std::make_shared<widgets::PictureBatch>();
             batch->error = error.what();
             hand(std::move(batch), true);
         }
     });
 }
 
-void TForm1::TakeReadPictures(int build, platform::PictureBatch& batch, bool last) {
+void TForm1::TakeReadPictures(int build, widgets::PictureBatch& batch, bool last) {
     if (panelBuild_->load() != build || !smileCells_) return;
     for (GifAnimator::Picture& picture : batch.pictures) {
         smileCells_->append(std::move(picture), animateSmiles_);
@@ -222,7 +222,7 @@ void TForm1::StopPanelReading() {
     panelReading_ = false;
 }
 
-platform::SmileCells* TForm1::SmileCells() const { return smileCells_; }
+widgets::SmileCells* TForm1::SmileCells() const { return smileCells_; }
 
 GifAnimator* TForm1::NewSmileCell(int i) {
     auto* cell = new GifAnimator(JvScrollBox1_->content());
@@ -297,7 +297,7 @@ void TForm1::JvGIFAnimator1MouseUp(GifAnimator* cell, QMouseEvent*) {
     const int count = std::min<int>(smileCells_->count(), static_cast<int>(smileFiles_.size()));
     QStringList paths;
     for (int i = 0; i < count; ++i) paths.append(CellPath(i));
-    platform::PictureBatch batch = platform::ReadPictures(QString(), paths);
+    widgets::PictureBatch batch = widgets::ReadPictures(QString(), paths);
     const int reloaded = static_cast<int>(batch.pictures.size());
     for (int i = 0; i < reloaded; ++i) {
         if (animate) smileCells_->setAnimate(i, true);

@@ -5,13 +5,14 @@
 
 #include "Unit1.h"
 #include "core/SmileCode.h"
-#include "platform/PictureTip.h"
-#include "platform/ScrollBox.h"
-#include "platform/SmileCells.h"
 #include "ui_Unit1.h"
+#include "widgets/PictureTip.h"
+#include "widgets/ScrollBox.h"
+#include "widgets/SmileCells.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
+namespace widgets = zelvor::widgets;
 
 namespace {
 
@@ -49,7 +50,7 @@ void TForm1::ShowSmileTip() {
         k >= smileFiles_.size() || !isVisible()) {
         return;
     }
-    if (!smileTip_) smileTip_ = new platform::PictureTip(this);
+    if (!smileTip_) smileTip_ = new widgets::PictureTip(this);
     const QRect place = smileCells_->place(k);
     const QRect onScreen(JvScrollBox1_->content()->mapToGlobal(place.topLeft()), place.size());
     const QString code = QString::fromStdString(
@@ -57,4 +58,4 @@ void TForm1::ShowSmileTip() {
     smileTip_->showFor(CellPath(k), smileFiles_[k], code, onScreen);
 }
 
-platform::PictureTip* TForm1::SmileTip() const { return smileTip_; }
+widgets::PictureTip* TForm1::SmileTip() const { return smileTip_; }

@@ -17,9 +17,9 @@
 #include "forms/PutDoServera.h"
 #include "forms/dabavl_kategorii.h"
 #include "platform/Environment.h"
-#include "platform/GifAnimator.h"
 #include "platform/Paths.h"
-#include "platform/ScrollBox.h"
+#include "widgets/GifAnimator.h"
+#include "widgets/ScrollBox.h"
 
 using namespace zelvor::testing;
 using zelvor::platform::MessageIcon;
@@ -423,7 +423,7 @@ private slots:
         QCOMPARE(ListBytes(f.folder), QByteArray());
 
         // The main window still shows the last category's smileys; nothing lies behind them.
-        auto* cell = f.window->SmileBox()->content()->findChild<zelvor::platform::GifAnimator*>(
+        auto* cell = f.window->SmileBox()->content()->findChild<zelvor::widgets::GifAnimator*>(
             QStringLiteral("Image2"));
         QVERIFY(cell);
         f.window->JvGIFAnimator1Click(cell);

@@ -23,14 +23,14 @@
 #include "core/Cp1251.h"
 #include "forms/PutDoServera.h"
 #include "platform/DesktopOpener.h"
-#include "platform/GifAnimator.h"
 #include "platform/Messages.h"
-#include "platform/PictureTip.h"
-#include "platform/ScrollBox.h"
 #include "platform/Translations.h"
+#include "widgets/GifAnimator.h"
+#include "widgets/PictureTip.h"
+#include "widgets/ScrollBox.h"
 
 using namespace zelvor::testing;
-using zelvor::platform::GifAnimator;
+using zelvor::widgets::GifAnimator;
 
 namespace {
 
@@ -295,7 +295,7 @@ private slots:
         // Not at once: only after the pointer has rested.
         QVERIFY(!s.window->SmileTip() || !s.window->SmileTip()->isVisible());
         QTRY_VERIFY(s.window->SmileTip() && s.window->SmileTip()->isVisible());
-        zelvor::platform::PictureTip* tip = s.window->SmileTip();
+        zelvor::widgets::PictureTip* tip = s.window->SmileTip();
         // The whole picture, which the 51 × 51 cell cuts, playing even though the panel is still.
         QCOMPARE(tip->pictureLabel()->size(), QSize(120, 40));
         QCOMPARE(tip->movie()->state(), QMovie::Running);

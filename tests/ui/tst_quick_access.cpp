@@ -18,11 +18,11 @@
 #include "UiTestSupport.h"
 #include "core/Cp1251.h"
 #include "core/TextFile.h"
-#include "platform/GifAnimator.h"
-#include "platform/ScrollBox.h"
+#include "widgets/GifAnimator.h"
+#include "widgets/ScrollBox.h"
 
 using namespace zelvor::testing;
-using zelvor::platform::GifAnimator;
+using zelvor::widgets::GifAnimator;
 
 namespace {
 

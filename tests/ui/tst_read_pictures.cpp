@@ -10,11 +10,11 @@
 #include "GifEncoder.h"
 #include "GifWriter.h"
 #include "core/Error.h"
-#include "platform/ReadPictures.h"
+#include "widgets/ReadPictures.h"
 
-using zelvor::platform::GifAnimator;
-using zelvor::platform::PictureBatch;
-using zelvor::platform::ReadPictures;
+using zelvor::widgets::GifAnimator;
+using zelvor::widgets::PictureBatch;
+using zelvor::widgets::ReadPictures;
 
 class ReadPicturesTest : public QObject {
     Q_OBJECT

@@ -16,7 +16,7 @@
 #include "UiTestSupport.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
-#include "platform/ScrollBox.h"
+#include "widgets/ScrollBox.h"
 
 using namespace zelvor::testing;
 using zelvor::platform::MessageKind;

@@ -12,14 +12,14 @@
 #include <QTimer>
 
 #include "UiTestSupport.h"
-#include "platform/GifAnimator.h"
-#include "platform/ScrollBox.h"
-#include "platform/SmileCells.h"
 #include "platform/TrayIcon.h"
+#include "widgets/GifAnimator.h"
+#include "widgets/ScrollBox.h"
+#include "widgets/SmileCells.h"
 
 using namespace zelvor::testing;
-using zelvor::platform::GifAnimator;
 using zelvor::platform::MessageKind;
+using zelvor::widgets::GifAnimator;
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QTabWidget>
 
 #include "UiTestSupport.h"
-#include "platform/ScrollBox.h"
 #include "platform/TrayIcon.h"
+#include "widgets/ScrollBox.h"
 
 using namespace zelvor::testing;
 using zelvor::platform::MessageKind;

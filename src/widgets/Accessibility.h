@@ -4,7 +4,7 @@
 // pressed, drawn in the theme's link colour.
 class QLabel;
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 
 // Makes the smileys and the marked labels known to the accessibility layer; once per run.
 void InstallAccessibility();
@@ -12,4 +12,4 @@ void InstallAccessibility();
 // colour, readable on a dark theme as on a light one.
 void MarkAsLink(QLabel* label);
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

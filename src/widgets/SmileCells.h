@@ -11,9 +11,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/GifAnimator.h"
+#include "widgets/GifAnimator.h"
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 
 class ScrollBox;
 
@@ -78,4 +78,4 @@ private:
     std::vector<int> withWidgets_;  // the indexes of the cells that have one
 };
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

@@ -1,8 +1,8 @@
-#include "platform/FocusFrame.h"
+#include "widgets/FocusFrame.h"
 
 #include <QPainter>
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 namespace {
 
 // The frame stands this far outside the cell: within the six pixels between two cells.
@@ -33,4 +33,4 @@ void FocusFrame::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

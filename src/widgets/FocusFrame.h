@@ -3,7 +3,7 @@
 // between cells, and lets every mouse event through to what lies below it.
 #include <QWidget>
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 
 class FocusFrame : public QWidget {
     Q_OBJECT
@@ -17,4 +17,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

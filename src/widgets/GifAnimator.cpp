@@ -1,4 +1,4 @@
-#include "platform/GifAnimator.h"
+#include "widgets/GifAnimator.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,7 +15,7 @@
 
 #include "core/Error.h"
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 namespace {
 
 constexpr int kMiB = 1 << 20;
@@ -513,4 +513,4 @@ void GifAnimator::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/GifAnimator.h"
+#include "widgets/GifAnimator.h"
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 
 struct PictureBatch {
     // The pictures in their order, up to the first one that cannot be shown.
@@ -28,4 +28,4 @@ inline constexpr int kReadOnThreadsFrom = 64;
 PictureBatch ReadPictures(const QString& folder, const QStringList& names, int threads = 0,
                           const std::function<bool()>& cancelled = {});
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

@@ -1,13 +1,13 @@
-#include "platform/Accessibility.h"
+#include "widgets/Accessibility.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "platform/GifAnimator.h"
+#include "widgets/GifAnimator.h"
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 namespace {
 
 constexpr const char* kLinkProperty = "zelvorLink";
@@ -48,7 +48,7 @@ public:
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    if (className == QLatin1String("zelvor::platform::GifAnimator")) {
+    if (className == QLatin1String("zelvor::widgets::GifAnimator")) {
         return new PressableAccessible(widget, QAccessible::Button);
     }
     if (className == QLatin1String("QLabel") && object->property(kLinkProperty).toBool()) {
@@ -73,4 +73,4 @@ void MarkAsLink(QLabel* label) {
     label->setForegroundRole(QPalette::Link);
 }
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

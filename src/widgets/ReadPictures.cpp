@@ -1,11 +1,11 @@
-#include "platform/ReadPictures.h"
+#include "widgets/ReadPictures.h"
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 namespace {
 
 // Pictures are handed out in runs of this many: few enough that the threads end together,
@@ -84,4 +84,4 @@ PictureBatch ReadPictures(const QString& folder, const QStringList& names, int t
     return batch;
 }
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

@@ -6,11 +6,11 @@
 
 class QMimeData;
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 
 // `gifPath` is the picture's full path; `code` may be empty (no text offered). The caller
 // owns the result. Throws core::Error("Cannot open file "<path>". <reason>") when the picture
 // cannot be read.
 QMimeData* MakeSmileyMimeData(const QString& gifPath, const QString& code);
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

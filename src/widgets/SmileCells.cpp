@@ -1,8 +1,8 @@
-#include "platform/SmileCells.h"
+#include "widgets/SmileCells.h"
 
-#include "platform/ScrollBox.h"
+#include "widgets/ScrollBox.h"
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 
 SmileCells::SmileCells(ScrollBox* box, PlaceOf placeOf, int rowPitch, MakeCell makeCell)
     : QObject(box),
@@ -140,4 +140,4 @@ void SmileCells::dropWidget(int index) {
     delete widget;
 }
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

@@ -1,12 +1,12 @@
-#include "platform/ScrollBox.h"
+#include "widgets/ScrollBox.h"
 
-#include "platform/GifAnimator.h"
+#include "widgets/GifAnimator.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 
 ScrollBox::ScrollBox(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(false);
@@ -126,4 +126,4 @@ void ScrollBox::wheelEvent(QWheelEvent* event) {
     QScrollArea::wheelEvent(event);
 }
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

@@ -1,4 +1,4 @@
-#include "platform/PictureTip.h"
+#include "widgets/PictureTip.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 namespace {
 
 // Between the smiley and its tip, so that the pointer does not rest on the tip.
@@ -91,4 +91,4 @@ void PictureTip::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

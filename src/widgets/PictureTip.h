@@ -7,7 +7,7 @@
 
 class QLabel;
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 
 class PictureTip : public QWidget {
     Q_OBJECT
@@ -37,4 +37,4 @@ private:
     QWidget* owner_ = nullptr;
 };
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

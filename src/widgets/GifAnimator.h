@@ -16,7 +16,7 @@
 #include <QWidget>
 #include <memory>
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 
 class GifAnimator : public QWidget {
     Q_OBJECT
@@ -147,4 +147,4 @@ private:
     Qt::MouseButtons buttonsDown_;  // pressed on the cell and not yet released
 };
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

@@ -1,4 +1,4 @@
-#include "platform/SmileyMimeData.h"
+#include "widgets/SmileyMimeData.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 
 #include "core/Error.h"
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 
 QMimeData* MakeSmileyMimeData(const QString& gifPath, const QString& code) {
     QFile file(gifPath);
@@ -33,4 +33,4 @@ QMimeData* MakeSmileyMimeData(const QString& gifPath, const QString& code) {
     return data;
 }
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets

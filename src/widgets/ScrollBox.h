@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QScrollArea>
 
-namespace zelvor::platform {
+namespace zelvor::widgets {
 
 class ScrollBox : public QScrollArea {
     Q_OBJECT
@@ -54,4 +54,4 @@ private:
     QRect cellExtent_;
 };
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::widgets
