@@ -11,7 +11,7 @@
 namespace zelvor::platform {
 namespace {
 
-class SystemClipboard : public ClipboardAccess {
+class SystemClipboardAccess : public ClipboardAccess {
 public:
     bool setText(const QString& text) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
@@ -39,7 +39,7 @@ public:
     }
 };
 
-SystemClipboard g_system;
+SystemClipboardAccess g_system;
 ClipboardAccess* g_access = &g_system;
 
 }  // namespace
@@ -50,9 +50,16 @@ ClipboardAccess* SetClipboardAccess(ClipboardAccess* access) {
     return previous;
 }
 
-void SetClipboardText(const QString& text) {
-    if (!g_access->setText(text)) throw core::Error("Cannot open clipboard");
-    if (g_access != &g_system) return;  // a test's clipboard ends with the test
+ClipboardAccess& SystemClipboard() { return g_system; }
+ClipboardAccess& CurrentClipboardAccess() { return *g_access; }
+
+void SetClipboardText(const QString& text) { SetClipboardText(*g_access, text); }
+std::optional<QString> ClipboardText() { return g_access->text(); }
+void SetClipboardMimeData(QMimeData* data) { SetClipboardMimeData(*g_access, data); }
+
+void SetClipboardText(ClipboardAccess& clipboard, const QString& text) {
+    if (!clipboard.setText(text)) throw core::Error("Cannot open clipboard");
+    if (&clipboard != &g_system) return;  // a test's clipboard ends with the test
     static const bool kept = [] {
         AddEndFinaliser(KeepClipboardAfterExit);
         return true;
@@ -60,10 +67,10 @@ void SetClipboardText(const QString& text) {
     (void)kept;
 }
 
-std::optional<QString> ClipboardText() { return g_access->text(); }
+std::optional<QString> ClipboardText(ClipboardAccess& clipboard) { return clipboard.text(); }
 
-void SetClipboardMimeData(QMimeData* data) {
-    if (!g_access->setMimeData(data)) throw core::Error("Cannot open clipboard");
+void SetClipboardMimeData(ClipboardAccess& clipboard, QMimeData* data) {
+    if (!clipboard.setMimeData(data)) throw core::Error("Cannot open clipboard");
 }
 
 }  // namespace zelvor::platform

@@ -19,8 +19,17 @@ public:
     virtual bool setMimeData(QMimeData* data) = 0;
 };
 
+// The system's own clipboard.
+ClipboardAccess& SystemClipboard();
+
+// Through the given clipboard; the same failures.
+void SetClipboardText(ClipboardAccess& clipboard, const QString& text);
+std::optional<QString> ClipboardText(ClipboardAccess& clipboard);
+void SetClipboardMimeData(ClipboardAccess& clipboard, QMimeData* data);
+
 // Replaces the clipboard access (nullptr restores the system clipboard); returns the previous.
 ClipboardAccess* SetClipboardAccess(ClipboardAccess* access);
+ClipboardAccess& CurrentClipboardAccess();
 
 // Throws core::Error("Cannot open clipboard") when the clipboard cannot be opened.
 void SetClipboardText(const QString& text);

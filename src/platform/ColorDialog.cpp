@@ -15,7 +15,28 @@ ColorDialogAnswerer* SetColorDialogAnswerer(ColorDialogAnswerer* answerer) {
     return previous;
 }
 
+class UserAnswers final : public ColorDialogAnswerer {
+public:
+    ColorDialogAnswer answer(QColorDialog& dialog) override {
+        // Cancel leaves the current colour as the user last saw it, so the next opening shows it.
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        return {accepted, accepted ? dialog.selectedColor() : dialog.currentColor()};
+    }
+};
+
+ColorDialogAnswerer& SystemColorDialogAnswerer() {
+    static UserAnswers user;
+    return user;
+}
+
+ColorDialogAnswerer& CurrentColorDialogAnswerer() {
+    return g_answerer ? *g_answerer : SystemColorDialogAnswerer();
+}
+
 ColorDialog::ColorDialog(QWidget* owner) : owner_(owner) {}
+
+ColorDialog::ColorDialog(QWidget* owner, ColorDialogAnswerer& answerer)
+    : owner_(owner), answerer_(&answerer) {}
 
 QColorDialog* ColorDialog::dialog() {
     if (!dialog_) {
@@ -31,15 +52,12 @@ QColor ColorDialog::openingColor() { return dialog()->currentColor(); }
 
 std::optional<QColor> ColorDialog::Execute() {
     QColorDialog* shown = dialog();
-    if (g_answerer) {
-        const ColorDialogAnswer answer = g_answerer->answer(shown->currentColor());
-        if (answer.shown.isValid()) shown->setCurrentColor(answer.shown);
-        if (!answer.accepted) return std::nullopt;
-        return shown->currentColor();
-    }
-    // Cancel leaves the current colour as the user last saw it, so the next opening shows it.
-    if (shown->exec() != QDialog::Accepted) return std::nullopt;
-    return shown->selectedColor();
+    ColorDialogAnswerer& answerer =
+        answerer_ ? *answerer_ : (g_answerer ? *g_answerer : SystemColorDialogAnswerer());
+    const ColorDialogAnswer answer = answerer.answer(*shown);
+    if (answer.shown.isValid()) shown->setCurrentColor(answer.shown);
+    if (!answer.accepted) return std::nullopt;
+    return answer.shown.isValid() ? answer.shown : shown->currentColor();
 }
 
 }  // namespace zelvor::platform

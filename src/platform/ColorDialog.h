@@ -22,18 +22,24 @@ struct ColorDialogAnswer {
 class ColorDialogAnswerer {
 public:
     virtual ~ColorDialogAnswerer() = default;
-    // `opensWith` is the colour the dialog would open with.
-    virtual ColorDialogAnswer answer(const QColor& opensWith) = 0;
+    // `dialog` opens with the colour it shows now; the system's answerer runs it modally.
+    virtual ColorDialogAnswer answer(QColorDialog& dialog) = 0;
 };
+
+// The user, in the real dialog.
+ColorDialogAnswerer& SystemColorDialogAnswerer();
 
 // Replaces the user (nullptr puts the real dialog back); returns the previous answerer.
 ColorDialogAnswerer* SetColorDialogAnswerer(ColorDialogAnswerer* answerer);
+ColorDialogAnswerer& CurrentColorDialogAnswerer();
 
 class ColorDialog {
 public:
     // The dialog window belongs to `owner` and is made when it is first needed; its object
     // name is "ColorDialog".
     explicit ColorDialog(QWidget* owner);
+    // Answered by `answerer`, which outlives the dialog.
+    ColorDialog(QWidget* owner, ColorDialogAnswerer& answerer);
 
     // Runs the dialog modally: the chosen colour, or nothing when the user cancelled.
     std::optional<QColor> Execute();
@@ -45,6 +51,7 @@ private:
     QColorDialog* dialog();
 
     QWidget* owner_;
+    ColorDialogAnswerer* answerer_ = nullptr;  // null: the one set for every dialog
     QPointer<QColorDialog> dialog_;
 };
 

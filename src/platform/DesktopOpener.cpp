@@ -37,10 +37,32 @@ bool OpenAddress(const QString& address) { return Open(QUrl(address, QUrl::Stric
 
 bool OpenLocalFile(const QString& path) { return Open(QUrl::fromLocalFile(path)); }
 
-void ReportOpenFailure(const QUrl& target, const QString& reason) {
+QString OpenFailureText(const QUrl& target, const QString& reason) {
     QString text = QStringLiteral("Не удалось открыть \"%1\".").arg(Shown(target));
     if (!reason.isEmpty()) text += QLatin1Char('\r') + reason;
-    ShowError(QApplication::activeWindow(), text);
+    return text;
+}
+
+void ReportOpenFailure(const QUrl& target, const QString& reason) {
+    ShowError(QApplication::activeWindow(), OpenFailureText(target, reason));
+}
+
+namespace {
+
+bool Open(DesktopOpener& opener, MessagePresenter& messages, const QUrl& target) {
+    if (opener.open(target)) return true;
+    ShowError(messages, QApplication::activeWindow(), OpenFailureText(target, QString()));
+    return false;
+}
+
+}  // namespace
+
+bool OpenAddress(DesktopOpener& opener, MessagePresenter& messages, const QString& address) {
+    return Open(opener, messages, QUrl(address, QUrl::StrictMode));
+}
+
+bool OpenLocalFile(DesktopOpener& opener, MessagePresenter& messages, const QString& path) {
+    return Open(opener, messages, QUrl::fromLocalFile(path));
 }
 
 }  // namespace zelvor::platform

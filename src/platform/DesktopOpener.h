@@ -9,6 +9,8 @@ class QWidget;
 
 namespace zelvor::platform {
 
+class MessagePresenter;
+
 class DesktopOpener {
 public:
     virtual ~DesktopOpener() = default;
@@ -30,6 +32,12 @@ DesktopOpener& SystemDesktopOpener();
 bool OpenAddress(const QString& address);
 // A local file or folder, given by its full path; the same.
 bool OpenLocalFile(const QString& path);
+// Through the given opener, a failure said through `messages`.
+bool OpenAddress(DesktopOpener& opener, MessagePresenter& messages, const QString& address);
+bool OpenLocalFile(DesktopOpener& opener, MessagePresenter& messages, const QString& path);
+
+// The error text for a target that could not be opened (`reason` may be empty).
+QString OpenFailureText(const QUrl& target, const QString& reason);
 // The error box for a target that could not be opened (`reason` may be empty).
 void ReportOpenFailure(const QUrl& target, const QString& reason = QString());
 

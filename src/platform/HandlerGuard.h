@@ -22,4 +22,16 @@ bool RunGuarded(Handler&& handler) {
     return false;
 }
 
+// The same, with the error shown through `messages`.
+template <typename Handler>
+bool RunGuarded(MessagePresenter& messages, Handler&& handler) {
+    try {
+        std::forward<Handler>(handler)();
+        return true;
+    } catch (const std::exception& error) {
+        ShowStandardError(messages, QString::fromStdString(error.what()));
+    }
+    return false;
+}
+
 }  // namespace zelvor::platform

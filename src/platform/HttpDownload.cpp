@@ -93,6 +93,9 @@ HttpClient* SetHttpClient(HttpClient* client) {
     return g_client.exchange(client ? client : &g_network);
 }
 
+HttpClient& SystemHttpClient() { return g_network; }
+HttpClient& CurrentHttpClient() { return *g_client.load(); }
+
 HttpAnswer HttpGet(const QString& address, const QString& agent) {
     return g_client.load()->get(address, agent);
 }

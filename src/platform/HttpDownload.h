@@ -37,9 +37,13 @@ public:
     virtual HttpAnswer get(const QString& address, const QString& agent) = 0;
 };
 
+// The network itself.
+HttpClient& SystemHttpClient();
+
 // Replaces the client (nullptr restores the network); returns the previous one. Set it before
 // a worker starts and restore it after the worker has ended.
 HttpClient* SetHttpClient(HttpClient* client);
+HttpClient& CurrentHttpClient();
 
 // GET `address` with the agent name `agent`. Thread-safe.
 HttpAnswer HttpGet(const QString& address, const QString& agent);

@@ -75,6 +75,12 @@ bool Present(QWidget* parent, MessageRequest request) {
     return g_presenter->present(parent, request);
 }
 
+MessageRequest StandardError(const QString& text) {
+    QString shown = text;
+    if (!shown.endsWith(QLatin1Char('.'))) shown += QLatin1Char('.');
+    return {MessageKind::StandardError, ApplicationTitle(), shown, MessageIcon::Error, false};
+}
+
 }  // namespace
 
 MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) {
@@ -104,15 +110,44 @@ void ShowPlain(QWidget* parent, const QString& text) {
 }
 
 void ShowStandardError(const QString& text) {
-    QString shown = text;
-    if (!shown.endsWith(QLatin1Char('.'))) shown += QLatin1Char('.');
-    Present(QApplication::activeWindow(),
-            {MessageKind::StandardError, ApplicationTitle(), shown, MessageIcon::Error, false});
+    Present(QApplication::activeWindow(), StandardError(text));
 }
 
 bool ShowSystemBox(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon,
                    bool yesNo) {
     return Present(parent, {MessageKind::SystemBox, caption, text, icon, yesNo});
+}
+
+MessagePresenter& SystemMessagePresenter() { return g_dialogs; }
+MessagePresenter& CurrentMessagePresenter() { return *g_presenter; }
+
+void ShowError(MessagePresenter& messages, QWidget* parent, const QString& text) {
+    messages.present(
+        parent, {MessageKind::Error, QStringLiteral("Error"), text, MessageIcon::Error, false});
+}
+
+void ShowInformation(MessagePresenter& messages, QWidget* parent, const QString& text) {
+    messages.present(parent, {MessageKind::Information, QStringLiteral("Information"), text,
+                              MessageIcon::Information, false});
+}
+
+void ShowConfirmation(MessagePresenter& messages, QWidget* parent, const QString& text) {
+    messages.present(parent, {MessageKind::Confirmation, QStringLiteral("Confirm"), text,
+                              MessageIcon::Question, false});
+}
+
+void ShowPlain(MessagePresenter& messages, QWidget* parent, const QString& text) {
+    messages.present(parent,
+                     {MessageKind::Plain, ApplicationTitle(), text, MessageIcon::None, false});
+}
+
+void ShowStandardError(MessagePresenter& messages, const QString& text) {
+    messages.present(QApplication::activeWindow(), StandardError(text));
+}
+
+bool ShowSystemBox(MessagePresenter& messages, QWidget* parent, const QString& caption,
+                   const QString& text, MessageIcon icon, bool yesNo) {
+    return messages.present(parent, {MessageKind::SystemBox, caption, text, icon, yesNo});
 }
 
 }  // namespace zelvor::platform

@@ -34,8 +34,21 @@ public:
     virtual bool present(QWidget* parent, const MessageRequest& request) = 0;
 };
 
+// The dialogs themselves.
+MessagePresenter& SystemMessagePresenter();
+
+// Each kind through the given presenter.
+void ShowError(MessagePresenter& messages, QWidget* parent, const QString& text);
+void ShowInformation(MessagePresenter& messages, QWidget* parent, const QString& text);
+void ShowConfirmation(MessagePresenter& messages, QWidget* parent, const QString& text);
+void ShowPlain(MessagePresenter& messages, QWidget* parent, const QString& text);
+void ShowStandardError(MessagePresenter& messages, const QString& text);
+bool ShowSystemBox(MessagePresenter& messages, QWidget* parent, const QString& caption,
+                   const QString& text, MessageIcon icon, bool yesNo);
+
 // Replaces the presenter (nullptr restores the real dialogs). Returns the previous one.
 MessagePresenter* SetMessagePresenter(MessagePresenter* presenter);
+MessagePresenter& CurrentMessagePresenter();
 
 void ShowError(QWidget* parent, const QString& text);
 void ShowInformation(QWidget* parent, const QString& text);

@@ -30,6 +30,17 @@ private:
 
 }  // namespace
 
+ModalRunner& SystemModalRunner() {
+    class Loop final : public ModalRunner {
+    public:
+        void run(QWidget* window) override { RunModal(window); }
+    };
+    static Loop loop;
+    return loop;
+}
+
+ModalRunner& CurrentModalRunner() { return SystemModalRunner(); }
+
 void SetModalHook(std::function<void(QWidget*)> hook) { Hook() = std::move(hook); }
 
 void RunModal(QWidget* window) {

@@ -11,6 +11,19 @@ namespace zelvor::platform {
 // closed, hidden or destroyed. The window is not deleted.
 void RunModal(QWidget* window);
 
+// Who shows windows modally: the system's own runs the loop above; a test's shows the window,
+// acts on it and returns.
+class ModalRunner {
+public:
+    virtual ~ModalRunner() = default;
+    // Returns once `window` has been closed, hidden or destroyed; the window is not deleted.
+    virtual void run(QWidget* window) = 0;
+};
+
+ModalRunner& SystemModalRunner();
+// The system's runner, or the hook while one is set.
+ModalRunner& CurrentModalRunner();
+
 // Tests: the hook runs instead of the modal loop (it may show the window, act on it, close it)
 // and RunModal returns when the hook does. nullptr restores the real loop.
 void SetModalHook(std::function<void(QWidget*)> hook);

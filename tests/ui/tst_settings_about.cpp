@@ -39,7 +39,8 @@ class ColourAnswers : public zelvor::platform::ColorDialogAnswerer {
 public:
     ColourAnswers() { zelvor::platform::SetColorDialogAnswerer(this); }
     ~ColourAnswers() override { zelvor::platform::SetColorDialogAnswerer(nullptr); }
-    zelvor::platform::ColorDialogAnswer answer(const QColor& opensWith) override {
+    zelvor::platform::ColorDialogAnswer answer(QColorDialog& dialog) override {
+        const QColor opensWith = dialog.currentColor();
         openedWith.push_back(opensWith);
         return next;
     }

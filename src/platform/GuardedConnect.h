@@ -1,0 +1,36 @@
+#pragma once
+// Connects a signal to a handler that runs inside the handler guard: an error ends that
+// handler only and is shown through `messages` in the standard error box. The handler is a
+// member function of `receiver` or any callable; it may take the signal's arguments or none.
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+#include <QObject>
+
+#include "platform/HandlerGuard.h"
+
+namespace zelvor::platform {
+
+template <typename Sender, typename Signal, typename Receiver, typename Handler>
+QMetaObject::Connection ConnectGuarded(MessagePresenter& messages, Sender* sender, Signal signal,
+                                       Receiver* receiver, Handler handler) {
+    return QObject::connect(
+        sender, signal, receiver, [&messages, receiver, handler](auto&&... arguments) {
+            RunGuarded(messages, [&] {
+                if constexpr (std::is_member_function_pointer_v<Handler>) {
+                    if constexpr (std::is_invocable_v<Handler, Receiver*, decltype(arguments)...>) {
+                        std::invoke(handler, receiver, arguments...);
+                    } else {
+                        std::invoke(handler, receiver);
+                    }
+                } else if constexpr (std::is_invocable_v<Handler, decltype(arguments)...>) {
+                    std::invoke(handler, arguments...);
+                } else {
+                    std::invoke(handler);
+                }
+            });
+        });
+}
+
+}  // namespace zelvor::platform
