@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "UpdateChecks.h"
 #include "core/Error.h"
 #include "core/Settings.h"
 #include "core/SystemText.h"
@@ -26,6 +27,7 @@
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
 #include "platform/SerialWorker.h"
+#include "platform/Services.h"
 #include "platform/TrayIcon.h"
 #include "platform/TrayPresence.h"
 #include "platform/WindowServices.h"
@@ -73,13 +75,7 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     Timer->setInterval(1000);
     connect(Timer, &QTimer::timeout, this,
             [this] { platform::RunGuarded([this] { TimerTimer(); }); });
-    Timer_obnovlenie = new QTimer(this);
-    Timer_obnovlenie->setObjectName(QStringLiteral("Timer_obnovlenie"));
-    Timer_obnovlenie->setSingleShot(true);
-    Timer_ChekUpdate = new QTimer(this);
-    Timer_ChekUpdate->setObjectName(QStringLiteral("Timer_ChekUpdate"));
-    Timer_ChekUpdate->setInterval(3000);
-    ConnectUpdateCheck();
+    updateChecks_ = new UpdateChecks(this, ui->Button_obnov, platform::SystemServices());
 
     // The empty box stands until the first category is shown.
     RecreateSmileBox();
@@ -169,14 +165,14 @@ void TForm1::FormCreate() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {  // 3
         move(screen->availableGeometry().center() - rect().center());
     }
-    Timer_obnovlenie->stop();  // 4
+    updateChecks_->StopStartupCheck();  // 4
     categoryAdded_ = false;
-    updateTempName_ = QStringLiteral("fghDg6nbx9gSA.tmp");  // 5
     // A folder of the user's own: in a temporary folder every user shares, another user could
     // otherwise put anything at the copy's fixed name first.
-    tempDir_ = platform::PrivateTempFolder();
-    ReadStartupSettings();                      // 6
-    ui->animaciya->setChecked(animateSmiles_);  // 7
+    updateChecks_->SetCopyLocation(platform::PrivateTempFolder(),
+                                   QStringLiteral("fghDg6nbx9gSA.tmp"));  // 5
+    ReadStartupSettings();                                                // 6
+    ui->animaciya->setChecked(animateSmiles_);                            // 7
     ui->obnovlen->setChecked(checkUpdates_);
     LoadCategories();     // 8
     ApplyTransparency();  // 9
@@ -189,12 +185,13 @@ void TForm1::FormCreate() {
           static_cast<QWidget*>(ui->StatusBar)}) {  // 13
         area->installEventFilter(this);
     }
-    if (checkUpdates_) {  // 14
-        Timer_obnovlenie->setInterval(4000);
-        Timer_obnovlenie->start();
-    }
+    if (checkUpdates_) updateChecks_->ArmStartupCheck();                                     // 14
     platform::HideSettingsFile(programDir_ + QString::fromLatin1(core::kSettingsFileName));  // 15
 }
+
+void TForm1::Timer_obnovlenieTimer() { updateChecks_->Timer_obnovlenieTimer(); }
+void TForm1::Button_obnovClick() { updateChecks_->Button_obnovClick(); }
+void TForm1::Timer_ChekUpdateTimer() { updateChecks_->Timer_ChekUpdateTimer(); }
 
 void TForm1::ReadStartupSettings() {
     const core::Settings settings = core::ReadSettings(SettingsFile());

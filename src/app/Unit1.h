@@ -26,6 +26,7 @@ class QLineEdit;
 class QLabel;
 class QShortcut;
 class QTimer;
+class UpdateChecks;
 
 namespace Ui {
 class TForm1;
@@ -67,15 +68,9 @@ public:
     // Puts the code on the clipboard as a click on a smiley does: status text, clipboard watch
     // and the recent codes.
     void PutCodeOnClipboard(const QString& code, bool remember = true);
-    // Starts an update worker that frees itself when done.
-    void StartUpdateCheck();
-    // The newest-version message; main thread only (a worker hands it over and waits).
-    void ShowUpToDate();
 
     // Run-time state.
     const QString& ProgramDir() const { return programDir_; }
-    const QString& TempDir() const { return tempDir_; }
-    const QString& UpdateTempName() const { return updateTempName_; }
     bool CategoryAdded() const { return categoryAdded_; }
     bool MinimizeOnClose() const { return minimizeOnClose_; }
     bool AnimateSmiles() const { return animateSmiles_; }
@@ -96,10 +91,6 @@ public:
     // have widgets.
     zelvor::widgets::SmileCells* SmileCells() const;
     const QString& LastCopiedText() const { return lastCopiedText_; }
-    // The latest update check was started by the user. Main thread only.
-    bool ManualCheck() const { return manualCheck_; }
-    // The last update worker while it exists; nothing waits for it or stops it.
-    QThread* LastUpdateWorker() const { return lastUpdateWorker_; }
     zelvor::platform::TrayIcon* Tray() const { return ct_; }
     zelvor::widgets::ScrollBox* SmileBox() const { return JvScrollBox1_; }
     // A press on the window's body is waiting for the mouse to move the window.
@@ -116,6 +107,7 @@ public:
     void N1Click();
     // The system asks the program to end (a logout, a closed terminal): as N1Click.
     void EndRequested();
+    // The update check (UpdateChecks).
     void Timer_obnovlenieTimer();
     void Button_obnovClick();
     void Timer_ChekUpdateTimer();
@@ -173,9 +165,6 @@ private:
     // The settings file, once every write handed to the settings writer has been done.
     zelvor::core::ProfileFile SettingsFile() const;
     void ReadStartupSettings();
-    void ConnectUpdateCheck();
-    // A worker has judged the answer it put in place as the local copy.
-    void UpdateAnswerJudged();
     void ApplyAboutTexts();
     void CreateTray();
     void RecreateSmileBox();
@@ -258,15 +247,13 @@ private:
     QMenu* PM = nullptr;
     QAction* N1 = nullptr;
     QTimer* Timer = nullptr;
-    QTimer* Timer_obnovlenie = nullptr;
-    QTimer* Timer_ChekUpdate = nullptr;
+    // The start-up check, "Обновить" and the watchdog, with their timers.
+    UpdateChecks* updateChecks_ = nullptr;
     zelvor::widgets::ScrollBox* JvScrollBox1_ = nullptr;
     zelvor::platform::WindowMover mover_;
     std::unique_ptr<zelvor::platform::ColorDialog> colorDialog_;
 
     QString programDir_;
-    QString tempDir_;
-    QString updateTempName_;
     bool categoryAdded_ = false;
     bool minimizeOnClose_ = false;
     bool animateSmiles_ = false;
@@ -313,8 +300,6 @@ private:
     std::vector<SmileSource> searchIndex_;
     std::vector<SmileSource> searchMatches_;
     bool searchActive_ = false;
-    bool manualCheck_ = false;
-    QPointer<QThread> lastUpdateWorker_;
     // What the category windows reach of this window; made when the editor first opens.
     std::shared_ptr<zelvor::forms::CategoryHost> categoryHost_;
     // The category editor opened last; closed, it is let go when the next one opens.

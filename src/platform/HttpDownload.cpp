@@ -1,9 +1,7 @@
 #include "platform/HttpDownload.h"
 
 #include <atomic>
-#include <memory>
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
@@ -29,58 +27,78 @@ bool IsNetworkFailure(QNetworkReply::NetworkError error) {
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
-class NetworkClient : public HttpClient {
+// One GET through a manager of its own, which goes with it.
+class NetworkRequest final : public HttpRequest {
 public:
-    HttpAnswer get(const QString& address, const QString& agent) override {
-        QNetworkAccessManager manager;
-        manager.setProxyFactory(new SystemProxies);
+    NetworkRequest(const QString& address, const QString& agent) {
+        manager_.setProxyFactory(new SystemProxies);
         QNetworkRequest request{QUrl(address)};
         request.setHeader(QNetworkRequest::UserAgentHeader, agent);
-
-        HttpAnswer answer;
-        QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        std::unique_ptr<QNetworkReply> reply(manager.get(request));
-        reply->setReadBufferSize(kHttpMaxBytes + 1);
-        bool tooLarge = false;
-        bool timedOut = false;
-        const auto take = [&] {
-            answer.body += reply->readAll();
-            if (answer.body.size() > kHttpMaxBytes) {
-                tooLarge = true;
-                reply->abort();
-            }
-        };
-        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
-            // A length announced beyond the bound is not waited for.
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > kHttpMaxBytes) {
-                tooLarge = true;
-                reply->abort();
-            }
+        reply_.reset(manager_.get(request));
+        reply_->setReadBufferSize(kHttpMaxBytes + 1);
+        // A length announced beyond the bound is not waited for.
+        connect(reply_.get(), &QNetworkReply::metaDataChanged, this, [this] {
+            const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > kHttpMaxBytes)
+                End(HttpAnswer::Outcome::TooLarge);
         });
-        QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-            timedOut = true;
-            reply->abort();
-        });
-        deadline.start(kHttpTimeoutMs);
-        if (!reply->isFinished()) loop.exec();
-        if (!tooLarge && !timedOut) take();
+        connect(reply_.get(), &QNetworkReply::readyRead, this, [this] { Take(); });
+        connect(reply_.get(), &QNetworkReply::finished, this, [this] { Finish(); });
+        deadline_.setSingleShot(true);
+        connect(&deadline_, &QTimer::timeout, this, [this] { End(HttpAnswer::Outcome::TimedOut); });
+        deadline_.start(kHttpTimeoutMs);
+    }
 
-        if (tooLarge) {
-            answer.outcome = HttpAnswer::Outcome::TooLarge;
-        } else if (timedOut) {
-            answer.outcome = HttpAnswer::Outcome::TimedOut;
-        } else if (IsNetworkFailure(reply->error())) {
-            answer.outcome = HttpAnswer::Outcome::Failed;
-        } else {
-            answer.outcome = HttpAnswer::Outcome::Complete;
-        }
-        if (answer.outcome != HttpAnswer::Outcome::Complete) answer.body.clear();
-        return answer;
+    ~NetworkRequest() override {
+        // Abandoned (or over): nothing more is reported, and an open connection closes now.
+        Stop();
+    }
+
+private:
+    void Take() {
+        body_ += reply_->readAll();
+        if (body_.size() > kHttpMaxBytes) End(HttpAnswer::Outcome::TooLarge);
+    }
+
+    void Finish() {
+        if (ended_) return;
+        Take();
+        if (ended_) return;
+        End(IsNetworkFailure(reply_->error()) ? HttpAnswer::Outcome::Failed
+                                              : HttpAnswer::Outcome::Complete);
+    }
+
+    // Stops the exchange and reports `outcome` from the event loop, so that whoever receives
+    // it never runs inside the network reply's own signal.
+    void End(HttpAnswer::Outcome outcome) {
+        if (ended_) return;
+        ended_ = true;
+        Stop();
+        HttpAnswer answer{outcome, outcome == HttpAnswer::Outcome::Complete ? body_ : QByteArray()};
+        body_.clear();
+        QMetaObject::invokeMethod(
+            this, [this, answer = std::move(answer)] { emit finished(answer); },
+            Qt::QueuedConnection);
+    }
+
+    void Stop() {
+        deadline_.stop();
+        // Aborting reports "finished" at once: no longer to this request.
+        reply_->disconnect(this);
+        if (!reply_->isFinished()) reply_->abort();
+    }
+
+    QNetworkAccessManager manager_;  // first: its replies go before it
+    std::unique_ptr<QNetworkReply> reply_;
+    QTimer deadline_;
+    QByteArray body_;
+    bool ended_ = false;
+};
+
+class NetworkClient : public HttpClient {
+public:
+    std::unique_ptr<HttpRequest> get(const QString& address, const QString& agent) override {
+        return std::make_unique<NetworkRequest>(address, agent);
     }
 };
 
@@ -95,9 +113,5 @@ HttpClient* SetHttpClient(HttpClient* client) {
 
 HttpClient& SystemHttpClient() { return g_network; }
 HttpClient& CurrentHttpClient() { return *g_client.load(); }
-
-HttpAnswer HttpGet(const QString& address, const QString& agent) {
-    return g_client.load()->get(address, agent);
-}
 
 }  // namespace zelvor::platform

@@ -3,9 +3,14 @@
 // the platform's defaults for caching and redirects, bounded in time and size. The HTTP
 // status is not looked at: an error page is an answer like any other.
 //
-// Thread-safe: HttpGet blocks the calling thread (the update worker) until the answer is in,
-// using a network access manager of that thread's own.
+// Asynchronous, on the main thread: a request is started, the window's event loop goes on, and
+// the answer arrives later as a signal. Qt's network stack does the socket work away from the
+// main thread; nothing here blocks the caller or waits for another thread.
+#include <memory>
+
 #include <QByteArray>
+#include <QMetaType>
+#include <QObject>
 #include <QString>
 
 namespace zelvor::platform {
@@ -16,7 +21,7 @@ namespace zelvor::platform {
 inline constexpr qint64 kHttpMaxBytes = 64 * 1024;
 // The whole exchange (name lookup, proxy, connection, body) ends within this time: on a
 // working link the descriptor arrives in well under a second, and a server that never ends
-// its answer must not keep the worker alive.
+// its answer must not keep a check open.
 inline constexpr int kHttpTimeoutMs = 10000;
 
 struct HttpAnswer {
@@ -30,22 +35,33 @@ struct HttpAnswer {
     QByteArray body;  // only for Complete
 };
 
+// One GET under way, owned by whoever started it. It reports once, through `finished`, always
+// from the event loop (never from within HttpClient::get). Destroying it before then abandons
+// the exchange at once (the connection is closed) and nothing is reported. Do not destroy it
+// inside a slot connected to `finished`: let it go with deleteLater(), or later.
+class HttpRequest : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    void finished(const zelvor::platform::HttpAnswer& answer);
+};
+
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
-    // Thread-safe; called on the worker thread.
-    virtual HttpAnswer get(const QString& address, const QString& agent) = 0;
+    // Main thread: starts a GET of `address` with the agent name `agent`.
+    virtual std::unique_ptr<HttpRequest> get(const QString& address, const QString& agent) = 0;
 };
 
 // The network itself.
 HttpClient& SystemHttpClient();
 
-// Replaces the client (nullptr restores the network); returns the previous one. Set it before
-// a worker starts and restore it after the worker has ended.
+// Replaces the client (nullptr restores the network); returns the previous one.
 HttpClient* SetHttpClient(HttpClient* client);
 HttpClient& CurrentHttpClient();
 
-// GET `address` with the agent name `agent`. Thread-safe.
-HttpAnswer HttpGet(const QString& address, const QString& agent);
-
 }  // namespace zelvor::platform
+
+Q_DECLARE_METATYPE(zelvor::platform::HttpAnswer)

@@ -1,7 +1,7 @@
 #pragma once
 // The program's message kinds and the standard error box. Every dialog goes through one
 // presenter, so tests can answer questions in advance and read back what was shown.
-// Main thread only: a worker thread hands its messages over with RunOnMainThreadAndWait.
+// Main thread only: work on another thread hands its outcome back, and the main thread shows it.
 #include <QString>
 
 class QWidget;

@@ -1,75 +1,62 @@
 #include "Potok_UpdateSmile.h"
 
-#include <optional>
 #include <string>
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "core/UpdateCheck.h"
 #include "core/Version.h"
-#include "platform/DesktopOpener.h"
 #include "platform/HttpDownload.h"
-#include "platform/MainThread.h"
-#include "platform/Messages.h"
 #include "platform/WholeFileReplace.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
 
-namespace {
-
-QString QuestionCaption() {
-    return QStringLiteral("Новая версия \"%1\"").arg(platform::ApplicationTitle());
-}
-
-const QString kNoAddress = QStringLiteral(
-    "Сведения о новой версии не содержат адреса для скачивания, поэтому открыть нечего.");
-const QString kNotWebAddress = QStringLiteral(
-    "Адрес для скачивания не открыт: открываются только веб-адреса, начинающиеся с "
-    "\"http://\" или \"https://\".");
-
-}  // namespace
-
-TUpdateSmile::TUpdateSmile(UpdateCheckHost host, QString descriptorAddress, QString tempDir,
-                           QString updateTempName)
-    : host_(std::move(host)),
-      context_(host_.owner.data()),
+TUpdateSmile::TUpdateSmile(platform::HttpClient& http, QString descriptorAddress, QString tempDir,
+                           QString updateTempName, bool manual, QObject* parent)
+    : QObject(parent),
+      http_(http),
       descriptorAddress_(std::move(descriptorAddress)),
       tempDir_(std::move(tempDir)),
       updateTempName_(std::move(updateTempName)),
       // The agent name is the executable's file name, without its folder.
       agent_(QFileInfo(QCoreApplication::applicationFilePath()).fileName()) {
     setObjectName(QStringLiteral("TUpdateSmile"));
+    outcome_.manual = manual;
 }
 
-void TUpdateSmile::run() {
-    // Whatever goes wrong on the worker ends it without a message.
-    bool stored = false;
-    try {
-        stored = DownloadToTemp(descriptorAddress_, updateTempName_);
-        if (stored) Execute();
-    } catch (...) {
+// The request goes first: an abandoned download reports nothing.
+TUpdateSmile::~TUpdateSmile() = default;
+
+void TUpdateSmile::Start() {
+    if (started_) return;
+    started_ = true;
+    if (tempDir_.isEmpty()) {
+        // Nowhere safe to keep the copy: nothing to download, nothing to say.
+        QMetaObject::invokeMethod(this, &TUpdateSmile::Finish, Qt::QueuedConnection);
+        return;
     }
-    if (stored && host_.answerJudged) {
-        platform::RunOnMainThreadAndWait(context_, [this] { host_.answerJudged(); });
-    }
+    request_ = http_.get(descriptorAddress_, agent_);
+    connect(request_.get(), &platform::HttpRequest::finished, this, &TUpdateSmile::AnswerIn);
 }
 
-bool TUpdateSmile::DownloadToTemp(const QString& address, const QString& name) {
-    if (tempDir_.isEmpty()) return false;
-    const platform::HttpAnswer answer = platform::HttpGet(address, agent_);
-    downloaded_ =
+void TUpdateSmile::AnswerIn(const platform::HttpAnswer& answer) {
+    const QByteArray bytes =
         answer.outcome == platform::HttpAnswer::Outcome::Complete ? answer.body : QByteArray();
-    return platform::ReplaceFileWhole(tempDir_ + name, downloaded_);
+    outcome_.stored = platform::ReplaceFileWhole(tempDir_ + updateTempName_, bytes);
+    // Whatever goes wrong in judging ends the check without a message.
+    try {
+        if (outcome_.stored) Judge(bytes);
+    } catch (...) {
+        outcome_.verdict = UpdateOutcome::Verdict::Nothing;
+    }
+    Finish();
 }
 
-void TUpdateSmile::Execute() {
-    // The bytes this worker put in place: a check running beside it may already have replaced
-    // the local copy with its own.
-    const std::string line = core::FirstDescriptorLine(downloaded_.toStdString());
-    descriptorLine_ = QString::fromStdString(line);
+void TUpdateSmile::Judge(const QByteArray& stored) {
+    const std::string line = core::FirstDescriptorLine(stored.toStdString());
+    outcome_.descriptorLine = QString::fromStdString(line);
     const std::optional<core::UpdateDescriptor> descriptor = core::ParseDescriptorLine(line);
     if (!descriptor) return;
     const std::optional<core::VersionComponents> own = core::ParseVersion(core::kProgramVersion);
@@ -77,40 +64,15 @@ void TUpdateSmile::Execute() {
         core::ParseVersion(descriptor->version);
     if (!own || !published) return;
 
-    if (core::IsNewerVersion(*published, *own)) {
-        descriptorLine_ = QStringLiteral("Вышла новая версия: ") +
-                          QString::fromStdString(descriptor->version) + QStringLiteral("\r") +
-                          QStringLiteral("Скачать?");
-        const std::optional<QString> address =
-            descriptor->address ? std::optional(QString::fromStdString(*descriptor->address))
-                                : std::nullopt;
-        platform::RunOnMainThreadAndWait(context_, [&] {
-            if (platform::ShowSystemBox(host_.owner, QuestionCaption(), descriptorLine_,
-                                        platform::MessageIcon::Question, true)) {
-                OpenDownloadAddress(address ? &*address : nullptr);
-            }
-        });
+    if (!core::IsNewerVersion(*published, *own)) {
+        outcome_.verdict = UpdateOutcome::Verdict::NotNewer;
         return;
     }
-    // The flag is read only now, on the main thread, together with the message it decides.
-    platform::RunOnMainThreadAndWait(context_, [&] {
-        if (host_.manualCheck()) host_.showUpToDate();
-    });
+    outcome_.verdict = UpdateOutcome::Verdict::Newer;
+    outcome_.descriptorLine = QStringLiteral("Вышла новая версия: ") +
+                              QString::fromStdString(descriptor->version) + QStringLiteral("\r") +
+                              QStringLiteral("Скачать?");
+    if (descriptor->address) outcome_.address = QString::fromStdString(*descriptor->address);
 }
 
-void TUpdateSmile::OpenDownloadAddress(const QString* address) {
-    if (!address || address->isEmpty()) {
-        platform::ShowSystemBox(host_.owner, QuestionCaption(), kNoAddress,
-                                platform::MessageIcon::Warning, false);
-        return;
-    }
-    // The address comes from the network: only a web address goes to the desktop's opener,
-    // never a local file, a local program or another scheme's handler.
-    if (!core::IsWebAddress(address->toStdString()) ||
-        !QUrl(*address, QUrl::StrictMode).isValid()) {
-        platform::ShowSystemBox(host_.owner, QuestionCaption(), kNotWebAddress,
-                                platform::MessageIcon::Warning, false);
-        return;
-    }
-    platform::OpenAddress(*address);
-}
+void TUpdateSmile::Finish() { emit finished(outcome_); }

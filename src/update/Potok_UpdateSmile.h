@@ -1,62 +1,73 @@
 #pragma once
-// The update worker: downloads the update descriptor into the temporary folder, compares the
-// published version with the program's own and asks or informs the user. It runs beside the
-// main thread; everything it shows goes through the main thread, and it waits for the answer.
-#include <functional>
+// One update check: downloads the update descriptor, puts it in place as the local copy in the
+// temporary folder and compares the published version with the program's own. It shows
+// nothing: what it came to is handed back as an outcome, and the window tells the user.
+//
+// Main thread only. The download is asynchronous (the event loop goes on meanwhile); no thread
+// of its own is made, so nothing has to be joined, and destroying the check abandons its
+// download at once.
+#include <memory>
+#include <optional>
 
 #include <QByteArray>
-#include <QPointer>
+#include <QMetaType>
+#include <QObject>
 #include <QString>
-#include <QThread>
-#include <QWidget>
 
-// What a worker needs of the main window.
-struct UpdateCheckHost {
-    // The main window: the owner of every message, and the context of every call the worker
-    // hands to the main thread (once it is gone, those calls are dropped).
-    QPointer<QWidget> owner;
-    // Main thread only: whether the latest check was started by the user.
-    std::function<bool()> manualCheck;
-    // Main thread only: the newest-version message.
-    std::function<void()> showUpToDate;
-    // Main thread only: the worker has put its answer in place as the local copy and has
-    // judged it (whatever came of it).
-    std::function<void()> answerJudged;
+namespace zelvor::platform {
+class HttpClient;
+class HttpRequest;
+struct HttpAnswer;
+}  // namespace zelvor::platform
+
+// What one check came to.
+struct UpdateOutcome {
+    enum class Verdict {
+        Nothing,   // no copy could be stored, or its first line is not a version: nothing to say
+        Newer,     // the published version is newer than the program's own
+        NotNewer,  // the program's own version is the newest
+    };
+    bool manual = false;  // the check was started by the user
+    bool stored = false;  // its answer (an empty one when none came) was put in place
+    Verdict verdict = Verdict::Nothing;
+    // The descriptor's first line; for a newer version, the question put to the user.
+    QString descriptorLine;
+    // For a newer version: the download address, when the line holds one.
+    std::optional<QString> address;
 };
+Q_DECLARE_METATYPE(UpdateOutcome)
 
-class TUpdateSmile : public QThread {
+class TUpdateSmile : public QObject {
     Q_OBJECT
 public:
-    // Created on the main thread, not yet started. `descriptorAddress` is the descriptor's web
-    // address; the local copy is `tempDir` (ending with "/") + `updateTempName`. Without a
-    // `tempDir` (no safe folder for the copy) no download is made.
-    TUpdateSmile(UpdateCheckHost host, QString descriptorAddress, QString tempDir,
-                 QString updateTempName);
+    // `descriptorAddress` is the descriptor's web address; the local copy is `tempDir` (ending
+    // with "/") + `updateTempName`. Without a `tempDir` (no safe folder for the copy) no
+    // download is made. `manual`: the check was started by the user.
+    TUpdateSmile(zelvor::platform::HttpClient& http, QString descriptorAddress, QString tempDir,
+                 QString updateTempName, bool manual, QObject* parent = nullptr);
+    ~TUpdateSmile() override;
 
-    // First the descriptor's first line, then the question put to the user. Read it only
-    // once the worker has finished.
-    const QString& DescriptorLine() const { return descriptorLine_; }
+    // Starts the check; `finished` follows once, from the event loop.
+    void Start();
 
-    // Worker thread: one GET of `address`, stored whole as tempDir + `name`. An address that
-    // cannot be read, or an answer cut short or beyond the bounds, leaves an empty copy. False
-    // when the copy cannot be written or there is no folder for it.
-    bool DownloadToTemp(const QString& address, const QString& name);
-
-protected:
-    void run() override;
+signals:
+    void finished(const UpdateOutcome& outcome);
 
 private:
-    void Execute();
-    // Main thread: hands the address to the desktop's opener when it is a web address, else
-    // tells the user why nothing is opened.
-    void OpenDownloadAddress(const QString* address);
+    // The answer is in: stores it whole as the local copy (an empty one when the answer is
+    // missing, cut short or beyond the bounds) and judges what was stored.
+    void AnswerIn(const zelvor::platform::HttpAnswer& answer);
+    // The bytes this check put in place: a check running beside it may already have replaced
+    // the local copy with its own.
+    void Judge(const QByteArray& stored);
+    void Finish();
 
-    const UpdateCheckHost host_;
-    const QPointer<QObject> context_;  // the owner, as the worker may copy it
+    zelvor::platform::HttpClient& http_;
     const QString descriptorAddress_;
     const QString tempDir_;
     const QString updateTempName_;
     const QString agent_;
-    QString descriptorLine_;
-    QByteArray downloaded_;  // what DownloadToTemp put in place
+    std::unique_ptr<zelvor::platform::HttpRequest> request_;
+    UpdateOutcome outcome_;
+    bool started_ = false;
 };

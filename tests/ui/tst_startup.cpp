@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "UiTestSupport.h"
+#include "UpdateChecks.h"
 #include "platform/TrayIcon.h"
 #include "widgets/ScrollBox.h"
 
@@ -363,7 +364,8 @@ private slots:
         } else {
             qunsetenv(variable.constData());
         }
-        QCOMPARE(window->TempDir(), ProgramTempFolderIn(system.path()));
+        QCOMPARE(Child<UpdateChecks>(window.get(), "UpdateChecks")->TempDir(),
+                 ProgramTempFolderIn(system.path()));
     }
 
     void startupStateAndAboutTexts() {
@@ -376,9 +378,10 @@ private slots:
         QVERIFY(window->CheckUpdates());
         QVERIFY(Child<QCheckBox>(window.get(), "animaciya")->isChecked());
         QVERIFY(Child<QCheckBox>(window.get(), "obnovlen")->isChecked());
-        QCOMPARE(window->UpdateTempName(), QStringLiteral("fghDg6nbx9gSA.tmp"));
+        const auto* updateChecks = Child<UpdateChecks>(window.get(), "UpdateChecks");
+        QCOMPARE(updateChecks->UpdateTempName(), QStringLiteral("fghDg6nbx9gSA.tmp"));
         // The user's own folder inside "TEMP".
-        QCOMPARE(window->TempDir(), ProgramTempFolderIn(qEnvironmentVariable("TEMP")));
+        QCOMPARE(updateChecks->TempDir(), ProgramTempFolderIn(qEnvironmentVariable("TEMP")));
         QVERIFY(!window->CategoryAdded());
         auto* updateTimer = Child<QTimer>(window.get(), "Timer_obnovlenie");
         QVERIFY(updateTimer->isActive());

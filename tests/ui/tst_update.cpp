@@ -1,18 +1,26 @@
-// The update check: the start-up and manual checks, the worker's answers to what the site
-// says, the watchdog, and the local copy's safety in a shared temporary folder.
-#include <condition_variable>
-#include <mutex>
+// The update check: the start-up and manual checks, each check's answer to what the site
+// says, checks that overlap, the watchdog, the local copy's safety in a shared temporary
+// folder, and a window that goes while a download is under way.
+#include <functional>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include "UiTestSupport.h"
+#include "UpdateChecks.h"
 #include "platform/DesktopOpener.h"
 #include "platform/HttpDownload.h"
+#include "platform/PrivateFolder.h"
+#include "platform/Services.h"
 #include "platform/WholeFileReplace.h"
 
 using namespace zelvor::testing;
@@ -35,62 +43,105 @@ const QString kRefused = QStringLiteral(
     "Адрес для скачивания не открыт: открываются только веб-адреса, начинающиеся с "
     "\"http://\" или \"https://\".");
 
-// Answers every GET with the next of its answers (the last one again when they run out),
-// and can hold the workers until the test lets them go.
+// Answers every GET with the next of its answers (the last one again when they run out), from
+// the event loop as the network does, unless the test holds the answers back: then each request
+// waits until the test answers it or lets every one go.
 class FakeSite : public zelvor::platform::HttpClient {
 public:
-    FakeSite() { previous_ = zelvor::platform::SetHttpClient(this); }
-    ~FakeSite() override { zelvor::platform::SetHttpClient(previous_); }
+    class Request : public zelvor::platform::HttpRequest {
+    public:
+        void answer(const HttpAnswer& a) { emit finished(a); }
+    };
 
-    HttpAnswer get(const QString& address, const QString& agent) override {
-        std::unique_lock lock(mutex_);
+    std::unique_ptr<zelvor::platform::HttpRequest> get(const QString& address,
+                                                       const QString& agent) override {
+        auto request = std::make_unique<Request>();
         requests.push_back({address, agent});
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return !held_; });
-        const std::size_t i = std::min(served_++, answers.size() - 1);
-        return answers[i];
+        pending.push_back(request.get());
+        if (!held_) answerLater(request.get());
+        return request;
     }
 
-    void hold() {
-        std::lock_guard lock(mutex_);
-        held_ = true;
-    }
+    void hold() { held_ = true; }
+    // Answers every request held back, in the order they came.
     void release() {
-        std::lock_guard lock(mutex_);
         held_ = false;
-        changed_.notify_all();
+        for (const QPointer<Request>& request : pending)
+            if (request) answerLater(request);
     }
-    std::size_t requestCount() {
-        std::lock_guard lock(mutex_);
-        return requests.size();
+    // Answers request `i` (in the order they came) now, with `a`.
+    void answer(std::size_t i, const HttpAnswer& a) {
+        QVERIFY(i < pending.size() && pending[i]);
+        pending[i]->answer(a);
     }
+    std::size_t requestCount() const { return requests.size(); }
 
     std::vector<HttpAnswer> answers{{HttpAnswer::Outcome::Failed, {}}};
     std::vector<std::pair<QString, QString>> requests;
+    // Every request made, while its check holds it (a check that is let go lets it go too).
+    std::vector<QPointer<Request>> pending;
 
 private:
-    zelvor::platform::HttpClient* previous_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    void answerLater(Request* request) {
+        QTimer::singleShot(0, request, [this, request] {
+            request->answer(answers[std::min(served_++, answers.size() - 1)]);
+        });
+    }
     bool held_ = false;
     std::size_t served_ = 0;
+};
+
+// A web site of the test's own on 127.0.0.1 for the checks that go through the network: it
+// answers every request with `body`, or holds it unanswered.
+class LocalSite : public QObject {
+public:
+    LocalSite() {
+        if (!server_.listen(QHostAddress::LocalHost))
+            QTest::qFail("no port for the local site", __FILE__, __LINE__);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    if (!socket->property("answered").toBool()) ++hungUp;
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+    QByteArray body;
+    bool hold = false;
+    int requests = 0;
+    int hungUp = 0;  // requests the program gave up before they were answered
+
+private:
+    void read(QTcpSocket* socket) {
+        QByteArray seen = socket->property("seen").toByteArray() + socket->readAll();
+        socket->setProperty("seen", seen);
+        if (!seen.contains("\r\n\r\n") || socket->property("counted").toBool()) return;
+        socket->setProperty("counted", true);
+        ++requests;
+        if (hold) return;
+        socket->setProperty("answered", true);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n" +
+                      QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
+                      "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+    QTcpServer server_;
 };
 
 HttpAnswer Complete(const QByteArray& body) { return {HttpAnswer::Outcome::Complete, body}; }
 
 class RecordingOpener : public zelvor::platform::DesktopOpener {
 public:
-    RecordingOpener() { previous_ = zelvor::platform::SetDesktopOpener(this); }
-    ~RecordingOpener() override { zelvor::platform::SetDesktopOpener(previous_); }
     bool open(const QUrl& target) override {
         opened << target.toString(QUrl::FullyEncoded);
         return accepts;
     }
     QStringList opened;
     bool accepts = true;
-
-private:
-    zelvor::platform::DesktopOpener* previous_;
 };
 
 // Records like the environment's presenter, answering Yes/No questions as told.
@@ -125,14 +176,15 @@ private slots:
     }
 
     void startupCheckRunsOnceAndIsNotManual() {
-        Fixture f;
+        Checks f;
         f.site.answers = {Complete("1.3.4.0|http://127.0.0.1/z.zip\r\n")};
-        auto* timer = Child<QTimer>(f.window.get(), "Timer_obnovlenie");
-        timer->start(4000);
-        f.window->Timer_obnovlenieTimer();
+        auto* timer = Child<QTimer>(&f.owner, "Timer_obnovlenie");
+        f.checks->ArmStartupCheck();
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 4000);
+        f.checks->Timer_obnovlenieTimer();
         QVERIFY(!timer->isActive());
-        QVERIFY(!f.window->ManualCheck());
-        f.waitForWorker();
+        f.waitForChecks(1);
         QCOMPARE(f.site.requests.size(), std::size_t{1});
         // The agent name is the executable's file name.
         QCOMPARE(f.site.requests[0].first, kSite + QStringLiteral("/update/update.txt"));
@@ -143,24 +195,30 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.copyPath()));
     }
 
+    // Through the window's own controls and services, over the network.
     void buttonStartsAManualCheckWithItsWatchdogAndDisablesItself() {
-        Fixture f;
-        f.site.answers = {Complete("1.3.4.0|http://127.0.0.1/z.zip")};
-        auto* button = Child<QPushButton>(f.window.get(), "Button_obnov");
+        TestEnvironment env;
+        LocalSite site;
+        site.body = "1.3.4.0|http://127.0.0.1/z.zip";
+        qputenv("ZELVOR_SITE", site.base().toUtf8());
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        QVERIFY(window);
+        auto* button = Child<QPushButton>(window.get(), "Button_obnov");
         QVERIFY(button->isEnabled());
         button->click();
-        QVERIFY(f.window->ManualCheck());
         QVERIFY(!button->isEnabled());
-        auto* watchdog = Child<QTimer>(f.window.get(), "Timer_ChekUpdate");
+        auto* watchdog = Child<QTimer>(window.get(), "Timer_ChekUpdate");
         QVERIFY(watchdog->isActive());
         QCOMPARE(watchdog->interval(), 3000);
-        f.stopWatchdog();
-        f.waitForWorker();
-        QCOMPARE(f.presenter.texts(), QStringList{kUpToDate});
-        QCOMPARE(f.presenter.shown[0].kind, MessageKind::Confirmation);
+        watchdog->stop();
+        QTRY_COMPARE(env.messages.texts(), QStringList{kUpToDate});
+        QCOMPARE(env.messages.shown[0].kind, MessageKind::Confirmation);
+        QCOMPARE(site.requests, 1);
     }
 
-    void workerAnswersWhatTheSiteSays_data() {
+    void checkAnswersWhatTheSiteSays_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("manual");
         QTest::addColumn<bool>("yes");
@@ -198,23 +256,23 @@ private slots:
         QTest::newRow("empty") << QByteArray() << true << true << QStringList{} << QStringList{};
     }
 
-    void workerAnswersWhatTheSiteSays() {
+    void checkAnswersWhatTheSiteSays() {
         QFETCH(QByteArray, body);
         QFETCH(bool, manual);
         QFETCH(bool, yes);
         QFETCH(QStringList, messages);
         QFETCH(QStringList, opened);
 
-        Fixture f;
+        Checks f;
         f.site.answers = {Complete(body)};
         f.presenter.answerYes = yes;
         if (manual) {
-            f.window->Button_obnovClick();
+            f.checks->Button_obnovClick();
             f.holdWatchdog();
         } else {
-            f.window->Timer_obnovlenieTimer();
+            f.checks->Timer_obnovlenieTimer();
         }
-        f.waitForWorker();
+        f.waitForChecks(1);
         QCOMPARE(f.presenter.texts(), messages);
         if (!messages.isEmpty() && messages[0].startsWith(QStringLiteral("Вышла"))) {
             const MessageRequest& q = f.presenter.shown[0];
@@ -238,11 +296,11 @@ private slots:
     }
 
     void aDownloadAddressNothingOpensIsNamed() {
-        Fixture f;
+        Checks f;
         f.site.answers = {Complete("1.4.0.0|http://127.0.0.1/files/zelvor-1.4.zip")};
         f.opener.accepts = false;
-        f.window->Timer_obnovlenieTimer();
-        f.waitForWorker();
+        f.checks->Timer_obnovlenieTimer();
+        f.waitForChecks(1);
         QCOMPARE(f.presenter.texts(),
                  (QStringList{QStringLiteral("Вышла новая версия: 1.4.0.0\rСкачать?"),
                               QStringLiteral("Не удалось открыть "
@@ -253,56 +311,124 @@ private slots:
     void failedDownloadLeavesAnEmptyCopy() {
         for (const auto outcome : {HttpAnswer::Outcome::Failed, HttpAnswer::Outcome::TooLarge,
                                    HttpAnswer::Outcome::TimedOut}) {
-            Fixture f;
+            Checks f;
             WriteAll(f.copyPath(), "1.3.4.0|x\r\n");  // left by an earlier run
             f.site.answers = {{outcome, {}}};
-            f.window->Button_obnovClick();
+            f.checks->Button_obnovClick();
             f.holdWatchdog();
-            f.waitForWorker();
+            f.waitForChecks(1);
             QCOMPARE(ReadAll(f.copyPath()), QByteArray());
             QVERIFY(f.presenter.shown.empty());
-            f.window->Timer_ChekUpdateTimer();
+            f.checks->Timer_ChekUpdateTimer();
             QCOMPARE(f.presenter.texts(), QStringList{kErrorText});
             QVERIFY(!QFileInfo::exists(f.copyPath()));
         }
     }
 
-    void startupCheckAfterThePressClearsTheManualFlag() {
-        Fixture f;
-        f.site.answers = {Complete("1.3.4.0|x")};
+    // A check started while another is under way gives its own answer, whichever of the two is
+    // answered first: the start-up check stays silent on a version that is not newer while the
+    // user's check says so, and each check that finds a newer version asks once.
+    void overlappingManualAndStartupChecksEachGiveTheirOwnAnswer_data() {
+        QTest::addColumn<bool>("manualFirst");  // the manual check is started first
+        QTest::addColumn<bool>("firstAnsweredFirst");
+        QTest::addColumn<QByteArray>("manualAnswer");
+        QTest::addColumn<QByteArray>("startupAnswer");
+        QTest::addColumn<QStringList>("messages");
+
+        const QByteArray older = "1.3.4.0|http://127.0.0.1/old.zip";
+        const QByteArray newer = "1.4.0.0|http://127.0.0.1/new.zip";
+        const QString question = QStringLiteral("Вышла новая версия: 1.4.0.0\rСкачать?");
+        for (const bool manualFirst : {true, false}) {
+            for (const bool firstAnsweredFirst : {true, false}) {
+                const QByteArray order = QByteArray(manualFirst ? "manual" : "start-up") +
+                                         " started first, " +
+                                         (firstAnsweredFirst ? "answered first" : "answered last");
+                QTest::newRow("not newer, " + order) << manualFirst << firstAnsweredFirst << older
+                                                     << older << QStringList{kUpToDate};
+                QTest::newRow("newer, " + order) << manualFirst << firstAnsweredFirst << newer
+                                                 << newer << QStringList{question, question};
+            }
+        }
+        // The answers differ: each check is judged by its own.
+        QTest::newRow("newer for the start-up check, answered first")
+            << true << false << older << newer << QStringList{question, kUpToDate};
+        QTest::newRow("newer for the manual check, answered last")
+            << false << false << newer << older << QStringList{question};
+    }
+
+    void overlappingManualAndStartupChecksEachGiveTheirOwnAnswer() {
+        QFETCH(bool, manualFirst);
+        QFETCH(bool, firstAnsweredFirst);
+        QFETCH(QByteArray, manualAnswer);
+        QFETCH(QByteArray, startupAnswer);
+        QFETCH(QStringList, messages);
+
+        Checks f;
+        f.presenter.answerYes = false;
         f.site.hold();
-        f.window->Button_obnovClick();
-        f.stopWatchdog();
-        QPointer<QThread> manualWorker = f.window->LastUpdateWorker();
-        f.window->Timer_obnovlenieTimer();
-        QPointer<QThread> startupWorker = f.window->LastUpdateWorker();
-        QTRY_COMPARE(f.site.requestCount(), std::size_t{2});
-        f.site.release();
-        QTRY_VERIFY(!manualWorker && !startupWorker);
-        // Both workers read the flag once they have compared: neither is a manual check now.
-        QVERIFY(f.presenter.shown.empty());
+        const std::function<void()> startManual = [&] {
+            f.checks->Button_obnovClick();
+            f.holdWatchdog();
+        };
+        const std::function<void()> startStartup = [&] { f.checks->Timer_obnovlenieTimer(); };
+        (manualFirst ? startManual : startStartup)();
+        (manualFirst ? startStartup : startManual)();
+        QCOMPARE(f.site.requestCount(), std::size_t{2});
+        const std::size_t manual = manualFirst ? 0 : 1;
+        const std::size_t first = firstAnsweredFirst ? 0 : 1;
+        for (const std::size_t i : {first, 1 - first}) {
+            f.site.answer(i, Complete(i == manual ? manualAnswer : startupAnswer));
+        }
+        f.waitForChecks(2);
+        QCOMPARE(f.presenter.texts(), messages);
+        QVERIFY(f.opener.opened.isEmpty());
     }
 
     void overlappingChecksEachActOnTheirOwnAnswer() {
-        Fixture f;
-        // The first answer (a newer version) is held back until the second worker is done.
+        Checks f;
+        // The first answer (a newer version) is held back until the second check is started.
         f.site.answers = {Complete("1.4.0.0|http://127.0.0.1/new.zip"),
                           Complete("1.3.4.0|http://127.0.0.1/old.zip")};
         f.presenter.answerYes = true;
         f.site.hold();
-        f.window->Button_obnovClick();
+        f.checks->Button_obnovClick();
         f.holdWatchdog();
-        QPointer<QThread> first = f.window->LastUpdateWorker();
-        QTRY_COMPARE(f.site.requestCount(), std::size_t{1});
+        QCOMPARE(f.site.requestCount(), std::size_t{1});
         f.site.release();
-        QTRY_VERIFY(!first);
-        f.window->Timer_obnovlenieTimer();
-        f.waitForWorker();
+        f.waitForChecks(1);
+        f.checks->Timer_obnovlenieTimer();
+        f.waitForChecks(2);
         QCOMPARE(f.presenter.texts(),
                  QStringList{QStringLiteral("Вышла новая версия: 1.4.0.0\rСкачать?")});
         QCOMPARE(f.opener.opened, QStringList{QStringLiteral("http://127.0.0.1/new.zip")});
         // The copy is always one whole answer: the last one put in place.
         QCOMPARE(ReadAll(f.copyPath()), QByteArray("1.3.4.0|http://127.0.0.1/old.zip"));
+    }
+
+    // The window goes (the program ends) while the site has not answered: the download is
+    // given up at once, not waited for, and nothing is shown or left behind.
+    void destroyingTheWindowWhileADownloadIsUnderWayGivesItUp() {
+        TestEnvironment env;
+        LocalSite site;
+        site.hold = true;
+        qputenv("ZELVOR_SITE", site.base().toUtf8());
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = OpenMainWindow(folder);
+        QVERIFY(window);
+        const QString copy = Child<UpdateChecks>(window.get(), "UpdateChecks")->TempDir() +
+                             QStringLiteral("fghDg6nbx9gSA.tmp");
+        Child<QPushButton>(window.get(), "Button_obnov")->click();
+        QTRY_COMPARE(site.requests, 1);
+        QElapsedTimer closing;
+        closing.start();
+        window.reset();
+        // Well within the download's own time limit: the window did not wait for it.
+        QVERIFY(closing.elapsed() < zelvor::platform::kHttpTimeoutMs / 2);
+        QTRY_COMPARE(site.hungUp, 1);
+        QTest::qWait(50);  // anything still queued for the window would run now
+        QVERIFY(env.messages.shown.empty());
+        QVERIFY(!QFileInfo::exists(copy));
     }
 
     void watchdogLooksAtTheLocalCopy_data() {
@@ -339,17 +465,17 @@ private slots:
         QFETCH(bool, keepsLooking);
         QFETCH(bool, error);
 
-        Fixture f;
-        auto* watchdog = Child<QTimer>(f.window.get(), "Timer_ChekUpdate");
+        Checks f;
+        auto* watchdog = Child<QTimer>(&f.owner, "Timer_ChekUpdate");
         watchdog->start(3000);
         if (kind == QLatin1String("file")) WriteAll(f.copyPath(), copy);
         if (kind == QLatin1String("fifo")) MakeNamedPipe(f.copyPath());
         if (kind == QLatin1String("folder")) QVERIFY(QDir().mkdir(f.copyPath()));
         if (kind == QLatin1String("link")) {
-            WriteAll(f.window->TempDir() + QStringLiteral("line.txt"), "1.3.4.0|x");
+            WriteAll(f.checks->TempDir() + QStringLiteral("line.txt"), "1.3.4.0|x");
             MakeSymbolicLink(copy, f.copyPath());
         }
-        f.window->Timer_ChekUpdateTimer();
+        f.checks->Timer_ChekUpdateTimer();
         QCOMPARE(watchdog->isActive(), keepsLooking);
         // A copy that was judged is removed; what was waited past stays as it was.
         QCOMPARE(QFileInfo(f.copyPath()).exists() || QFileInfo(f.copyPath()).isSymLink(),
@@ -365,21 +491,21 @@ private slots:
     }
 
     void linkPlantedAtTheCopysNameIsReplacedNotFollowed() {
-        Fixture f;
+        Checks f;
         const QString victim = f.env.configFolder() + QStringLiteral("/victim.txt");
         QDir().mkpath(f.env.configFolder());
         WriteAll(victim, "keep me");
         QVERIFY(QFile::link(victim, f.copyPath()));
         f.site.answers = {Complete("1.3.4.0|x")};
-        f.window->Button_obnovClick();
+        f.checks->Button_obnovClick();
         f.holdWatchdog();
-        f.waitForWorker();
+        f.waitForChecks(1);
         QCOMPARE(ReadAll(victim), QByteArray("keep me"));
         QVERIFY(!QFileInfo(f.copyPath()).isSymLink());
         QCOMPARE(ReadAll(f.copyPath()), QByteArray("1.3.4.0|x"));
         // Nothing else is left in the folder: no part file.
-        QCOMPARE(QDir(f.window->TempDir()).entryList(QDir::Files | QDir::System),
-                 QStringList{f.window->UpdateTempName()});
+        QCOMPARE(QDir(f.checks->TempDir()).entryList(QDir::Files | QDir::System),
+                 QStringList{f.checks->UpdateTempName()});
     }
 
     void replacingRefusesNothingAndLeavesNoPartFile() {
@@ -396,36 +522,42 @@ private slots:
     }
 
 private:
-    struct Fixture {
-        Fixture() {
-            folder.writeCategories(
-                {ProgramFolder::CategoryLine("Первая", "first", "http://127.0.0.1/im/first/")});
-            folder.makeFolder("first");
-            QDir().mkpath(qEnvironmentVariable("TEMP"));
-            window = OpenMainWindow(folder);
-            if (!window) QTest::qFail("the main window did not open", __FILE__, __LINE__);
+    static void OneCategory(ProgramFolder& folder) {
+        folder.writeCategories(
+            {ProgramFolder::CategoryLine("Первая", "first", "http://127.0.0.1/im/first/")});
+        folder.makeFolder("first");
+    }
+
+    // The update check on its own, as the window holds it, with services of the test's own.
+    struct Checks {
+        Checks() {
+            button->setObjectName(QStringLiteral("Button_obnov"));
+            checks = new UpdateChecks(&owner, button, services);
+            ended = std::make_unique<QSignalSpy>(checks, &UpdateChecks::checkEnded);
+            checks->SetCopyLocation(zelvor::platform::PrivateTempFolder(),
+                                    QStringLiteral("fghDg6nbx9gSA.tmp"));
+            if (checks->TempDir().isEmpty())
+                QTest::qFail("no private temporary folder", __FILE__, __LINE__);
         }
-        ~Fixture() {
-            // No worker may outlive the window it reports to.
-            site.release();
-            if (window) QTRY_VERIFY(!window->LastUpdateWorker());
-        }
-        // The tests look with the watchdog themselves, when they choose to.
-        void stopWatchdog() { Child<QTimer>(window.get(), "Timer_ChekUpdate")->stop(); }
-        // The watchdog stays on, so the copy is left for it, but does not look by itself.
-        void holdWatchdog() { Child<QTimer>(window.get(), "Timer_ChekUpdate")->start(3600000); }
-        QString copyPath() const { return window->TempDir() + window->UpdateTempName(); }
-        void waitForWorker() {
-            QVERIFY(window->LastUpdateWorker());
-            QTRY_VERIFY(!window->LastUpdateWorker());
-        }
+        // The tests look with the watchdog themselves, when they choose to. Held on, so the
+        // copy is left for it, it does not look by itself.
+        void holdWatchdog() { Child<QTimer>(&owner, "Timer_ChekUpdate")->start(3600000); }
+        QString copyPath() const { return checks->TempDir() + checks->UpdateTempName(); }
+        // Waits until `n` checks in all have ended.
+        void waitForChecks(int n) { QTRY_COMPARE(ended->count(), n); }
 
         TestEnvironment env;
         AnsweringPresenter presenter;
         RecordingOpener opener;
         FakeSite site;
-        ProgramFolder folder;
-        std::unique_ptr<TForm1> window;
+        zelvor::platform::Services system = zelvor::platform::SystemServices();
+        zelvor::platform::Services services{presenter,    system.clipboard, opener,
+                                            site,         system.colours,   system.modal,
+                                            system.files, system.clock};
+        QWidget owner;
+        QPushButton* button = new QPushButton(&owner);
+        UpdateChecks* checks = nullptr;
+        std::unique_ptr<QSignalSpy> ended;
     };
 };
 

@@ -1,0 +1,69 @@
+#pragma once
+// The update check's side of the main window: the start-up check (`Timer_obnovlenie`, once,
+// 4 s after start-up when the setting asks for it), the "Обновить" button (once per run) and
+// the manual check's watchdog (`Timer_ChekUpdate`, every 3 s), which looks at the local copy
+// of the answer.
+//
+// Each check is a TUpdateSmile of its own, owned here, with its own manual flag and its own
+// outcome, so overlapping checks each give their own answer. Everything runs on the main
+// thread: a check downloads asynchronously and hands its outcome back through a queued signal,
+// and the messages are shown here once it has. Destroying this object (with the window)
+// abandons the checks under way at once: their downloads are closed and they say nothing.
+#include <memory>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "platform/Services.h"
+
+class QAbstractButton;
+class QTimer;
+class QWidget;
+class TUpdateSmile;
+struct UpdateOutcome;
+
+class UpdateChecks : public QObject {
+    Q_OBJECT
+public:
+    // `owner`: the window, owner of every message, and this object's parent. `button`: the
+    // "Обновить" button, which starts the manual check.
+    UpdateChecks(QWidget* owner, QAbstractButton* button,
+                 const zelvor::platform::Services& services);
+    ~UpdateChecks() override;
+
+    // Where the local copy of the answer is kept: `tempDir` (ending with "/", or "" when no
+    // safe folder could be had, and then there is no copy and no download) + `updateTempName`.
+    void SetCopyLocation(QString tempDir, QString updateTempName);
+    const QString& TempDir() const { return tempDir_; }
+    const QString& UpdateTempName() const { return updateTempName_; }
+
+    // The start-up check: armed with 4000 ms, or not at all.
+    void ArmStartupCheck();
+    void StopStartupCheck();
+
+    // The handlers.
+    void Timer_obnovlenieTimer();
+    void Button_obnovClick();
+    void Timer_ChekUpdateTimer();
+
+signals:
+    // A check is over: what it had to say has been said (and answered).
+    void checkEnded();
+
+private:
+    void StartUpdateCheck(bool manual);
+    void CheckFinished(TUpdateSmile* check, const UpdateOutcome& outcome);
+    // A check has judged the answer it put in place as the local copy.
+    void UpdateAnswerJudged();
+
+    QPointer<QWidget> owner_;
+    QPointer<QAbstractButton> button_;
+    zelvor::platform::Services services_;
+    QTimer* Timer_obnovlenie = nullptr;
+    QTimer* Timer_ChekUpdate = nullptr;
+    QString tempDir_;
+    QString updateTempName_;
+    std::vector<std::unique_ptr<TUpdateSmile>> checks_;  // under way, oldest first
+};
