@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: first the quick loop (scripts/quick.sh:
 # the format check, the core and window tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer), then the normal build with all of CTest (the end-to-end tests in
+# UndefinedBehaviorSanitizer, the tests of the code that runs threads under ThreadSanitizer),
+# then the normal build with all of CTest (the end-to-end tests in
 # a virtual X server, the package checks, ...), then the further checks in scripts/checks/ (each
 # a script of its own, run in name order).
 set -euo pipefail
