@@ -3,6 +3,7 @@
 // folder, and a window that goes while a download is under way.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -429,6 +430,47 @@ private slots:
         QTest::qWait(50);  // anything still queued for the window would run now
         QVERIFY(env.messages.shown.empty());
         QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // The network's own client: a whole answer up to the bound, nothing of a longer one (its
+    // announced length is not waited for), and a site that is not there.
+    void networkDownloadKeepsItsBounds_data() {
+        QTest::addColumn<int>("size");  // -1: nothing listens
+        QTest::addColumn<HttpAnswer::Outcome>("outcome");
+        QTest::newRow("empty") << 0 << HttpAnswer::Outcome::Complete;
+        QTest::newRow("at the bound")
+            << int(zelvor::platform::kHttpMaxBytes) << HttpAnswer::Outcome::Complete;
+        QTest::newRow("beyond the bound")
+            << int(zelvor::platform::kHttpMaxBytes) + 1 << HttpAnswer::Outcome::TooLarge;
+        QTest::newRow("no site") << -1 << HttpAnswer::Outcome::Failed;
+    }
+
+    void networkDownloadKeepsItsBounds() {
+        QFETCH(int, size);
+        QFETCH(HttpAnswer::Outcome, outcome);
+        QString base;
+        LocalSite site;
+        if (size >= 0) {
+            site.body = QByteArray(size, 'a');
+            base = site.base();
+        } else {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            base = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+        }
+        std::unique_ptr<zelvor::platform::HttpRequest> request =
+            zelvor::platform::SystemHttpClient().get(base + QStringLiteral("/update/update.txt"),
+                                                     QStringLiteral("zelvor"));
+        std::optional<HttpAnswer> answer;
+        connect(request.get(), &zelvor::platform::HttpRequest::finished, this,
+                [&](const HttpAnswer& a) {
+                    QVERIFY(!answer);  // once
+                    answer = a;
+                });
+        QVERIFY(!answer);  // never from within get()
+        QTRY_VERIFY(answer);
+        QCOMPARE(answer->outcome, outcome);
+        QCOMPARE(answer->body, outcome == HttpAnswer::Outcome::Complete ? site.body : QByteArray());
     }
 
     void watchdogLooksAtTheLocalCopy_data() {
