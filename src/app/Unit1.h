@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <QWidget>
 
 #include "core/ProfileFile.h"
