@@ -167,12 +167,12 @@ void TForm1::FormCreate() {
     }
     updateChecks_->StopStartupCheck();  // 4
     categoryAdded_ = false;
-    // A folder of the user's own: in a temporary folder every user shares, another user could
-    // otherwise put anything at the copy's fixed name first.
+    // 5: the update answer's copy, in a folder of the user's own: in a temporary folder every
+    // user shares, another user could otherwise put anything at the copy's fixed name first.
     updateChecks_->SetCopyLocation(platform::PrivateTempFolder(),
-                                   QStringLiteral("fghDg6nbx9gSA.tmp"));  // 5
-    ReadStartupSettings();                                                // 6
-    ui->animaciya->setChecked(animateSmiles_);                            // 7
+                                   QStringLiteral("fghDg6nbx9gSA.tmp"));
+    ReadStartupSettings();                      // 6
+    ui->animaciya->setChecked(animateSmiles_);  // 7
     ui->obnovlen->setChecked(checkUpdates_);
     LoadCategories();     // 8
     ApplyTransparency();  // 9
@@ -185,7 +185,9 @@ void TForm1::FormCreate() {
           static_cast<QWidget*>(ui->StatusBar)}) {  // 13
         area->installEventFilter(this);
     }
-    if (checkUpdates_) updateChecks_->ArmStartupCheck();                                     // 14
+    if (checkUpdates_) {  // 14
+        updateChecks_->ArmStartupCheck();
+    }
     platform::HideSettingsFile(programDir_ + QString::fromLatin1(core::kSettingsFileName));  // 15
 }
 
