@@ -91,11 +91,15 @@ void UpdateChecks::CheckFinished(TUpdateSmile* check, const UpdateOutcome& outco
     // Over: its download has reported, and the outcome is this call's own copy.
     checks_.erase(it);
     if (outcome.stored) {
+        // The question is modal: whatever the user does meanwhile may take the window, and this
+        // object with it, away.
+        const QPointer<UpdateChecks> self(this);
         // Whatever goes wrong in telling ends it without a further message.
         try {
             TellUpdateOutcome(outcome, owner_, services_.messages, services_.opener);
         } catch (...) {
         }
+        if (!self) return;
         UpdateAnswerJudged();
     }
     emit checkEnded();

@@ -56,14 +56,17 @@ public:
     bool accepts = true;
 };
 
-// Records like the environment's presenter, answering Yes/No questions as told.
+// Records like the environment's presenter, answering Yes/No questions as told; `whileAsked`
+// runs while a question is up, as what the user does meanwhile would.
 class AnsweringPresenter : public RecordingPresenter {
 public:
     bool present(QWidget* parent, const MessageRequest& request) override {
         RecordingPresenter::present(parent, request);
+        if (request.yesNo && whileAsked) whileAsked();
         return request.yesNo ? answerYes : true;
     }
     bool answerYes = true;
+    std::function<void()> whileAsked;
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -382,6 +385,30 @@ private slots:
         QTRY_VERIFY(answer);
         QCOMPARE(answer->outcome, outcome);
         QCOMPARE(answer->body, outcome == HttpAnswer::Outcome::Complete ? site.body : QByteArray());
+    }
+
+    // The window goes while the question is up (the program is ended from the tray): the check
+    // that asked touches nothing of it afterwards.
+    void windowGoneWhileTheQuestionIsUpEndsTheCheck() {
+        TestEnvironment env;
+        AnsweringPresenter presenter;
+        RecordingOpener opener;
+        FakeSite site;
+        site.answers = {Complete("1.4.0.0|http://127.0.0.1/new.zip")};
+        const zelvor::platform::Services system = zelvor::platform::SystemServices();
+        const zelvor::platform::Services services{presenter,    system.clipboard, opener,
+                                                  site,         system.colours,   system.modal,
+                                                  system.files, system.clock};
+        auto* owner = new QWidget;
+        QPointer<UpdateChecks> checks = new UpdateChecks(owner, nullptr, services);
+        checks->SetCopyLocation(zelvor::platform::PrivateTempFolder(),
+                                QStringLiteral("fghDg6nbx9gSA.tmp"));
+        presenter.answerYes = false;
+        presenter.whileAsked = [&] { delete owner; };
+        checks->Timer_obnovlenieTimer();
+        QTRY_VERIFY(!checks);
+        QCOMPARE(presenter.texts(),
+                 QStringList{QStringLiteral("Вышла новая версия: 1.4.0.0\rСкачать?")});
     }
 
     void watchdogLooksAtTheLocalCopy_data() {
