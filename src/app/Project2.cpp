@@ -15,11 +15,12 @@
 #include "core/Version.h"
 #include "platform/ClipboardExit.h"
 #include "platform/DisplayPlatform.h"
+#include "platform/DurableFile.h"
 #include "platform/EndRequests.h"
 #include "platform/Environment.h"
-#include "platform/FileReplace.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Memory.h"
+#include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
 
@@ -67,7 +68,7 @@ int main(int argc, char* argv[]) {
         platform::InstanceChannel::SendShow();
         return 0;
     }
-    platform::PrepareFileWrites(platform::ExecutableFolder());
+    platform::PrepareFileWrites(platform::ToFsPath(platform::ExecutableFolder()));
 
     QApplication::setApplicationName(QStringLiteral("Zelvor"));
     platform::InstallToolkitTranslation(platform::ExecutableFolder());

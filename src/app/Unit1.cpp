@@ -14,7 +14,6 @@
 
 #include "core/Error.h"
 #include "core/Settings.h"
-#include "core/SystemText.h"
 #include "core/Version.h"
 #include "platform/Autostart.h"
 #include "platform/ColorDialog.h"
@@ -26,6 +25,8 @@
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
 #include "platform/SerialWorker.h"
+#include "platform/Services.h"
+#include "platform/SystemText.h"
 #include "platform/TrayIcon.h"
 #include "platform/TrayPresence.h"
 #include "platform/WindowServices.h"
@@ -117,6 +118,7 @@ TForm1::~TForm1() {
 core::ProfileFile TForm1::SettingsFile() const {
     settingsWriter_->waitIdle();
     return core::ProfileFile(
+        platform::SystemServices().files,
         platform::ToFsPath(programDir_ + QString::fromLatin1(core::kSettingsFileName)));
 }
 
@@ -273,7 +275,7 @@ bool TForm1::WriteCloseSettings() {
     } catch (const core::WriteError& error) {
         // The system's text for the reason is in its own code page.
         platform::ShowStandardError(QString::fromStdString(error.what()) + QStringLiteral(".\n") +
-                                    QString::fromStdString(core::ErrorText(error.reason())));
+                                    QString::fromStdString(platform::ErrorText(error.reason())));
         return false;
     } catch (const std::exception& error) {
         platform::ShowStandardError(QString::fromStdString(error.what()));

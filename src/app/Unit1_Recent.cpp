@@ -16,6 +16,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Paths.h"
 #include "platform/SerialWorker.h"
+#include "platform/Services.h"
 #include "platform/TrayIcon.h"
 #include "ui_Unit1.h"
 #include "widgets/Accessibility.h"
@@ -92,9 +93,10 @@ void TForm1::RememberCopiedCode(const QString& code) {
     // disk's flushes never hold up the click; every other use of the file waits for it first.
     // (The path alone: SettingsFile() would wait for the writes still running.)
     settingsWriter_->post(
-        [file = platform::ToFsPath(programDir_ + QString::fromLatin1(core::kSettingsFileName)),
+        [files = &platform::SystemServices().files,
+         file = platform::ToFsPath(programDir_ + QString::fromLatin1(core::kSettingsFileName)),
          entries = core::RecentCodeEntries(recentCodes_)] {
-            core::ProfileFile settings(file);
+            core::ProfileFile settings(*files, file);
             try {
                 // One replacement of the file for the whole section; the settings' lines stay as
                 // they are.

@@ -49,7 +49,10 @@ QString CellText(const QTableWidget* grid, int row, int column) {
 }  // namespace
 
 TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm_PutDoServera>()), host_(host) {
+    : QWidget(parent),
+      ui(std::make_unique<Ui::TForm_PutDoServera>()),
+      host_(host),
+      services_(platform::SystemServices()) {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -156,7 +159,8 @@ void TForm_PutDoServera::Button_DeleteClick() {
             platform::MessageIcon::Question, true)) {
         return;
     }
-    core::DeleteCategoryLine(platform::ToFsPath(file), static_cast<std::size_t>(selectedRow_));
+    core::DeleteCategoryLine(services_.files, platform::ToFsPath(file),
+                             static_cast<std::size_t>(selectedRow_));
     // The category's folder and its pictures stay on disk.
     host_.LoadCategories();
     FillGrid();
@@ -182,7 +186,7 @@ void TForm_PutDoServera::Button_SohranitClick() {
         records.push_back(
             {name.toStdString(), core::GetCategoryField(lines[i], 2), address.toStdString()});
     }
-    if (!core::SaveCategories(platform::ToFsPath(file), records)) {
+    if (!core::SaveCategories(services_.files, platform::ToFsPath(file), records)) {
         platform::ShowError(this,
                             QStringLiteral("Не возможно сохранить данные в файл \"spisok.txt\""));
         return;
@@ -192,7 +196,7 @@ void TForm_PutDoServera::Button_SohranitClick() {
 
 void TForm_PutDoServera::Button_Umol4anieClick() {
     // No question: the list the user had is replaced.
-    if (!core::WriteDefaultCategories(platform::ToFsPath(ListFile()),
+    if (!core::WriteDefaultCategories(services_.files, platform::ToFsPath(ListFile()),
                                       platform::SiteBase().toStdString())) {
         platform::ShowError(
             this, QStringLiteral("Не возможно восстановить данные в файл \"spisok.txt\""));

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "forms/CategoryHost.h"
+#include "platform/Services.h"
 #include "platform/WindowServices.h"
 
 namespace Ui {
@@ -44,6 +45,7 @@ private:
 
     std::unique_ptr<Ui::TForm_PutDoServera> ui;
     zelvor::forms::CategoryHost& host_;
+    const zelvor::platform::Services services_;
     zelvor::platform::WindowMover mover_;
     int selectedRow_ = -1;
     bool activated_ = false;

@@ -33,7 +33,10 @@ QString ExampleAddress() {
 }  // namespace
 
 TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& host, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm_AddCategorySmiles>()), host_(host) {
+    : QWidget(parent),
+      ui(std::make_unique<Ui::TForm_AddCategorySmiles>()),
+      host_(host),
+      services_(platform::SystemServices()) {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -182,7 +185,7 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
         return;
     }
     // 9. When the list cannot be written the folder stays, and the dialog too.
-    core::WriteCategoryList(file, lines);
+    core::WriteCategoryList(services_.files, file, lines);
     platform::ShowInformation(this, QStringLiteral("Новая категория \"%1\" успешно добавлена.\r"
                                                    "Теперь сюда: \"im\\%2\\\" необходимо "
                                                    "добавить смайлов.")

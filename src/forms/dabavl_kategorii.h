@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "forms/CategoryHost.h"
+#include "platform/Services.h"
 #include "platform/WindowServices.h"
 
 namespace Ui {
@@ -38,5 +39,6 @@ protected:
 private:
     std::unique_ptr<Ui::TForm_AddCategorySmiles> ui;
     zelvor::forms::CategoryHost& host_;
+    const zelvor::platform::Services services_;
     zelvor::platform::WindowMover mover_;
 };

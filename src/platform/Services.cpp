@@ -1,11 +1,11 @@
 #include "platform/Services.h"
 
 #include "core/FileWriter.h"
-#include "core/TextFile.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
+#include "platform/DurableFile.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
@@ -21,14 +21,10 @@ public:
     }
 };
 
-// Every whole-file write of the program's files, as the core writes them.
-class WholeFileWrites final : public core::FileWriter {
-public:
-    bool Replace(const std::filesystem::path& path, std::string_view bytes,
-                 std::error_code& error) override {
-        return core::WriteFileAtomically(path, bytes, error);
-    }
-};
+core::FileWriter*& InstalledFileWriter() {
+    static core::FileWriter* writer = nullptr;
+    return writer;
+}
 
 }  // namespace
 
@@ -37,15 +33,21 @@ Clock& SystemClock() {
     return clock;
 }
 
+core::FileWriter* SetFileWriter(core::FileWriter* writer) {
+    core::FileWriter* previous = InstalledFileWriter();
+    InstalledFileWriter() = writer;
+    return previous;
+}
+
 Services SystemServices() {
-    static WholeFileWrites files;
+    core::FileWriter* installed = InstalledFileWriter();
     return Services{CurrentMessagePresenter(),
                     CurrentClipboardAccess(),
                     CurrentDesktopOpener(),
                     CurrentHttpClient(),
                     CurrentColorDialogAnswerer(),
                     CurrentModalRunner(),
-                    files,
+                    installed ? *installed : SystemFileWriter(),
                     SystemClock()};
 }
 

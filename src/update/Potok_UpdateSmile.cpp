@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,10 +12,11 @@
 #include "core/UpdateCheck.h"
 #include "core/Version.h"
 #include "platform/DesktopOpener.h"
+#include "platform/DurableFile.h"
 #include "platform/HttpDownload.h"
 #include "platform/MainThread.h"
 #include "platform/Messages.h"
-#include "platform/WholeFileReplace.h"
+#include "platform/Paths.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
@@ -62,7 +65,10 @@ bool TUpdateSmile::DownloadToTemp(const QString& address, const QString& name) {
     const platform::HttpAnswer answer = platform::HttpGet(address, agent_);
     downloaded_ =
         answer.outcome == platform::HttpAnswer::Outcome::Complete ? answer.body : QByteArray();
-    return platform::ReplaceFileWhole(tempDir_ + name, downloaded_);
+    std::error_code error;
+    return platform::ReplaceFile(platform::ToFsPath(tempDir_ + name),
+                                 std::string_view(downloaded_.constData(), downloaded_.size()),
+                                 platform::kPrivateCopy, error);
 }
 
 void TUpdateSmile::Execute() {

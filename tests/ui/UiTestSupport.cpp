@@ -8,6 +8,7 @@
 #include "core/Cp1251.h"
 #include "platform/EndProgram.h"
 #include "platform/ModalWindow.h"
+#include "platform/Services.h"
 
 namespace zelvor::testing {
 namespace {
@@ -107,6 +108,11 @@ QStringList RecordingPresenter::texts() const {
     for (const auto& m : shown) all << m.text;
     return all;
 }
+
+WritesForTest::WritesForTest(Replacement replace)
+    : replace_(std::move(replace)), previous_(platform::SetFileWriter(this)) {}
+
+WritesForTest::~WritesForTest() { platform::SetFileWriter(previous_); }
 
 FakeClipboard::FakeClipboard() { platform::SetClipboardAccess(this); }
 FakeClipboard::~FakeClipboard() { platform::SetClipboardAccess(nullptr); }

@@ -2,9 +2,12 @@
 // What the window tests share: a portable program folder made from fixtures, a message
 // presenter that records and answers, a clipboard that can refuse, and an "end at once" that
 // is observed instead of ending the test.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <QMimeData>
@@ -18,6 +21,7 @@
 #include "GifWriter.h"
 #include "Unit1.h"
 #include "core/Cp1251.h"
+#include "core/FileWriter.h"
 #include "platform/Clipboard.h"
 #include "platform/Messages.h"
 #include "platform/TrayPresence.h"
@@ -122,6 +126,26 @@ public:
     QString content;
     std::unique_ptr<QMimeData> data;  // the last data set through setMimeData
     bool refuse = false;
+};
+
+// The window's writes of its files go to `replace` while this lives; the program's own
+// writer again afterwards.
+class WritesForTest final : public core::FileWriter {
+public:
+    using Replacement = std::function<bool(const std::filesystem::path& path,
+                                           std::string_view bytes, std::error_code& error)>;
+    explicit WritesForTest(Replacement replace);
+    ~WritesForTest() override;
+    WritesForTest(const WritesForTest&) = delete;
+    WritesForTest& operator=(const WritesForTest&) = delete;
+    bool Replace(const std::filesystem::path& path, std::string_view bytes,
+                 std::error_code& error) override {
+        return replace_(path, bytes, error);
+    }
+
+private:
+    Replacement replace_;
+    core::FileWriter* previous_;
 };
 
 // A tray that comes and goes when the test says so.

@@ -16,6 +16,7 @@
 #include "forms/CategoryHost.h"
 #include "forms/PutDoServera.h"
 #include "forms/dabavl_kategorii.h"
+#include "platform/DurableFile.h"
 #include "platform/Environment.h"
 #include "platform/Paths.h"
 #include "widgets/GifAnimator.h"
@@ -449,7 +450,8 @@ private slots:
         QTest::mouseClick(Child<QPushButton>(f.editor, "Button_Umol4anie"), Qt::LeftButton);
         QVERIFY(f.env.messages.shown.empty());
         const QString expectedFile = f.folder.file(QStringLiteral("expected.txt"));
-        QVERIFY(core::WriteDefaultCategories(zelvor::platform::ToFsPath(expectedFile),
+        QVERIFY(core::WriteDefaultCategories(zelvor::platform::SystemFileWriter(),
+                                             zelvor::platform::ToFsPath(expectedFile),
                                              zelvor::platform::SiteBase().toStdString()));
         QFile expected(expectedFile);
         QVERIFY(expected.open(QIODevice::ReadOnly));

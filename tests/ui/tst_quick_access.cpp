@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include <QAction>
 #include <QComboBox>
@@ -17,7 +18,7 @@
 
 #include "UiTestSupport.h"
 #include "core/Cp1251.h"
-#include "core/TextFile.h"
+#include "platform/DurableFile.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
 
@@ -331,7 +332,8 @@ private slots:
         std::condition_variable changed;
         bool open = false;
         int held = 0;
-        const auto previous = zelvor::core::SetFileReplacer(
+        std::optional<WritesForTest> slowDisk;
+        slowDisk.emplace(
             [&](const std::filesystem::path& path, std::string_view bytes, std::error_code& error) {
                 {
                     std::unique_lock lock(mutex);
@@ -339,7 +341,8 @@ private slots:
                     changed.notify_all();
                     changed.wait(lock, [&] { return open; });
                 }
-                return zelvor::core::ReplaceFilePlainly(path, bytes, error);
+                return zelvor::platform::ReplaceFile(path, bytes, zelvor::platform::kProgramFile,
+                                                     error);
             });
         const auto letGo = [&] {
             std::lock_guard lock(mutex);
@@ -349,7 +352,7 @@ private slots:
         auto restore = qScopeGuard([&] {
             letGo();
             window.reset();
-            zelvor::core::SetFileReplacer(previous);
+            slowDisk.reset();
         });
 
         const QString code =

@@ -12,8 +12,9 @@
 
 #include "UiTestSupport.h"
 #include "platform/DesktopOpener.h"
+#include "platform/DurableFile.h"
 #include "platform/HttpDownload.h"
-#include "platform/WholeFileReplace.h"
+#include "platform/Paths.h"
 
 using namespace zelvor::testing;
 using zelvor::platform::HttpAnswer;
@@ -386,13 +387,17 @@ private slots:
         TestEnvironment env;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("copy.tmp"));
-        QVERIFY(zelvor::platform::ReplaceFileWhole(path, "one"));
-        QVERIFY(zelvor::platform::ReplaceFileWhole(path, "two"));
+        const auto replace = [](const QString& file, std::string_view bytes) {
+            std::error_code error;
+            return zelvor::platform::ReplaceFile(zelvor::platform::ToFsPath(file), bytes,
+                                                 zelvor::platform::kPrivateCopy, error);
+        };
+        QVERIFY(replace(path, "one"));
+        QVERIFY(replace(path, "two"));
         QCOMPARE(ReadAll(path), QByteArray("two"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("copy.tmp")});
         // A folder that does not exist: nothing written, and false.
-        QVERIFY(
-            !zelvor::platform::ReplaceFileWhole(dir.filePath(QStringLiteral("no/copy.tmp")), "x"));
+        QVERIFY(!replace(dir.filePath(QStringLiteral("no/copy.tmp")), "x"));
     }
 
 private:
