@@ -20,6 +20,7 @@
 #include "platform/EndProgram.h"
 #include "platform/Environment.h"
 #include "platform/FileAttributes.h"
+#include "platform/FixedWindow.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -62,12 +63,9 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     InitResources();
     platform::InstallFontSubstitutes();
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(446, 274);
-    platform::KeepFixedSize(this);
-    setFocusPolicy(Qt::ClickFocus);
+    platform::MakeFixedWindow(this, QSize(446, 274));
+    drag_ = new platform::DragByBody(this, platform::SystemServices().messages,
+                                     [this](QWidget* area) { FormMouseDown(area); });
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -184,14 +182,10 @@ void TForm1::FormCreate() {
     ApplyTransparency();  // 9
     ct_->show();          // 10
     ct_->setHint(QStringLiteral("Zelvor"));
-    ui->a_z->setChecked(platform::IsAutostartOn());  // 11
-    ui->svora4_close->setChecked(minimizeOnClose_);  // 12
-    for (QWidget* area :
-         {static_cast<QWidget*>(ui->GroupBox2), static_cast<QWidget*>(ui->GroupBox1), ui->TabSheet1,
-          static_cast<QWidget*>(ui->StatusBar)}) {  // 13
-        area->installEventFilter(this);
-    }
-    if (checkUpdates_) {  // 14
+    ui->a_z->setChecked(platform::IsAutostartOn());                              // 11
+    ui->svora4_close->setChecked(minimizeOnClose_);                              // 12
+    drag_->watch({ui->GroupBox2, ui->GroupBox1, ui->TabSheet1, ui->StatusBar});  // 13
+    if (checkUpdates_) {                                                         // 14
         Timer_obnovlenie->setInterval(4000);
         Timer_obnovlenie->start();
     }
@@ -224,16 +218,7 @@ void TForm1::svora4_closeClick() {
     minimizeOnClose_ = on;
 }
 
-void TForm1::FormMouseDown(QWidget* area) { mover_.pressed(area); }
-
-void TForm1::mousePressEvent(QMouseEvent* event) {
-    platform::RunGuarded([this] { FormMouseDown(this); });
-    event->accept();
-}
-
-void TForm1::mouseMoveEvent(QMouseEvent* event) { mover_.moved(event->buttons()); }
-
-void TForm1::mouseReleaseEvent(QMouseEvent*) { mover_.released(); }
+void TForm1::FormMouseDown(QWidget* area) { drag_->startMove(area); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (SmileBoxExtrasFilter(watched, event)) return true;
@@ -244,20 +229,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Enter) platform::RunGuarded([this] { CBMouseEnter(); });
         return QWidget::eventFilter(watched, event);
     }
-    // The group boxes, the smiley page and the status bar drag the window too.
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            platform::RunGuarded([&] { FormMouseDown(static_cast<QWidget*>(watched)); });
-            return true;
-        case QEvent::MouseMove:
-            mover_.moved(static_cast<QMouseEvent*>(event)->buttons());
-            return true;
-        case QEvent::MouseButtonRelease:
-            mover_.released();
-            return true;
-        default:
-            return QWidget::eventFilter(watched, event);
-    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TForm1::WriteCloseSettings() {

@@ -16,7 +16,7 @@
 #include <QWidget>
 
 #include "core/ProfileFile.h"
-#include "platform/WindowServices.h"
+#include "platform/FixedWindow.h"
 
 class QMenu;
 class QAction;
@@ -103,7 +103,7 @@ public:
     zelvor::platform::TrayIcon* Tray() const { return ct_; }
     zelvor::widgets::ScrollBox* SmileBox() const { return JvScrollBox1_; }
     // A press on the window's body is waiting for the mouse to move the window.
-    bool WindowMoveArmed() const { return mover_.isArmed(); }
+    bool WindowMoveArmed() const { return drag_->isArmed(); }
 
     // Event handlers.
     void FormCreate();
@@ -162,9 +162,6 @@ public:
 protected:
     // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".
     void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -261,7 +258,7 @@ private:
     QTimer* Timer_obnovlenie = nullptr;
     QTimer* Timer_ChekUpdate = nullptr;
     zelvor::widgets::ScrollBox* JvScrollBox1_ = nullptr;
-    zelvor::platform::WindowMover mover_;
+    zelvor::platform::DragByBody* drag_ = nullptr;
     std::unique_ptr<zelvor::platform::ColorDialog> colorDialog_;
 
     QString programDir_;

@@ -1,10 +1,7 @@
 #include "forms/PutDoServera.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -13,6 +10,7 @@
 #include "core/SplitDelimited.h"
 #include "forms/dabavl_kategorii.h"
 #include "platform/Environment.h"
+#include "platform/GuardedConnect.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
@@ -52,16 +50,12 @@ TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host, QWidge
     : QWidget(parent),
       ui(std::make_unique<Ui::TForm_PutDoServera>()),
       host_(host),
-      services_(platform::SystemServices()) {
+      services_(platform::SystemServices()),
+      drag_(new platform::DragByBody(this, services_.messages,
+                                     [this](QWidget*) { FormMouseDown(); })) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(535, 240);
-    setFocusPolicy(Qt::ClickFocus);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    platform::MakeFixedWindow(this, QSize(535, 240));
+    platform::CentreOnScreen(this);
 
     QTableWidget* grid = ui->SG;
     grid->setColumnWidth(0, 172);
@@ -77,22 +71,21 @@ TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host, QWidge
     // A press selects the row even when its cell is already the current one; moving with the
     // keyboard selects too. The current cell the grid takes on when it first gets the focus is
     // no choice of the user's.
-    connect(grid, &QTableWidget::cellPressed, this,
-            [this](int row, int) { platform::RunGuarded([&] { SGSelectCell(row); }); });
-    connect(grid, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int previousRow, int) {
-                if (row >= 0 && previousRow >= 0) {
-                    platform::RunGuarded([&] { SGSelectCell(row); });
-                }
-            });
-    connect(ui->Button_Delete, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_DeleteClick(); }); });
-    connect(ui->Button_Sohranit, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_SohranitClick(); }); });
-    connect(ui->Button_Umol4anie, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_Umol4anieClick(); }); });
-    connect(ui->Button_Dobavit, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_DobavitClick(); }); });
+    platform::MessagePresenter& messages = services_.messages;
+    platform::ConnectGuarded(messages, grid, &QTableWidget::cellPressed, this,
+                             [this](int row, int) { SGSelectCell(row); });
+    platform::ConnectGuarded(messages, grid, &QTableWidget::currentCellChanged, this,
+                             [this](int row, int, int previousRow, int) {
+                                 if (row >= 0 && previousRow >= 0) SGSelectCell(row);
+                             });
+    platform::ConnectGuarded(messages, ui->Button_Delete, &QPushButton::clicked, this,
+                             &TForm_PutDoServera::Button_DeleteClick);
+    platform::ConnectGuarded(messages, ui->Button_Sohranit, &QPushButton::clicked, this,
+                             &TForm_PutDoServera::Button_SohranitClick);
+    platform::ConnectGuarded(messages, ui->Button_Umol4anie, &QPushButton::clicked, this,
+                             &TForm_PutDoServera::Button_Umol4anieClick);
+    platform::ConnectGuarded(messages, ui->Button_Dobavit, &QPushButton::clicked, this,
+                             &TForm_PutDoServera::Button_DobavitClick);
 }
 
 TForm_PutDoServera::~TForm_PutDoServera() = default;
@@ -106,7 +99,7 @@ void TForm_PutDoServera::showEvent(QShowEvent* event) {
     // Once, when the window first shows; message boxes and the add dialog closing do not count.
     if (!activated_) {
         activated_ = true;
-        platform::RunGuarded([this] { FormActivate(); });
+        platform::RunGuarded(services_.messages, [this] { FormActivate(); });
     }
 }
 
@@ -215,13 +208,4 @@ void TForm_PutDoServera::Button_DobavitClick() {
     if (host_.CategoryAdded()) close();
 }
 
-void TForm_PutDoServera::FormMouseDown() { mover_.pressed(this); }
-
-void TForm_PutDoServera::mousePressEvent(QMouseEvent* event) {
-    platform::RunGuarded([this] { FormMouseDown(); });
-    event->accept();
-}
-
-void TForm_PutDoServera::mouseMoveEvent(QMouseEvent* event) { mover_.moved(event->buttons()); }
-
-void TForm_PutDoServera::mouseReleaseEvent(QMouseEvent*) { mover_.released(); }
+void TForm_PutDoServera::FormMouseDown() { drag_->startMove(this); }

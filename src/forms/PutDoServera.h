@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "forms/CategoryHost.h"
+#include "platform/FixedWindow.h"
 #include "platform/Services.h"
-#include "platform/WindowServices.h"
 
 namespace Ui {
 class TForm_PutDoServera;
@@ -36,9 +36,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString ListFile() const;
@@ -46,7 +43,7 @@ private:
     std::unique_ptr<Ui::TForm_PutDoServera> ui;
     zelvor::forms::CategoryHost& host_;
     const zelvor::platform::Services services_;
-    zelvor::platform::WindowMover mover_;
+    zelvor::platform::DragByBody* drag_;
     int selectedRow_ = -1;
     bool activated_ = false;
 };

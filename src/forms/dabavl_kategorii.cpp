@@ -1,16 +1,14 @@
 #include "forms/dabavl_kategorii.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QScreen>
 
 #include "core/CategoryInput.h"
 #include "core/CategoryList.h"
 #include "platform/DirectoryScan.h"
 #include "platform/Environment.h"
+#include "platform/GuardedConnect.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/OneLineEdit.h"
@@ -36,16 +34,12 @@ TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& ho
     : QWidget(parent),
       ui(std::make_unique<Ui::TForm_AddCategorySmiles>()),
       host_(host),
-      services_(platform::SystemServices()) {
+      services_(platform::SystemServices()),
+      drag_(new platform::DragByBody(this, services_.messages,
+                                     [this](QWidget*) { FormMouseDown(); })) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(273, 123);
-    setFocusPolicy(Qt::ClickFocus);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    platform::MakeFixedWindow(this, QSize(273, 123));
+    platform::CentreOnScreen(this);
     for (QLabel* label : {ui->Label1, ui->Label2}) label->adjustSize();
     // Presses on the panel and its labels stay there rather than dragging the window.
     ui->Panel->setAttribute(Qt::WA_NoMousePropagation);
@@ -58,9 +52,9 @@ TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& ho
     ui->Button_AddCategory->setFocus();
     for (QLineEdit* edit : findChildren<QLineEdit*>()) platform::KeepToOneLine(edit);
 
-    connect(ui->Button_AddCategory, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_AddCategoryClick(); }); });
-    platform::RunGuarded([this] { FormCreate(); });
+    platform::ConnectGuarded(services_.messages, ui->Button_AddCategory, &QPushButton::clicked,
+                             this, &TForm_AddCategorySmiles::Button_AddCategoryClick);
+    platform::RunGuarded(services_.messages, [this] { FormCreate(); });
 }
 
 TForm_AddCategorySmiles::~TForm_AddCategorySmiles() = default;
@@ -97,7 +91,7 @@ bool TForm_AddCategorySmiles::eventFilter(QObject* watched, QEvent* event) {
         }
         bool discarded = false;
         for (QChar c : text) {
-            platform::RunGuarded([&] { Edit_NameDirKeyPress(c); });
+            platform::RunGuarded(services_.messages, [&] { Edit_NameDirKeyPress(c); });
             if (c.isNull()) discarded = true;
         }
         if (discarded) return true;
@@ -197,13 +191,4 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
     close();
 }
 
-void TForm_AddCategorySmiles::FormMouseDown() { mover_.pressed(this); }
-
-void TForm_AddCategorySmiles::mousePressEvent(QMouseEvent* event) {
-    platform::RunGuarded([this] { FormMouseDown(); });
-    event->accept();
-}
-
-void TForm_AddCategorySmiles::mouseMoveEvent(QMouseEvent* event) { mover_.moved(event->buttons()); }
-
-void TForm_AddCategorySmiles::mouseReleaseEvent(QMouseEvent*) { mover_.released(); }
+void TForm_AddCategorySmiles::FormMouseDown() { drag_->startMove(this); }

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "forms/CategoryHost.h"
+#include "platform/FixedWindow.h"
 #include "platform/Services.h"
-#include "platform/WindowServices.h"
 
 namespace Ui {
 class TForm_AddCategorySmiles;
@@ -32,13 +32,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TForm_AddCategorySmiles> ui;
     zelvor::forms::CategoryHost& host_;
     const zelvor::platform::Services services_;
-    zelvor::platform::WindowMover mover_;
+    zelvor::platform::DragByBody* drag_;
 };
