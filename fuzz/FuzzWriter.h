@@ -17,7 +17,7 @@ inline core::FileWriter& Writer() {
                      std::error_code& error) override {
             platform::ReplaceOptions options = platform::kProgramFile;
             options.flushToDisk = false;
-            return platform::ReplaceFile(path, bytes, options, error);
+            return platform::ReplaceFileWhole(path, bytes, options, error);
         }
     };
     static Unflushed writer;

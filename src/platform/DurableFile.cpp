@@ -19,7 +19,7 @@ constexpr std::size_t kTempDigits = 8;
 
 bool DurableFileWriter::Replace(const std::filesystem::path& path, std::string_view bytes,
                                 std::error_code& error) {
-    return ReplaceFile(path, bytes, kProgramFile, error);
+    return ReplaceFileWhole(path, bytes, kProgramFile, error);
 }
 
 core::FileWriter& SystemFileWriter() {

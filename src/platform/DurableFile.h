@@ -47,10 +47,10 @@ inline constexpr ReplaceOptions kPrivateCopy{.flushToDisk = false,
 
 // Replaces the file at `path` with `bytes`. True when it now holds them; false, with the
 // reason in `error`, when it still holds what it held. Thread-safe.
-bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                 const ReplaceOptions& options, std::error_code& error);
+bool ReplaceFileWhole(const std::filesystem::path& path, std::string_view bytes,
+                      const ReplaceOptions& options, std::error_code& error);
 
-// The system's writer of the program's files: ReplaceFile with kProgramFile.
+// The system's writer of the program's files: ReplaceFileWhole with kProgramFile.
 class DurableFileWriter final : public core::FileWriter {
 public:
     bool Replace(const std::filesystem::path& path, std::string_view bytes,

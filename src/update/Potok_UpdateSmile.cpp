@@ -66,9 +66,9 @@ bool TUpdateSmile::DownloadToTemp(const QString& address, const QString& name) {
     downloaded_ =
         answer.outcome == platform::HttpAnswer::Outcome::Complete ? answer.body : QByteArray();
     std::error_code error;
-    return platform::ReplaceFile(platform::ToFsPath(tempDir_ + name),
-                                 std::string_view(downloaded_.constData(), downloaded_.size()),
-                                 platform::kPrivateCopy, error);
+    return platform::ReplaceFileWhole(platform::ToFsPath(tempDir_ + name),
+                                      std::string_view(downloaded_.constData(), downloaded_.size()),
+                                      platform::kPrivateCopy, error);
 }
 
 void TUpdateSmile::Execute() {

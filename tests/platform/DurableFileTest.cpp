@@ -32,20 +32,20 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
 
 const std::string kOld = "[Nastroyki]\r\nMaska=old *\r\nprozra4=200\r\n";
 
-TEST(ReplaceFile, KeepsThePermissionsOfTheFileItReplaces) {
+TEST(ReplaceFileWhole, KeepsThePermissionsOfTheFileItReplaces) {
     for (const auto mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664)}) {
         TempDir dir;
         const auto file = dir / "Zelvor.ini";
         PutBytes(file, kOld);
         fs::permissions(file, mode);
         std::error_code error;
-        ASSERT_TRUE(ReplaceFile(file, "new", kProgramFile, error)) << error;
+        ASSERT_TRUE(ReplaceFileWhole(file, "new", kProgramFile, error)) << error;
         EXPECT_EQ(fs::status(file).permissions(), mode) << std::oct << static_cast<int>(mode);
         EXPECT_EQ(BytesOf(file), "new");
     }
 }
 
-TEST(ReplaceFile, WritesASymbolicLinkThroughToItsTarget) {
+TEST(ReplaceFileWhole, WritesASymbolicLinkThroughToItsTarget) {
     TempDir dir;
     fs::create_directory(dir / "real");
     PutBytes(dir / "real" / "Zelvor.ini", kOld);
@@ -53,7 +53,7 @@ TEST(ReplaceFile, WritesASymbolicLinkThroughToItsTarget) {
     fs::create_symlink(dir / "Zelvor.ini", dir / "second-link");  // a chain of two links
 
     std::error_code error;
-    ASSERT_TRUE(ReplaceFile(dir / "second-link", "new", kProgramFile, error)) << error;
+    ASSERT_TRUE(ReplaceFileWhole(dir / "second-link", "new", kProgramFile, error)) << error;
     EXPECT_TRUE(fs::is_symlink(dir / "Zelvor.ini"));
     EXPECT_TRUE(fs::is_symlink(dir / "second-link"));
     EXPECT_EQ(BytesOf(dir / "real" / "Zelvor.ini"), "new");
@@ -62,7 +62,7 @@ TEST(ReplaceFile, WritesASymbolicLinkThroughToItsTarget) {
 }
 
 // A disk that fills up and a read-only one, both real where a tmpfs can be mounted.
-TEST(ReplaceFile, AFullOrReadOnlyDiskKeepsTheOldFileWhole) {
+TEST(ReplaceFileWhole, AFullOrReadOnlyDiskKeepsTheOldFileWhole) {
     for (const bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly ? "read-only" : "full");
         TempDir dir;
@@ -75,7 +75,7 @@ TEST(ReplaceFile, AFullOrReadOnlyDiskKeepsTheOldFileWhole) {
         }
 
         std::error_code error;
-        EXPECT_FALSE(ReplaceFile(file, std::string(64 * 1024, 'x'), kProgramFile, error));
+        EXPECT_FALSE(ReplaceFileWhole(file, std::string(64 * 1024, 'x'), kProgramFile, error));
         EXPECT_EQ(error,
                   readOnly ? std::errc::read_only_file_system : std::errc::no_space_on_device);
         EXPECT_EQ(BytesOf(file), kOld);
@@ -86,7 +86,7 @@ TEST(ReplaceFile, AFullOrReadOnlyDiskKeepsTheOldFileWhole) {
 // A copy in a folder other users share: only its owner may open it, whatever the old file
 // allowed or the folder gives a new one, and a link planted at its name is replaced, never
 // followed to the file it names.
-TEST(ReplaceFile, APrivateCopyIsItsOwnersAloneAndFollowsNoLink) {
+TEST(ReplaceFileWhole, APrivateCopyIsItsOwnersAloneAndFollowsNoLink) {
     for (const bool planted : {false, true}) {
         SCOPED_TRACE(planted ? "a link at its name" : "an old copy");
         TempDir dir;
@@ -101,7 +101,7 @@ TEST(ReplaceFile, APrivateCopyIsItsOwnersAloneAndFollowsNoLink) {
             fs::permissions(copy, fs::perms(0644));
         }
         std::error_code error;
-        ASSERT_TRUE(ReplaceFile(copy, "1.3.4.0|x", kPrivateCopy, error)) << error;
+        ASSERT_TRUE(ReplaceFileWhole(copy, "1.3.4.0|x", kPrivateCopy, error)) << error;
         EXPECT_FALSE(fs::is_symlink(copy));
         EXPECT_EQ(BytesOf(copy), "1.3.4.0|x");
         EXPECT_EQ(fs::status(copy).permissions(), fs::perms(0600));
@@ -110,7 +110,7 @@ TEST(ReplaceFile, APrivateCopyIsItsOwnersAloneAndFollowsNoLink) {
     }
     TempDir dir;
     std::error_code error;
-    ASSERT_TRUE(ReplaceFile(dir / "new.tmp", "x", kPrivateCopy, error)) << error;
+    ASSERT_TRUE(ReplaceFileWhole(dir / "new.tmp", "x", kPrivateCopy, error)) << error;
     EXPECT_EQ(fs::status(dir / "new.tmp").permissions(), fs::perms(0600));
 }
 

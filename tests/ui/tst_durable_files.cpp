@@ -159,7 +159,7 @@ private slots:
             WritesForTest recording([&](const std::filesystem::path& path, std::string_view bytes,
                                         std::error_code& error) {
                 written << QByteArray(bytes.data(), qsizetype(bytes.size()));
-                return platform::ReplaceFile(path, bytes, platform::kProgramFile, error);
+                return platform::ReplaceFileWhole(path, bytes, platform::kProgramFile, error);
             });
             ended = EndsProgram([&] { window->FormCloseQuery(); });
         }

@@ -341,8 +341,8 @@ private slots:
                     changed.notify_all();
                     changed.wait(lock, [&] { return open; });
                 }
-                return zelvor::platform::ReplaceFile(path, bytes, zelvor::platform::kProgramFile,
-                                                     error);
+                return zelvor::platform::ReplaceFileWhole(path, bytes,
+                                                          zelvor::platform::kProgramFile, error);
             });
         const auto letGo = [&] {
             std::lock_guard lock(mutex);

@@ -389,8 +389,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("copy.tmp"));
         const auto replace = [](const QString& file, std::string_view bytes) {
             std::error_code error;
-            return zelvor::platform::ReplaceFile(zelvor::platform::ToFsPath(file), bytes,
-                                                 zelvor::platform::kPrivateCopy, error);
+            return zelvor::platform::ReplaceFileWhole(zelvor::platform::ToFsPath(file), bytes,
+                                                      zelvor::platform::kPrivateCopy, error);
         };
         QVERIFY(replace(path, "one"));
         QVERIFY(replace(path, "two"));

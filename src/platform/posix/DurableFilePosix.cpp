@@ -60,8 +60,8 @@ bool LookAtOldFile(const std::filesystem::path& target, std::optional<struct sta
 
 }  // namespace
 
-bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                 const ReplaceOptions& options, std::error_code& error) {
+bool ReplaceFileWhole(const std::filesystem::path& path, std::string_view bytes,
+                      const ReplaceOptions& options, std::error_code& error) {
     error.clear();
     const std::filesystem::path target = options.followLinks ? FollowLinks(path) : path;
     std::optional<struct stat> old;

@@ -96,8 +96,8 @@ private:
 
 }  // namespace
 
-bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                 const ReplaceOptions& options, std::error_code& error) {
+bool ReplaceFileWhole(const std::filesystem::path& path, std::string_view bytes,
+                      const ReplaceOptions& options, std::error_code& error) {
     error.clear();
     const std::wstring target = options.followLinks ? FinalPath(path.wstring()) : path.wstring();
     DWORD kept = 0;
