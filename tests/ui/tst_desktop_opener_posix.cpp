@@ -70,7 +70,8 @@ private slots:
                               "echo $$ > \"$(dirname \"$0\")/pid\"\nexit " +
                                   QByteArray::number(exitCode));
         const QString target = QStringLiteral("/no/such/place/Help.chm");
-        QVERIFY(platform::SystemDesktopOpener().open(QUrl::fromLocalFile(target)));
+        const auto opener = platform::MakeDesktopOpener(env.messages);
+        QVERIFY(opener->open(QUrl::fromLocalFile(target)));
         // The stand-in was asked for the target itself.
         QTRY_COMPARE(ReadAll(xdgOpen.folder() + QStringLiteral("/asked")), target);
         if (message.isEmpty()) {
@@ -92,7 +93,9 @@ private slots:
         const QByteArray path = qgetenv("PATH");
         QTemporaryDir empty;
         qputenv("PATH", empty.path().toLocal8Bit());
-        const bool opened = platform::OpenAddress(QStringLiteral("http://site.test/"));
+        const auto opener = platform::MakeDesktopOpener(env.messages);
+        const bool opened =
+            platform::OpenAddress(*opener, env.messages, QStringLiteral("http://site.test/"));
         qputenv("PATH", path);
         QVERIFY(!opened);
         QCOMPARE(env.messages.texts(),
