@@ -150,7 +150,6 @@ private slots:
         QCOMPARE(Cell(window.get(), 2)->size(), QSize(100, 60));
         const int grey = qGray(yellow.rgb());
         QCOMPARE(pixel(8 + 57 * 3 + 26, 11 + 24), QColor(grey, grey, grey));
-        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseRelease(Cell(window.get(), 2), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QCOMPARE(pixel(8 + 57 * 3 + 26, 11 + 24), yellow);
         QCOMPARE(pixel(8 + 57 * 2 + 52, 11 + 1), box);  // between the cells again
@@ -296,7 +295,6 @@ private slots:
         GifAnimator* large = Cell(window.get(), 1);
         QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QCOMPARE(large->animate(), !boxTicked || stored == "1");
-        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseRelease(large, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QCOMPARE(Cell(window.get(), 0)->animate(), animatedAfter);
         QCOMPARE(large->animate(), animatedAfter);
@@ -773,7 +771,6 @@ private slots:
         QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         const QString gone = folder.file(QStringLiteral("im/faces/p050.gif"));
         QVERIFY(QFile::remove(gone));
-        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseRelease(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
 
         QCOMPARE(env.messages.shown.size(), size_t(1));
