@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +87,30 @@ private slots:
         } else {
             QTRY_COMPARE(env.messages.texts(), QStringList{message.arg(target)});
         }
+    }
+
+    // The answer may come after whoever made the opener, and its presenter, are gone: then it
+    // is said to no one.
+    void aLateFailureOutlivingItsOpenerIsSaidToNoOne() {
+        TestEnvironment env;
+        const StandIn xdgOpen(QStringLiteral("xdg-open"),
+                              "here=\"$(dirname \"$0\")\"\necho $$ > \"$here/pid\"\n"
+                              "i=0\nwhile [ ! -e \"$here/go\" ] && [ $i -lt 400 ]; do\n"
+                              "  sleep 0.05; i=$((i + 1))\ndone\nexit 1");
+        auto presenter = std::make_unique<RecordingPresenter>();
+        auto opener = platform::MakeDesktopOpener(*presenter);
+        QVERIFY(opener->open(QUrl(QStringLiteral("http://site.test/"))));
+        const QString pidFile = xdgOpen.folder() + QStringLiteral("/pid");
+        QTRY_VERIFY(ReadAll(pidFile).endsWith(u'\n'));
+        const pid_t pid = ReadAll(pidFile).trimmed().toInt();
+        QVERIFY(pid > 0);
+        opener.reset();
+        presenter.reset();
+        QFile go(xdgOpen.folder() + QStringLiteral("/go"));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.close();
+        QTRY_VERIFY(::kill(pid, 0) == -1 && errno == ESRCH);
+        QVERIFY(env.messages.texts().isEmpty());
     }
 
     void aMissingOpenerIsARefusal() {
