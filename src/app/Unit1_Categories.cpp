@@ -5,10 +5,32 @@
 #include "Unit1.h"
 #include "forms/CategoryHost.h"
 #include "forms/PutDoServera.h"
+#include "platform/Clipboard.h"
+#include "platform/ColorDialog.h"
+#include "platform/DesktopOpener.h"
+#include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
+#include "platform/Services.h"
 
 namespace platform = zelvor::platform;
+
+namespace {
+
+// The services the rest of this window uses, for the category windows it opens.
+platform::Services WindowServices() {
+    const platform::Services system = platform::SystemServices();
+    return {platform::CurrentMessagePresenter(),
+            platform::CurrentClipboardAccess(),
+            platform::CurrentDesktopOpener(),
+            platform::CurrentHttpClient(),
+            platform::CurrentColorDialogAnswerer(),
+            platform::CurrentModalRunner(),
+            system.files,
+            system.clock};
+}
+
+}  // namespace
 
 class TForm1CategoryHost final : public zelvor::forms::CategoryHost {
 public:
@@ -38,7 +60,7 @@ void TForm1::Button_PutDoServeraClick() {
     // A new editor each time, as a fresh window; the one before it has been closed by now and
     // goes, so that opening the editor again and again holds one window, not one per opening.
     delete categoryEditor_;
-    auto* editor = new TForm_PutDoServera(*categoryHost_, this);
+    auto* editor = new TForm_PutDoServera(*categoryHost_, WindowServices(), this);
     categoryEditor_ = editor;
     platform::RunModal(editor);
 }

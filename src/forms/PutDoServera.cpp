@@ -48,8 +48,12 @@ QString CellText(const QTableWidget* grid, int row, int column) {
 
 }  // namespace
 
-TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm_PutDoServera>()), host_(host) {
+TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host,
+                                       const zelvor::platform::Services& services, QWidget* parent)
+    : QWidget(parent),
+      ui(std::make_unique<Ui::TForm_PutDoServera>()),
+      host_(host),
+      services_(services) {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -74,22 +78,26 @@ TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host, QWidge
     // A press selects the row even when its cell is already the current one; moving with the
     // keyboard selects too. The current cell the grid takes on when it first gets the focus is
     // no choice of the user's.
-    connect(grid, &QTableWidget::cellPressed, this,
-            [this](int row, int) { platform::RunGuarded([&] { SGSelectCell(row); }); });
+    connect(grid, &QTableWidget::cellPressed, this, [this](int row, int) {
+        platform::RunGuarded(services_.messages, [&] { SGSelectCell(row); });
+    });
     connect(grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previousRow, int) {
                 if (row >= 0 && previousRow >= 0) {
-                    platform::RunGuarded([&] { SGSelectCell(row); });
+                    platform::RunGuarded(services_.messages, [&] { SGSelectCell(row); });
                 }
             });
     connect(ui->Button_Delete, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_DeleteClick(); }); });
-    connect(ui->Button_Sohranit, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_SohranitClick(); }); });
-    connect(ui->Button_Umol4anie, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_Umol4anieClick(); }); });
-    connect(ui->Button_Dobavit, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_DobavitClick(); }); });
+            [this] { platform::RunGuarded(services_.messages, [this] { Button_DeleteClick(); }); });
+    connect(ui->Button_Sohranit, &QPushButton::clicked, this, [this] {
+        platform::RunGuarded(services_.messages, [this] { Button_SohranitClick(); });
+    });
+    connect(ui->Button_Umol4anie, &QPushButton::clicked, this, [this] {
+        platform::RunGuarded(services_.messages, [this] { Button_Umol4anieClick(); });
+    });
+    connect(ui->Button_Dobavit, &QPushButton::clicked, this, [this] {
+        platform::RunGuarded(services_.messages, [this] { Button_DobavitClick(); });
+    });
 }
 
 TForm_PutDoServera::~TForm_PutDoServera() = default;
@@ -103,7 +111,7 @@ void TForm_PutDoServera::showEvent(QShowEvent* event) {
     // Once, when the window first shows; message boxes and the add dialog closing do not count.
     if (!activated_) {
         activated_ = true;
-        platform::RunGuarded([this] { FormActivate(); });
+        platform::RunGuarded(services_.messages, [this] { FormActivate(); });
     }
 }
 
@@ -141,17 +149,18 @@ void TForm_PutDoServera::Button_DeleteClick() {
     const std::vector<std::string>& lines = host_.CategoryLines();
     // The empty row of an empty list has no category behind it: it counts as no selection.
     if (selectedRow_ < 0 || selectedRow_ >= static_cast<int>(lines.size())) {
-        platform::ShowError(this, QStringLiteral("Сначала, необходимо выделить строку"));
+        platform::ShowError(services_.messages, this,
+                            QStringLiteral("Сначала, необходимо выделить строку"));
         return;
     }
     const QString file = ListFile();
     if (core::CategoryFileHasNul(platform::ToFsPath(file))) {
-        platform::ShowError(this, zelvor::forms::NulInListMessage());
+        platform::ShowError(services_.messages, this, zelvor::forms::NulInListMessage());
         return;
     }
     const QString name = Field(lines[static_cast<std::size_t>(selectedRow_)], 1);
     if (!platform::ShowSystemBox(
-            this, QStringLiteral("Удаление категории"),
+            services_.messages, this, QStringLiteral("Удаление категории"),
             QStringLiteral("Вы действительно хотите удалить категорию \"%1\"?").arg(name),
             platform::MessageIcon::Question, true)) {
         return;
@@ -176,14 +185,15 @@ void TForm_PutDoServera::Button_SohranitClick() {
         const QString name = CellText(ui->SG, row, 0);
         const QString address = CellText(ui->SG, row, 1);
         if (name.isEmpty() || address.isEmpty()) {
-            platform::ShowError(this, QStringLiteral("Необходимо заполнить все поля!"));
+            platform::ShowError(services_.messages, this,
+                                QStringLiteral("Необходимо заполнить все поля!"));
             return;
         }
         records.push_back(
             {name.toStdString(), core::GetCategoryField(lines[i], 2), address.toStdString()});
     }
     if (!core::SaveCategories(platform::ToFsPath(file), records)) {
-        platform::ShowError(this,
+        platform::ShowError(services_.messages, this,
                             QStringLiteral("Не возможно сохранить данные в файл \"spisok.txt\""));
         return;
     }
@@ -195,7 +205,8 @@ void TForm_PutDoServera::Button_Umol4anieClick() {
     if (!core::WriteDefaultCategories(platform::ToFsPath(ListFile()),
                                       platform::SiteBase().toStdString())) {
         platform::ShowError(
-            this, QStringLiteral("Не возможно восстановить данные в файл \"spisok.txt\""));
+            services_.messages, this,
+            QStringLiteral("Не возможно восстановить данные в файл \"spisok.txt\""));
         return;
     }
     host_.LoadCategories();
@@ -204,8 +215,8 @@ void TForm_PutDoServera::Button_Umol4anieClick() {
 
 void TForm_PutDoServera::Button_DobavitClick() {
     {
-        TForm_AddCategorySmiles dialog(host_, this);
-        platform::RunModal(&dialog);
+        TForm_AddCategorySmiles dialog(host_, services_, this);
+        services_.modal.run(&dialog);
     }
     // A category added in this run needs a restart before the editor opens again.
     if (host_.CategoryAdded()) close();
@@ -214,7 +225,7 @@ void TForm_PutDoServera::Button_DobavitClick() {
 void TForm_PutDoServera::FormMouseDown() { mover_.pressed(this); }
 
 void TForm_PutDoServera::mousePressEvent(QMouseEvent* event) {
-    platform::RunGuarded([this] { FormMouseDown(); });
+    platform::RunGuarded(services_.messages, [this] { FormMouseDown(); });
     event->accept();
 }
 

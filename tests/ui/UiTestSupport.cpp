@@ -1,5 +1,8 @@
 #include "UiTestSupport.h"
 
+#include <algorithm>
+
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 
@@ -8,6 +11,7 @@
 #include "core/Cp1251.h"
 #include "platform/EndProgram.h"
 #include "platform/ModalWindow.h"
+#include "platform/Services.h"
 
 namespace zelvor::testing {
 namespace {
@@ -83,24 +87,12 @@ bool ProgramFolder::hasSettings() const {
     return QFile::exists(file(QStringLiteral("Zelvor.ini")));
 }
 
-RecordingPresenter::RecordingPresenter() { platform::SetMessagePresenter(this); }
-RecordingPresenter::~RecordingPresenter() { platform::SetMessagePresenter(nullptr); }
-
-bool RecordingPresenter::present(QWidget*, const platform::MessageRequest& request) {
+bool RecordingPresenter::present(QWidget* parent, const platform::MessageRequest& request) {
+    if (showReal) return platform::SystemMessagePresenter().present(parent, request);
     shown.push_back(request);
-    if (request.yesNo && !answers.isEmpty()) return answers.takeFirst();
+    if (request.yesNo) return answers.isEmpty() ? answerYes : answers.takeFirst();
     return true;
 }
-
-ModalRecorder::ModalRecorder() {
-    platform::SetModalHook([this](QWidget* window) {
-        opened << window;
-        window->show();
-        if (act) act(window);
-    });
-}
-
-ModalRecorder::~ModalRecorder() { platform::SetModalHook(nullptr); }
 
 QStringList RecordingPresenter::texts() const {
     QStringList all;
@@ -108,8 +100,62 @@ QStringList RecordingPresenter::texts() const {
     return all;
 }
 
-FakeClipboard::FakeClipboard() { platform::SetClipboardAccess(this); }
-FakeClipboard::~FakeClipboard() { platform::SetClipboardAccess(nullptr); }
+void ModalRecorder::run(QWidget* window) {
+    opened << window;
+    window->show();
+    if (act) act(window);
+}
+
+bool RecordingOpener::open(const QUrl& target) {
+    opened.push_back(target);
+    return accepts;
+}
+
+QStringList RecordingOpener::openedAddresses() const {
+    QStringList all;
+    for (const QUrl& target : opened) all << target.toString(QUrl::FullyEncoded);
+    return all;
+}
+
+platform::HttpAnswer ScriptedSite::get(const QString& address, const QString& agent) {
+    std::unique_lock lock(mutex_);
+    requests.push_back({address, agent});
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !held_; });
+    const std::size_t i = std::min(served_++, answers.size() - 1);
+    return answers[i];
+}
+
+void ScriptedSite::hold() {
+    std::lock_guard lock(mutex_);
+    held_ = true;
+}
+
+void ScriptedSite::release() {
+    std::lock_guard lock(mutex_);
+    held_ = false;
+    changed_.notify_all();
+}
+
+std::size_t ScriptedSite::requestCount() {
+    std::lock_guard lock(mutex_);
+    return requests.size();
+}
+
+platform::ColorDialogAnswer ColourAnswers::answer(QColorDialog& dialog) {
+    openedWith.push_back(dialog.currentColor());
+    return next ? *next : platform::SystemColorDialogAnswerer().answer(dialog);
+}
+
+bool TestFileWriter::Replace(const std::filesystem::path& path, std::string_view bytes,
+                             std::error_code& error) {
+    if (failure) {
+        error = *failure;
+        return false;
+    }
+    replaced.push_back(path);
+    return platform::SystemServices().files.Replace(path, bytes, error);
+}
 
 bool FakeClipboard::setText(const QString& text) {
     if (refuse) return false;
@@ -129,6 +175,25 @@ bool FakeClipboard::setMimeData(QMimeData* offered) {
 std::optional<QString> FakeClipboard::text() {
     if (refuse) return std::nullopt;
     return content;
+}
+
+TestServices::TestServices()
+    : bundle_{messages, clipboard, opener, http, colours, modal, files, clock},
+      previousMessages_(platform::SetMessagePresenter(&messages)),
+      previousClipboard_(platform::SetClipboardAccess(&clipboard)),
+      previousOpener_(platform::SetDesktopOpener(&opener)),
+      previousHttp_(platform::SetHttpClient(&http)),
+      previousColours_(platform::SetColorDialogAnswerer(&colours)) {
+    platform::SetModalHook([this](QWidget* window) { modal.run(window); });
+}
+
+TestServices::~TestServices() {
+    platform::SetModalHook(nullptr);
+    platform::SetColorDialogAnswerer(previousColours_);
+    platform::SetHttpClient(previousHttp_);
+    platform::SetDesktopOpener(previousOpener_);
+    platform::SetClipboardAccess(previousClipboard_);
+    platform::SetMessagePresenter(previousMessages_);
 }
 
 TestEnvironment::TestEnvironment() {

@@ -118,8 +118,8 @@ void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) 
 struct EditorFixture {
     TestEnvironment env;
     ProgramFolder folder;
-    FakeClipboard clipboard;
-    ModalRecorder modal;
+    FakeClipboard& clipboard = env.services.clipboard;
+    ModalRecorder& modal = env.services.modal;
     std::unique_ptr<TForm1> window;
     TForm_PutDoServera* editor = nullptr;
     QTableWidget* grid = nullptr;
@@ -170,7 +170,7 @@ struct DialogFixture {
     DialogFixture() {
         folder.writeCategories({ProgramFolder::CategoryLine("Основные", "osnova", "http://h/o/")});
         folder.makeFolder("osnova");
-        dialog = std::make_unique<TForm_AddCategorySmiles>(host);
+        dialog = std::make_unique<TForm_AddCategorySmiles>(host, env.services);
         dialog->show();
     }
     QLineEdit* edit(const char* name) { return Child<QLineEdit>(dialog.get(), name); }

@@ -36,24 +36,6 @@ namespace {
 
 const std::string kAddress = "http://h/im/faces/";
 
-class ScriptedOpener : public zelvor::platform::DesktopOpener {
-public:
-    ScriptedOpener() { previous_ = zelvor::platform::SetDesktopOpener(this); }
-    ~ScriptedOpener() override { zelvor::platform::SetDesktopOpener(previous_); }
-    bool open(const QUrl& target) override {
-        opened.push_back(target);
-        return accepts;
-    }
-    bool hasChmViewer() override { return viewer; }
-
-    std::vector<QUrl> opened;
-    bool accepts = true;
-    bool viewer = true;
-
-private:
-    zelvor::platform::DesktopOpener* previous_ = nullptr;
-};
-
 // "faces": a small smile.gif, a wink.gif and a 120 × 40 sign.gif, with words for the first;
 // "party": cake.gif, whose words are in Windows-1251 as an editor on Windows saves them.
 void Fixture(ProgramFolder& folder) {
@@ -147,7 +129,7 @@ private slots:
             QFile index(s.folder.file(QStringLiteral("help/index.html")));
             QVERIFY(index.open(QIODevice::WriteOnly));
         }
-        ScriptedOpener opener;
+        RecordingOpener& opener = s.env.services.opener;
         opener.viewer = viewer;
         Child<QPushButton>(s.window.get(), "JvXPButton2")->click();
         QCOMPARE(opener.opened.size(), size_t{1});
@@ -187,7 +169,7 @@ private slots:
         QFile help(s.folder.file(QStringLiteral("Help.chm")));
         QVERIFY(help.open(QIODevice::WriteOnly));
         help.close();
-        ScriptedOpener opener;
+        RecordingOpener& opener = s.env.services.opener;
         opener.accepts = false;
         if (action == "help") {
             Child<QPushButton>(s.window.get(), "JvXPButton2")->click();
@@ -217,7 +199,7 @@ private slots:
 
     void theDeleteQuestionSaysYesAndNoInRussian() {
         Shown s;
-        ModalRecorder modal;
+        ModalRecorder& modal = s.env.services.modal;
         s.window->Button_PutDoServeraClick();
         QCOMPARE(modal.opened.size(), qsizetype{1});
         auto* editor = qobject_cast<TForm_PutDoServera*>(modal.opened[0].data());
@@ -228,9 +210,8 @@ private slots:
         QCOMPARE(editor->SelectedRow(), 1);
 
         // The real box, as the user sees it.
-        zelvor::platform::SetMessagePresenter(nullptr);
-        const auto back =
-            qScopeGuard([&] { zelvor::platform::SetMessagePresenter(&s.env.messages); });
+        s.env.messages.showReal = true;
+        const auto back = qScopeGuard([&] { s.env.messages.showReal = false; });
         QString caption, text;
         QStringList buttons;
         AnswerNextDialog<QMessageBox>(
@@ -254,7 +235,7 @@ private slots:
                 buttons = ButtonTexts(box);
             },
             [](QMessageBox* box) { box->buttons().first()->click(); });
-        zelvor::platform::ShowError(s.window.get(), QStringLiteral("x"));
+        zelvor::platform::ShowError(s.env.messages, s.window.get(), QStringLiteral("x"));
         QCOMPARE(caption, QStringLiteral("Error"));
         QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
     }
@@ -414,7 +395,7 @@ private slots:
         // In the theme's link colour, not a fixed blue.
         QVERIFY(link->styleSheet().isEmpty());
         QCOMPARE(link->foregroundRole(), QPalette::Link);
-        ScriptedOpener opener;
+        RecordingOpener& opener = s.env.services.opener;
         QAccessible::queryAccessibleInterface(link)->actionInterface()->doAction(
             QAccessibleActionInterface::pressAction());
         QCOMPARE(opener.opened.size(), size_t{1});

@@ -34,31 +34,6 @@ void OneCategory(ProgramFolder& folder) {
     folder.makeFolder("second");
 }
 
-// Answers the colour dialog in advance and remembers what it was opened with.
-class ColourAnswers : public zelvor::platform::ColorDialogAnswerer {
-public:
-    ColourAnswers() { zelvor::platform::SetColorDialogAnswerer(this); }
-    ~ColourAnswers() override { zelvor::platform::SetColorDialogAnswerer(nullptr); }
-    zelvor::platform::ColorDialogAnswer answer(QColorDialog& dialog) override {
-        const QColor opensWith = dialog.currentColor();
-        openedWith.push_back(opensWith);
-        return next;
-    }
-    zelvor::platform::ColorDialogAnswer next;
-    std::vector<QColor> openedWith;
-};
-
-class RecordingOpener : public zelvor::platform::DesktopOpener {
-public:
-    RecordingOpener() { zelvor::platform::SetDesktopOpener(this); }
-    ~RecordingOpener() override { zelvor::platform::SetDesktopOpener(nullptr); }
-    bool open(const QUrl& target) override {
-        opened.push_back(target);
-        return true;
-    }
-    std::vector<QUrl> opened;
-};
-
 // The window shown on one of its pages, so that mouse and keys reach its controls.
 std::unique_ptr<TForm1> ShownOnPage(const ProgramFolder& folder, const char* page) {
     auto window = OpenMainWindow(folder);
@@ -103,7 +78,7 @@ private slots:
         auto window = OpenMainWindow(folder);
         // Something else on the box shows whether the choice repainted it.
         window->SmileBox()->setBoxColour(Qt::black);
-        ColourAnswers answers;
+        ColourAnswers& answers = env.services.colours;
         answers.next = {accepted, chosen};
         Child<QPushButton>(window.get(), "Button_cvet")->click();
         QCOMPARE(answers.openedWith.size(), size_t(1));
@@ -129,7 +104,7 @@ private slots:
         auto window = OpenMainWindow(folder);
         QCOMPARE(env.messages.texts(),
                  QStringList{QStringLiteral("'$zz' is not a valid integer value.")});
-        ColourAnswers answers;
+        ColourAnswers& answers = env.services.colours;
         answers.next = {true, QColor(0, 0x80, 0xFF)};
         Child<QPushButton>(window.get(), "Button_cvet")->click();
         QCOMPARE(env.messages.shown.size(), size_t(1));
@@ -344,7 +319,7 @@ private slots:
         ProgramFolder folder;
         OneCategory(folder);
         auto window = ShownOnPage(folder, "TabSheet3");
-        RecordingOpener opener;
+        RecordingOpener& opener = env.services.opener;
         auto* help = Child<QPushButton>(window.get(), "JvXPButton2");
         const QString path = QDir::toNativeSeparators(folder.file(QStringLiteral("Help.chm")));
 
@@ -389,7 +364,7 @@ private slots:
         ProgramFolder folder;
         OneCategory(folder);
         auto window = ShownOnPage(folder, "TabSheet3");
-        RecordingOpener opener;
+        RecordingOpener& opener = env.services.opener;
         auto* link = Child<QLabel>(window.get(), label.toLatin1().constData());
         QTest::mouseClick(link, Qt::MouseButton(button), Qt::NoModifier, QPoint(3, 3));
         if (address.isEmpty()) {

@@ -150,7 +150,6 @@ private slots:
         QCOMPARE(Cell(window.get(), 2)->size(), QSize(100, 60));
         const int grey = qGray(yellow.rgb());
         QCOMPARE(pixel(8 + 57 * 3 + 26, 11 + 24), QColor(grey, grey, grey));
-        FakeClipboard clipboard;
         QTest::mouseRelease(Cell(window.get(), 2), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QCOMPARE(pixel(8 + 57 * 3 + 26, 11 + 24), yellow);
         QCOMPARE(pixel(8 + 57 * 2 + 52, 11 + 1), box);  // between the cells again
@@ -252,7 +251,7 @@ private slots:
         }
 
         // The release copies the code, then puts every cell back.
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseRelease(cell, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QCOMPARE(clipboard.content, QStringLiteral("[img]") + QString::fromStdString(kAddress) +
                                         QStringLiteral("s%1.gif[/img]").arg(index));
@@ -268,7 +267,7 @@ private slots:
         ProgramFolder folder;
         SmallAndLarge(folder);
         auto window = OpenMainWindow(folder);
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mousePress(Cell(window.get(), 1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QCOMPARE(Cell(window.get(), 1)->size(), QSize(51, 51));
         QVERIFY(!Cell(window.get(), 0)->isGreyed());
@@ -296,7 +295,6 @@ private slots:
         GifAnimator* large = Cell(window.get(), 1);
         QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QCOMPARE(large->animate(), !boxTicked || stored == "1");
-        FakeClipboard clipboard;
         QTest::mouseRelease(large, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QCOMPARE(Cell(window.get(), 0)->animate(), animatedAfter);
         QCOMPARE(large->animate(), animatedAfter);
@@ -321,7 +319,7 @@ private slots:
         ProgramFolder folder;
         Faces(folder, 5);
         auto window = OpenMainWindow(folder);
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         clipboard.content = QStringLiteral("before");
         Child<QLineEdit>(window.get(), "EditMaska")->setText(mask);
         QTest::mouseClick(Cell(window.get(), 2), Qt::LeftButton);
@@ -336,7 +334,7 @@ private slots:
         ProgramFolder folder;
         Faces(folder, 2);
         auto window = OpenMainWindow(folder);
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseClick(Cell(window.get(), 0), Qt::LeftButton);
         const QString shown = Status(window.get());
         auto* timer = Child<QTimer>(window.get(), "Timer");
@@ -359,7 +357,7 @@ private slots:
         ProgramFolder folder;
         Faces(folder, 2);
         auto window = OpenMainWindow(folder);
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseClick(Cell(window.get(), 0), Qt::LeftButton);
         const QString shown = Status(window.get());
         const QString last = window->LastCopiedText();
@@ -475,7 +473,7 @@ private slots:
         QVERIFY(!Cell(window.get(), 3));
 
         // The cells that were built still work, the preview and its release included.
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mousePress(Cell(window.get(), 1), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QTest::mouseRelease(Cell(window.get(), 1), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QVERIFY(clipboard.content.endsWith(QStringLiteral("a2.gif[/img]")));
@@ -718,7 +716,7 @@ private slots:
         auto window = OpenMainWindow(folder);
         window->show();
         QPointer<GifAnimator> large = Cell(window.get(), 0);
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QCOMPARE(large->size(), QSize(100, 60));
 
@@ -773,7 +771,6 @@ private slots:
         QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         const QString gone = folder.file(QStringLiteral("im/faces/p050.gif"));
         QVERIFY(QFile::remove(gone));
-        FakeClipboard clipboard;
         QTest::mouseRelease(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
 
         QCOMPARE(env.messages.shown.size(), size_t(1));
@@ -795,7 +792,7 @@ private slots:
         QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Ошибка! Список смайлов пуст.")});
         QVERIFY(window->CategoryLines().empty());
 
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         clipboard.content = QStringLiteral("untouched");
         QTest::mouseClick(Cell(window.get(), 1), Qt::LeftButton);
         QCOMPARE(clipboard.content, QStringLiteral("untouched"));
@@ -813,7 +810,7 @@ private slots:
             folder.addFile("faces", QStringLiteral("p%1.gif").arg(i), gif);
         auto window = OpenMainWindow(folder);
         QCOMPARE(window->SmileCount(), 400);
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         window->CopySmileCode(299);
         QCOMPARE(clipboard.content,
                  QStringLiteral("[img]%1p299.gif[/img]").arg(QString::fromStdString(kAddress)));
