@@ -15,16 +15,29 @@
 #include "core/Version.h"
 #include "platform/ClipboardExit.h"
 #include "platform/DisplayPlatform.h"
+#include "platform/EndProgram.h"
 #include "platform/EndRequests.h"
 #include "platform/Environment.h"
 #include "platform/FileReplace.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Memory.h"
+#include "platform/Services.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
+
+namespace {
+
+// Once the window has asked to end, nothing more reaches any object: no event, no timer, no
+// queued call, until the event loop has returned and the program ends.
+class NothingMore final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent*) override { return true; }
+};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // A copy started only to keep the clipboard's text after the program ended.
@@ -108,7 +121,19 @@ int main(int argc, char* argv[]) {
         }
     });
 
-    TForm1 form(platform::ExecutableFolder());
+    TForm1 form(platform::ExecutableFolder(), platform::SystemServices());
+    // The window asks to end from inside a handler; the program ends once that handler has
+    // returned and control is back with the event loop, at once and with nothing else run.
+    bool ending = false;
+    NothingMore nothingMore;
+    QObject::connect(&form, &TForm1::programEndRequested, [&] {
+        if (ending) return;
+        ending = true;
+        QCoreApplication::instance()->installEventFilter(&nothingMore);
+        QCoreApplication::exit(0);
+    });
+    // A missing or malformed category list or first folder: its message has been shown.
+    if (form.Start() == TForm1::StartResult::MustEnd) platform::EndProgramNow();
     built = &form;
     if (endWaiting) QTimer::singleShot(0, &form, [&form] { form.EndRequested(); });
 
@@ -118,5 +143,7 @@ int main(int argc, char* argv[]) {
         form.show();
     }
     if (toggleWaiting) form.ToggleFromCommand();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    if (ending) platform::EndProgramNow();
+    return code;
 }

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "UiTestSupport.h"
+#include "WindowProbe.h"
 #include "core/CategoryInput.h"
 #include "core/CategoryList.h"
 #include "forms/CategoryHost.h"
@@ -147,13 +148,16 @@ class FakeHost : public zelvor::forms::CategoryHost {
 public:
     explicit FakeHost(const ProgramFolder& folder) : dir_(folder.path()) {}
     QString ProgramDir() const override { return dir_; }
-    const std::vector<std::string>& CategoryLines() const override { return lines; }
-    void SetCategoryLines(std::vector<std::string> replaced) override { lines = replaced; }
-    void LoadCategories() override { ++loads; }
+    const std::vector<core::CategoryRecord>& Categories() const override { return records; }
+    void ReadCategoriesAgain() override {}
+    bool LoadCategories() override {
+        ++loads;
+        return true;
+    }
     bool CategoryAdded() const override { return added; }
     void SetCategoryAdded(bool value) override { added = value; }
 
-    std::vector<std::string> lines;
+    std::vector<core::CategoryRecord> records;
     int loads = 0;
     bool added = false;
 
@@ -410,7 +414,7 @@ private slots:
         }
         QCOMPARE(ListBytes(f.folder), QByteArray());
         QCOMPARE(f.env.messages.texts().last(), QStringLiteral("Ошибка! Список смайлов пуст."));
-        QVERIFY(f.window->CategoryLines().empty());
+        QVERIFY(Catalog(f.window.get())->Records().empty());
         // One empty row; nothing of the last list shows in it.
         QCOMPARE(Column(f.grid, 0), QStringList{QString()});
         QCOMPARE(Column(f.grid, 1), QStringList{QString()});
@@ -468,7 +472,7 @@ private slots:
         f.folder.writeCategories({ProgramFolder::CategoryLine("Своя", "own", "http://h/own/")});
         f.folder.makeFolder("own");
         QVERIFY(f.open());
-        QVERIFY(EndsProgram([&] { f.editor->Button_Umol4anieClick(); }));
+        QVERIFY(AsksToEnd(f.window.get(), [&] { f.editor->Button_Umol4anieClick(); }));
         QCOMPARE(f.env.messages.texts().last(),
                  QStringLiteral("Папка \"osnova\" не найдена!\rНеобходимо создать её и запустить "
                                 "программу снова."));
@@ -501,7 +505,7 @@ private slots:
         QCOMPARE(f.env.messages.texts(), QStringList{zelvor::forms::NulInListMessage()});
         QCOMPARE(ListBytes(f.folder), bytes);
         QVERIFY(!QDir(f.folder.path() + QStringLiteral("im/fresh")).exists());
-        QVERIFY(!f.window->CategoryAdded());
+        QVERIFY(!Catalog(f.window.get())->CategoryAdded());
     }
 
     void addingThroughTheEditorClosesItAndGatesItUntilRestart() {
@@ -535,7 +539,7 @@ private slots:
                                              "Теперь сюда: \"im\\new_cat\\\" необходимо добавить "
                                              "смайлов."),
                               kRestart}));
-        QVERIFY(f.window->CategoryAdded());
+        QVERIFY(Catalog(f.window.get())->CategoryAdded());
         QVERIFY(!f.editor->isVisible());
         QCOMPARE(ListBytes(f.folder),
                  before + Cp1251(QStringLiteral("\"Новая\"|\"new_cat\"|\"http://a.ru/n/\"\r\n")));

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "UiTestSupport.h"
+#include "WindowProbe.h"
 #include "platform/TrayIcon.h"
 #include "widgets/ScrollBox.h"
 
@@ -48,18 +49,18 @@ private slots:
         QCOMPARE(window->windowOpacity(), 1.0);
         QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->text(),
                  QStringLiteral("[img]*[/img]"));
-        QVERIFY(!window->MinimizeOnClose());
-        QVERIFY(!window->AnimateSmiles());
-        QVERIFY(!window->CheckUpdates());
+        QVERIFY(!Settings(window.get())->MinimizeOnClose());
+        QVERIFY(!Settings(window.get())->AnimateSmiles());
+        QVERIFY(!Settings(window.get())->CheckUpdates());
         for (const char* box : {"a_z", "svora4_close", "animaciya", "obnovlen"}) {
             QVERIFY2(!Child<QCheckBox>(window.get(), box)->isChecked(), box);
         }
-        QCOMPARE(window->BackColorHex(), QStringLiteral("e2e2e2"));
+        QCOMPARE(Settings(window.get())->BackColorHex(), QStringLiteral("e2e2e2"));
         QCOMPARE(window->SmileBox()->boxColour(), QColor(0xE2, 0xE2, 0xE2));
         QCOMPARE(Child<QTabWidget>(window.get(), "PageControl1")->currentIndex(), 0);
         QCOMPARE(Child<QComboBox>(window.get(), "CB")->currentText(), QStringLiteral("Первая"));
-        QVERIFY(window->Tray()->isShown());
-        QCOMPARE(window->Tray()->icon()->toolTip(), QStringLiteral("Zelvor"));
+        QVERIFY(Tray(window.get())->isShown());
+        QCOMPARE(Tray(window.get())->icon()->toolTip(), QStringLiteral("Zelvor"));
         QVERIFY(env.messages.shown.empty());
         QVERIFY2(!folder.hasSettings(), "reading the settings writes nothing");
     }
@@ -84,7 +85,7 @@ private slots:
         QCOMPARE(Child<QSlider>(window.get(), "TB")->value(), shown);
         QCOMPARE(window->windowOpacity(), shown / 255.0);
 
-        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->FormCloseQuery(); }));
         QVERIFY2(folder.settingsBytes().contains("prozra4=" + QByteArray::number(shown)),
                  folder.settingsBytes().constData());
     }
@@ -96,7 +97,7 @@ private slots:
         folder.writeSettings("; kept\r\n[Other]\r\nx=1\r\n[Nastroyki]\r\nMaska=old\r\n");
         auto window = OpenMainWindow(folder);
         Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("[img]*[/img] смайл"));
-        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->FormCloseQuery(); }));
         const QByteArray ini = folder.settingsBytes();
         QVERIFY2(ini.contains("Maska=" + Cp1251("[img]*[/img] смайл") + "\r\n"), ini.constData());
         QVERIFY(ini.startsWith("; kept\r\n[Other]\r\nx=1\r\n[Nastroyki]\r\n"));
@@ -112,7 +113,7 @@ private slots:
         QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->text(),
                  QStringLiteral("[url]*[/url]"));
         Child<QLineEdit>(window.get(), "EditMaska")->clear();
-        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->FormCloseQuery(); }));
         QVERIFY(folder.settingsBytes().contains("Maska=[url]*[/url]"));
         QVERIFY(folder.settingsBytes().contains("prozra4=255"));
     }
@@ -124,7 +125,7 @@ private slots:
         const QByteArray stored = "[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=200\r\n";
         folder.writeSettings(stored);
         auto window = OpenMainWindow(folder);
-        QVERIFY(window->MinimizeOnClose());
+        QVERIFY(Settings(window.get())->MinimizeOnClose());
         QVERIFY(Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
         const QByteArray afterStart = folder.settingsBytes();  // the box's handler wrote "1" again
         QVERIFY(afterStart.contains("Svora4ivat_zakritie=1"));
@@ -132,13 +133,13 @@ private slots:
         window->show();
         Child<QSlider>(window.get(), "TB")->setValue(100);
         Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("changed *"));
-        QVERIFY(!EndsProgram([&] { window->close(); }));
+        QVERIFY(!AsksToEnd(window.get(), [&] { window->close(); }));
         QVERIFY(!window->isVisible());
-        QVERIFY(!window->Tray()->isApplicationVisible());
+        QVERIFY(!Tray(window.get())->isApplicationVisible());
         QCOMPARE(folder.settingsBytes(), afterStart);
 
         // "Закрыть" in the tray menu ends the program and keeps the mask and the opacity.
-        QVERIFY(EndsProgram([&] { window->N1Click(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->N1Click(); }));
         QCOMPARE(folder.settingsBytes(),
                  QByteArray("[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\n"
                             "Maska=changed *\r\n"));
@@ -151,7 +152,7 @@ private slots:
         auto window = OpenMainWindow(folder);
         // A folder in the settings file's place makes every write fail.
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Zelvor.ini")));
-        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->FormCloseQuery(); }));
         QCOMPARE(env.messages.shown.size(), size_t(1));
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
         QCOMPARE(env.messages.shown[0].text,
@@ -215,9 +216,9 @@ private slots:
         if (auto* box = qobject_cast<QAbstractScrollArea*>(widget)) widget = box->viewport();
         const QPoint at(widget->width() - 3, widget->height() - 3);
         QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-        QCOMPARE(window->WindowMoveArmed(), moves);
+        QCOMPARE(Drag(window.get())->IsArmed(), moves);
         QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
-        QVERIFY(!window->WindowMoveArmed());
+        QVERIFY(!Drag(window.get())->IsArmed());
     }
 
     void trayClicksToggleTheWindow() {
@@ -246,7 +247,7 @@ private slots:
         window->show();
         window->showMinimized();
         QTRY_VERIFY(!window->isVisible());
-        QVERIFY(!window->Tray()->isApplicationVisible());
+        QVERIFY(!Tray(window.get())->isApplicationVisible());
         window->ctClick();
         QVERIFY(window->isVisible());
         QVERIFY(!window->isMinimized());
@@ -277,9 +278,9 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(spisok);
         }
-        bool ended = false;
-        auto window = OpenMainWindow(folder, &ended);
-        QVERIFY(ended);
+        TForm1::StartResult started = TForm1::StartResult::Running;
+        auto window = OpenMainWindow(folder, &started);
+        QCOMPARE(started, TForm1::StartResult::MustEnd);
         QCOMPARE(env.messages.texts(), QStringList{message});
         QCOMPARE(env.messages.shown[0].kind, MessageKind::Error);
         QCOMPARE(env.messages.shown[0].caption, QStringLiteral("Error"));
@@ -293,7 +294,7 @@ private slots:
         QVERIFY(window);
         QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Ошибка! Список смайлов пуст.")});
         QCOMPARE(Child<QComboBox>(window.get(), "CB")->count(), 0);
-        QVERIFY(window->Tray()->isShown());
+        QVERIFY(Tray(window.get())->isShown());
     }
 
     void moreThan256CategoriesAllReachTheSelector() {
@@ -329,7 +330,7 @@ private slots:
         QCOMPARE(env.messages.shown[0].caption, QStringLiteral("Zelvor"));
         // Steps before the panel ran; the ones after it did not.
         QCOMPARE(window->windowOpacity(), 100 / 255.0);
-        QVERIFY(window->MinimizeOnClose());
+        QVERIFY(Settings(window.get())->MinimizeOnClose());
         QVERIFY(!Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
     }
 
@@ -339,10 +340,10 @@ private slots:
         OneCategory(folder);
         auto window = OpenMainWindow(folder);
         Child<QCheckBox>(window.get(), "svora4_close")->click();
-        QVERIFY(window->MinimizeOnClose());
+        QVERIFY(Settings(window.get())->MinimizeOnClose());
         QVERIFY(folder.settingsBytes().contains("Svora4ivat_zakritie=1"));
         Child<QCheckBox>(window.get(), "svora4_close")->click();
-        QVERIFY(!window->MinimizeOnClose());
+        QVERIFY(!Settings(window.get())->MinimizeOnClose());
         QVERIFY(folder.settingsBytes().contains("Svora4ivat_zakritie=0"));
     }
 
@@ -372,14 +373,14 @@ private slots:
         OneCategory(folder);
         folder.writeSettings("[Nastroyki]\r\nanimaciya=2\r\nobnovlenie=-1\r\n");
         auto window = OpenMainWindow(folder);
-        QVERIFY(window->AnimateSmiles());
-        QVERIFY(window->CheckUpdates());
+        QVERIFY(Settings(window.get())->AnimateSmiles());
+        QVERIFY(Settings(window.get())->CheckUpdates());
         QVERIFY(Child<QCheckBox>(window.get(), "animaciya")->isChecked());
         QVERIFY(Child<QCheckBox>(window.get(), "obnovlen")->isChecked());
         QCOMPARE(window->UpdateTempName(), QStringLiteral("fghDg6nbx9gSA.tmp"));
         // The user's own folder inside "TEMP".
         QCOMPARE(window->TempDir(), ProgramTempFolderIn(qEnvironmentVariable("TEMP")));
-        QVERIFY(!window->CategoryAdded());
+        QVERIFY(!Catalog(window.get())->CategoryAdded());
         auto* updateTimer = Child<QTimer>(window.get(), "Timer_obnovlenie");
         QVERIFY(updateTimer->isActive());
         QCOMPARE(updateTimer->interval(), 4000);
