@@ -472,7 +472,11 @@ private slots:
         f.folder.writeCategories({ProgramFolder::CategoryLine("Своя", "own", "http://h/own/")});
         f.folder.makeFolder("own");
         QVERIFY(f.open());
-        QVERIFY(AsksToEnd(f.window.get(), [&] { f.editor->Button_Umol4anieClick(); }));
+        // Through the button itself: the editor's handler returns and the request is what the
+        // program's entry acts on.
+        QVERIFY(AsksToEnd(f.window.get(), [&] {
+            QTest::mouseClick(Child<QPushButton>(f.editor, "Button_Umol4anie"), Qt::LeftButton);
+        }));
         QCOMPARE(f.env.messages.texts().last(),
                  QStringLiteral("Папка \"osnova\" не найдена!\rНеобходимо создать её и запустить "
                                 "программу снова."));

@@ -1,10 +1,13 @@
 // The main window's start-up, settings, closing and tray behaviour.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -97,7 +100,8 @@ private slots:
         folder.writeSettings("; kept\r\n[Other]\r\nx=1\r\n[Nastroyki]\r\nMaska=old\r\n");
         auto window = OpenMainWindow(folder);
         Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("[img]*[/img] смайл"));
-        QVERIFY(AsksToEnd(window.get(), [&] { window->FormCloseQuery(); }));
+        // The title bar's close button, as the window receives it.
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         const QByteArray ini = folder.settingsBytes();
         QVERIFY2(ini.contains("Maska=" + Cp1251("[img]*[/img] смайл") + "\r\n"), ini.constData());
         QVERIFY(ini.startsWith("; kept\r\n[Other]\r\nx=1\r\n[Nastroyki]\r\n"));
@@ -139,7 +143,7 @@ private slots:
         QCOMPARE(folder.settingsBytes(), afterStart);
 
         // "Закрыть" in the tray menu ends the program and keeps the mask and the opacity.
-        QVERIFY(AsksToEnd(window.get(), [&] { window->N1Click(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { Child<QAction>(window.get(), "N1")->trigger(); }));
         QCOMPARE(folder.settingsBytes(),
                  QByteArray("[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\n"
                             "Maska=changed *\r\n"));
@@ -253,7 +257,7 @@ private slots:
         QVERIFY(!window->isMinimized());
     }
 
-    void categoryFileProblemsEndTheProgram_data() {
+    void fatalStartUpProblemsAreAResultAndNothingAfterThemRuns_data() {
         QTest::addColumn<QByteArray>("spisok");  // empty: no file at all
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file")
@@ -266,8 +270,13 @@ private slots:
         QTest::newRow("line without a bar")
             << QByteArray("\"a\"|\"first\"|\"x\"\r\n\"b\" \"c\"\r\n\"d\"|\"e\"|\"f\"\r\n")
             << QStringLiteral("Не правильная структура файла \"spisok.txt\"\rПроверьте 2 строку.");
+        QTest::newRow("missing folder of the first category")
+            << QByteArray("\"a\"|\"nowhere\"|\"x\"\r\n\"b\"|\"first\"|\"y\"\r\n")
+            << QStringLiteral(
+                   "Папка \"nowhere\" не найдена!\rНеобходимо создать её и запустить "
+                   "программу снова.");
     }
-    void categoryFileProblemsEndTheProgram() {
+    void fatalStartUpProblemsAreAResultAndNothingAfterThemRuns() {
         QFETCH(QByteArray, spisok);
         QFETCH(QString, message);
         TestEnvironment env;
@@ -278,12 +287,41 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(spisok);
         }
-        TForm1::StartResult started = TForm1::StartResult::Running;
-        auto window = OpenMainWindow(folder, &started);
-        QCOMPARE(started, TForm1::StartResult::MustEnd);
+        // Every step after the list would show that it ran: the tray's hint, the hide-on-close
+        // box ticked from the file, the start-up update timer.
+        folder.writeSettings("[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nobnovlenie=1\r\n");
+        TForm1 window(folder.path(), TestServices());
+        QSignalSpy endRequests(&window, &TForm1::programEndRequested);
+        QCOMPARE(window.Start(), TForm1::StartResult::MustEnd);
         QCOMPARE(env.messages.texts(), QStringList{message});
         QCOMPARE(env.messages.shown[0].kind, MessageKind::Error);
         QCOMPARE(env.messages.shown[0].caption, QStringLiteral("Error"));
+        // The result is the whole answer: the caller ends the program, nothing else asks to.
+        QCOMPARE(endRequests.count(), 0);
+        QVERIFY(Tray(&window)->icon()->toolTip().isEmpty());
+        QVERIFY(!Child<QCheckBox>(&window, "svora4_close")->isChecked());
+        QVERIFY(!Child<QTimer>(&window, "Timer_obnovlenie")->isActive());
+        QCOMPARE(folder.settingsBytes(),
+                 QByteArray("[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nobnovlenie=1\r\n"));
+    }
+
+    void aFolderGoneAtRunTimeAsksToEndOnceAfterItsMessage() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("Первая", "first", kAddress),
+                                ProgramFolder::CategoryLine("Вторая", "second", kAddress)});
+        folder.makeFolder("first");
+        folder.makeFolder("second");
+        auto window = OpenMainWindow(folder);
+        QVERIFY(QDir(folder.file(QStringLiteral("im/second"))).removeRecursively());
+        QSignalSpy endRequests(window.get(), &TForm1::programEndRequested);
+        // Through the selector's own signal: the handler returns, and the request is what the
+        // program's entry acts on.
+        Child<QComboBox>(window.get(), "CB")->setCurrentIndex(1);
+        QCOMPARE(endRequests.count(), 1);
+        QCOMPARE(env.messages.texts(),
+                 QStringList{QStringLiteral("Папка \"second\" не найдена!\rНеобходимо создать её "
+                                            "и запустить программу снова.")});
     }
 
     void emptyListIsReportedAndTheProgramGoesOn() {
