@@ -143,6 +143,8 @@ int main(int argc, char* argv[]) {
         form.show();
     }
     if (toggleWaiting) form.ToggleFromCommand();
+    // Asked before the loop runs (there is no loop to return from): ended here.
+    if (ending) platform::EndProgramNow();
     const int code = QApplication::exec();
     if (ending) platform::EndProgramNow();
     return code;

@@ -201,7 +201,7 @@ public:
 
 }  // namespace
 
-const platform::Services& TestServices() {
+const platform::Services& ServicesInPlace() {
     static CurrentPresenter messages;
     static CurrentClipboard clipboard;
     static CurrentOpener opener;
@@ -233,7 +233,7 @@ bool WaitForSmilePanel(TForm1* window) {
 }
 
 std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, TForm1::StartResult* started) {
-    auto window = std::make_unique<TForm1>(folder.path(), TestServices());
+    auto window = std::make_unique<TForm1>(folder.path(), ServicesInPlace());
     const TForm1::StartResult result = window->Start();
     if (started) *started = result;
     WaitForSmilePanel(window.get());

@@ -161,7 +161,7 @@ bool TurnAutostartOnForTest(const TestEnvironment& env);
 // The services the windows of a test are handed: each asks, when used, for what the test has
 // put in place (the recording presenter, a fake clipboard, opener, colour answerer or modal
 // recorder, made before or after the window), else for the system's own.
-const platform::Services& TestServices();
+const platform::Services& ServicesInPlace();
 
 // Waits, at most 20 s, until every cell of the window's category is in (a large one is read
 // on a thread of its own); false if it never is.

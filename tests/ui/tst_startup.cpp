@@ -290,7 +290,7 @@ private slots:
         // Every step after the list would show that it ran: the tray's hint, the hide-on-close
         // box ticked from the file, the start-up update timer.
         folder.writeSettings("[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nobnovlenie=1\r\n");
-        TForm1 window(folder.path(), TestServices());
+        TForm1 window(folder.path(), ServicesInPlace());
         QSignalSpy endRequests(&window, &TForm1::programEndRequested);
         QCOMPARE(window.Start(), TForm1::StartResult::MustEnd);
         QCOMPARE(env.messages.texts(), QStringList{message});
