@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "EndAtOnce.h"
 #include "Unit1.h"
 #include "core/CommandLine.h"
 #include "core/Version.h"
@@ -27,17 +28,6 @@
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
-
-namespace {
-
-// Once the window has asked to end, nothing more reaches any object: no event, no timer, no
-// queued call, until the event loop has returned and the program ends.
-class NothingMore final : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent*) override { return true; }
-};
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
     // A copy started only to keep the clipboard's text after the program ended.
@@ -123,15 +113,9 @@ int main(int argc, char* argv[]) {
 
     TForm1 form(platform::ExecutableFolder(), platform::SystemServices());
     // The window asks to end from inside a handler; the program ends once that handler has
-    // returned and control is back with the event loop, at once and with nothing else run.
-    bool ending = false;
-    NothingMore nothingMore;
-    QObject::connect(&form, &TForm1::programEndRequested, [&] {
-        if (ending) return;
-        ending = true;
-        QCoreApplication::instance()->installEventFilter(&nothingMore);
-        QCoreApplication::exit(0);
-    });
+    // returned and control is back here, at once and with nothing else run.
+    zelvor::app::EndAtOnce end;
+    QObject::connect(&form, &TForm1::programEndRequested, &end, &zelvor::app::EndAtOnce::request);
     // A missing or malformed category list or first folder: its message has been shown.
     if (form.Start() == TForm1::StartResult::MustEnd) platform::EndProgramNow();
     built = &form;
@@ -144,8 +128,8 @@ int main(int argc, char* argv[]) {
     }
     if (toggleWaiting) form.ToggleFromCommand();
     // Asked before the loop runs (there is no loop to return from): ended here.
-    if (ending) platform::EndProgramNow();
+    if (end.requested()) platform::EndProgramNow();
     const int code = QApplication::exec();
-    if (ending) platform::EndProgramNow();
+    if (end.requested()) platform::EndProgramNow();
     return code;
 }

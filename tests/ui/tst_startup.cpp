@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,9 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 
+#include "EndAtOnce.h"
 #include "UiTestSupport.h"
 #include "WindowProbe.h"
 #include "platform/TrayIcon.h"
@@ -322,6 +325,34 @@ private slots:
         QCOMPARE(env.messages.texts(),
                  QStringList{QStringLiteral("Папка \"second\" не найдена!\rНеобходимо создать её "
                                             "и запустить программу снова.")});
+    }
+
+    void anEndRequestLetsNothingMoreRunUntilTheLoopReturns() {
+        zelvor::app::EndAtOnce end;
+        QStringList ran;
+        // The handler that asks to end, and what was already waiting behind it when it ran.
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                end.request();
+                end.request();  // a second request changes nothing
+                // A loop that a handler starts from now on returns at once rather than wait.
+                QEventLoop nested;
+                nested.exec();
+                ran << QStringLiteral("handler returned");
+            },
+            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [&] { ran << QStringLiteral("queued call"); }, Qt::QueuedConnection);
+        QTimer due;
+        due.setSingleShot(true);
+        connect(&due, &QTimer::timeout, this, [&] { ran << QStringLiteral("timer"); });
+        due.start(0);
+        QCoreApplication::exec();
+        QVERIFY(end.requested());
+        QCOMPARE(ran, QStringList{QStringLiteral("handler returned")});
+        // What was held back is not to run once the test goes on.
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     }
 
     void emptyListIsReportedAndTheProgramGoesOn() {
