@@ -53,11 +53,6 @@ const core::CategoryRecord* CategoryCatalog::At(int index) const {
     return &records_[static_cast<std::size_t>(index)];
 }
 
-QString CategoryCatalog::FolderPath(const core::CategoryRecord& record) const {
-    return programDir_ + QStringLiteral("im/") + QString::fromStdString(record.Folder) +
-           QLatin1Char('/');
-}
-
 void CategoryCatalog::ReadCategoriesAgain() {
     records_ =
         Parse(core::ReadCategoryLines(

@@ -36,13 +36,10 @@ public:
     // Reads the list with its structure check. The problems are reported here, owned by
     // `window`; after a failed load no category is held.
     Loaded Load(QWidget* window);
-    const std::vector<core::CategoryRecord>& Records() const { return records_; }
     // The category at `index`, or null past the list.
     const core::CategoryRecord* At(int index) const;
-    // ProgramDir + "im/" + the category's folder + "/".
-    QString FolderPath(const core::CategoryRecord& record) const;
 
-    // What the category windows use.
+    // What the category windows use too.
     QString ProgramDir() const override { return programDir_; }
     const std::vector<core::CategoryRecord>& Categories() const override { return records_; }
     void ReadCategoriesAgain() override;

@@ -197,7 +197,7 @@ TForm1::StartResult TForm1::LoadCategories() {
     {
         const QSignalBlocker quiet(ui->CB);
         ui->CB->clear();
-        for (const core::CategoryRecord& record : catalog_->Records()) {
+        for (const core::CategoryRecord& record : catalog_->Categories()) {
             ui->CB->addItem(QString::fromStdString(record.Name));
         }
         ui->CB->setCurrentIndex(0);

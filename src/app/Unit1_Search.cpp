@@ -121,7 +121,7 @@ void TForm1::OpenSearch() {
     // Every smiley of every category, as their folders hold them now. A folder that is missing
     // or would lead out of "im" is passed over: a search reports nothing about it.
     searchIndex_.clear();
-    const auto& records = catalog_->Records();
+    const auto& records = catalog_->Categories();
     for (size_t category = 0; category < records.size(); ++category) {
         const std::string& field = records[category].Folder;
         if (!core::FolderFieldStaysInside(field)) continue;

@@ -414,7 +414,7 @@ private slots:
         }
         QCOMPARE(ListBytes(f.folder), QByteArray());
         QCOMPARE(f.env.messages.texts().last(), QStringLiteral("Ошибка! Список смайлов пуст."));
-        QVERIFY(Catalog(f.window.get())->Records().empty());
+        QVERIFY(Catalog(f.window.get())->Categories().empty());
         // One empty row; nothing of the last list shows in it.
         QCOMPARE(Column(f.grid, 0), QStringList{QString()});
         QCOMPARE(Column(f.grid, 1), QStringList{QString()});

@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Удаление категории"));
         QCOMPARE(text, QStringLiteral("Вы действительно хотите удалить категорию \"Праздники\"?"));
         // "Нет" kept the category.
-        QCOMPARE(Catalog(s.window.get())->Records().size(), size_t{2});
+        QCOMPARE(Catalog(s.window.get())->Categories().size(), size_t{2});
 
         // The program's own kinds keep their captions and their "OK".
         AnswerNextDialog<QMessageBox>(

@@ -794,7 +794,7 @@ private slots:
         folder.writeCategories({});
         window->LoadCategories();
         QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Ошибка! Список смайлов пуст.")});
-        QVERIFY(Catalog(window.get())->Records().empty());
+        QVERIFY(Catalog(window.get())->Categories().empty());
 
         FakeClipboard clipboard;
         clipboard.content = QStringLiteral("untouched");
