@@ -211,6 +211,47 @@ private slots:
 
     // --- the editor -------------------------------------------------------------------------
 
+    // The list the windows share, on its own: read with its check for the main window, again
+    // without one for the editor, and a reload that answers whether the program goes on.
+    void theCatalogReadsWithItsCheckAndTheEditorRereadsWithout() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("Я | ты", "ya", "http://h/ya/"),
+                                ProgramFolder::CategoryLine("Б", "b", "http://h/b/")});
+        zelvor::app::StartResult answer = zelvor::app::StartResult::Running;
+        int reloads = 0;
+        zelvor::app::CategoryCatalog catalog(
+            folder.path(), zelvor::platform::CurrentMessagePresenter(),
+            [&] {
+                ++reloads;
+                return answer;
+            },
+            nullptr);
+        using Loaded = zelvor::app::CategoryCatalog::Loaded;
+        QCOMPARE(catalog.Load(nullptr), Loaded::Some);
+        QCOMPARE(catalog.Categories(),
+                 (std::vector<core::CategoryRecord>{{"Я | ты", "ya", "http://h/ya/"},
+                                                    {"Б", "b", "http://h/b/"}}));
+        QCOMPARE(catalog.At(1)->Folder, std::string("b"));
+        QVERIFY(!catalog.At(2) && !catalog.At(-1));
+
+        WriteListBytes(folder, "\"a\"|\"f\"|\"u\"\r\nno bar\r\n");
+        catalog.ReadCategoriesAgain();
+        QCOMPARE(catalog.Categories().size(), size_t{2});
+        QCOMPARE(catalog.Categories()[1], core::ParseCategoryLine("no bar"));
+        QVERIFY(env.messages.shown.empty());
+        QCOMPARE(catalog.Load(nullptr), Loaded::MustEnd);
+        QVERIFY(catalog.Categories().empty());
+        QCOMPARE(env.messages.texts(),
+                 QStringList{QStringLiteral(
+                     "Не правильная структура файла \"spisok.txt\"\rПроверьте 2 строку.")});
+
+        QVERIFY(static_cast<zelvor::forms::CategoryHost&>(catalog).LoadCategories());
+        answer = zelvor::app::StartResult::MustEnd;
+        QVERIFY(!static_cast<zelvor::forms::CategoryHost&>(catalog).LoadCategories());
+        QCOMPARE(reloads, 2);
+    }
+
     void editorListsNamesAndAddressesInItsDesignedWindow() {
         EditorFixture f;
         ThreeCategories(f.folder);
