@@ -119,7 +119,7 @@ private slots:
                 FillDisk(folder.path());
             }
         }
-        QVERIFY2(AsksToEnd(window.get(), [&] { window->FormCloseQuery(); }),
+        QVERIFY2(AsksToEnd(window.get(), [&] { window->close(); }),
                  "the close did not end");
 
         QFile file(settings);
@@ -167,7 +167,7 @@ private slots:
                 written << QByteArray(bytes.data(), qsizetype(bytes.size()));
                 return platform::ReplaceFileDurably(path, bytes, error);
             });
-        const bool ended = AsksToEnd(window.get(), [&] { window->FormCloseQuery(); });
+        const bool ended = AsksToEnd(window.get(), [&] { window->close(); });
         core::SetFileReplacer({});
         QVERIFY(ended);
         QCOMPARE(written, QList<QByteArray>{kNew});

@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(mask->text(), expected);
 
         // What is written on close is one well-formed entry.
-        QVERIFY(AsksToEnd(window.get(), [&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         QCOMPARE(folder.settingsBytes(),
                  "[Nastroyki]\r\nMaska=" + expected.toUtf8() + "\r\nprozra4=255\r\n");
     }
@@ -335,7 +335,7 @@ private slots:
         QTRY_VERIFY(!QToolTip::isVisible());
 
         // What is kept is what the next start reads.
-        QVERIFY(AsksToEnd(window.get(), [&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         auto again = OpenMainWindow(folder);
         QCOMPARE(Child<QLineEdit>(again.get(), "EditMaska")->text(), mask->text());
     }

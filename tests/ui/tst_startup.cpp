@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(Child<QSlider>(window.get(), "TB")->value(), shown);
         QCOMPARE(window->windowOpacity(), shown / 255.0);
 
-        QVERIFY(AsksToEnd(window.get(), [&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         QVERIFY2(folder.settingsBytes().contains("prozra4=" + QByteArray::number(shown)),
                  folder.settingsBytes().constData());
     }
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->text(),
                  QStringLiteral("[url]*[/url]"));
         Child<QLineEdit>(window.get(), "EditMaska")->clear();
-        QVERIFY(AsksToEnd(window.get(), [&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         QVERIFY(folder.settingsBytes().contains("Maska=[url]*[/url]"));
         QVERIFY(folder.settingsBytes().contains("prozra4=255"));
     }
@@ -159,7 +159,7 @@ private slots:
         auto window = OpenMainWindow(folder);
         // A folder in the settings file's place makes every write fail.
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Zelvor.ini")));
-        QVERIFY(AsksToEnd(window.get(), [&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         QCOMPARE(env.messages.shown.size(), size_t(1));
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
         QCOMPARE(env.messages.shown[0].text,
