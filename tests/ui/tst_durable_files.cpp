@@ -119,8 +119,7 @@ private slots:
                 FillDisk(folder.path());
             }
         }
-        QVERIFY2(AsksToEnd(window.get(), [&] { window->close(); }),
-                 "the close did not end");
+        QVERIFY2(AsksToEnd(window.get(), [&] { window->close(); }), "the close did not end");
 
         QFile file(settings);
         QVERIFY(file.open(QIODevice::ReadOnly));
