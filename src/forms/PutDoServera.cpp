@@ -10,7 +10,6 @@
 #include <QTableWidget>
 
 #include "core/CategoryList.h"
-#include "core/SplitDelimited.h"
 #include "forms/dabavl_kategorii.h"
 #include "platform/Environment.h"
 #include "platform/HandlerGuard.h"
@@ -25,9 +24,7 @@ namespace platform = zelvor::platform;
 
 namespace {
 
-QString Field(const std::string& line, int n) {
-    return QString::fromStdString(core::GetCategoryField(line, n));
-}
+QString Text(const std::string& field) { return QString::fromStdString(field); }
 
 // Cells are edited in one-line edit boxes.
 class OneLineCells : public QStyledItemDelegate {
@@ -124,21 +121,21 @@ void TForm_PutDoServera::FillGrid() {
     if (selectedRow_ != -1) {
         // Read again as it is on disk, with no check of its lines; a file that cannot be opened
         // leaves the list empty.
-        host_.SetCategoryLines(core::ReadCategoryLines(platform::ToFsPath(ListFile()))
-                                   .value_or(std::vector<std::string>{}));
+        host_.ReadCategoriesAgain();
     }
     QTableWidget* grid = ui->SG;
     const QSignalBlocker quiet(grid);
     grid->setHorizontalHeaderLabels(
         {QStringLiteral("Название категории"), QStringLiteral("Путь до сервера")});
-    const std::vector<std::string>& lines = host_.CategoryLines();
+    const std::vector<core::CategoryRecord>& lines = host_.Categories();
     grid->clearContents();
     // An empty list still shows one empty, editable row under the header.
     grid->setRowCount(lines.empty() ? 1 : static_cast<int>(lines.size()));
     for (int row = 0; row < grid->rowCount(); ++row) {
         const bool hasLine = row < static_cast<int>(lines.size());
-        grid->setItem(row, 0, new QTableWidgetItem(hasLine ? Field(lines[row], 1) : QString()));
-        grid->setItem(row, 1, new QTableWidgetItem(hasLine ? Field(lines[row], 3) : QString()));
+        grid->setItem(row, 0, new QTableWidgetItem(hasLine ? Text(lines[row].Name) : QString()));
+        grid->setItem(row, 1,
+                      new QTableWidgetItem(hasLine ? Text(lines[row].ServerUrl) : QString()));
     }
     selectedRow_ = -1;
 }
@@ -146,7 +143,7 @@ void TForm_PutDoServera::FillGrid() {
 void TForm_PutDoServera::SGSelectCell(int row) { selectedRow_ = row; }
 
 void TForm_PutDoServera::Button_DeleteClick() {
-    const std::vector<std::string>& lines = host_.CategoryLines();
+    const std::vector<core::CategoryRecord>& lines = host_.Categories();
     // The empty row of an empty list has no category behind it: it counts as no selection.
     if (selectedRow_ < 0 || selectedRow_ >= static_cast<int>(lines.size())) {
         platform::ShowError(services_.messages, this,
@@ -158,7 +155,7 @@ void TForm_PutDoServera::Button_DeleteClick() {
         platform::ShowError(services_.messages, this, zelvor::forms::NulInListMessage());
         return;
     }
-    const QString name = Field(lines[static_cast<std::size_t>(selectedRow_)], 1);
+    const QString name = Text(lines[static_cast<std::size_t>(selectedRow_)].Name);
     if (!platform::ShowSystemBox(
             services_.messages, this, QStringLiteral("Удаление категории"),
             QStringLiteral("Вы действительно хотите удалить категорию \"%1\"?").arg(name),
@@ -167,15 +164,14 @@ void TForm_PutDoServera::Button_DeleteClick() {
     }
     core::DeleteCategoryLine(platform::ToFsPath(file), static_cast<std::size_t>(selectedRow_));
     // The category's folder and its pictures stay on disk.
-    host_.LoadCategories();
+    if (!host_.LoadCategories()) return;
     FillGrid();
 }
 
 void TForm_PutDoServera::Button_SohranitClick() {
     const QString file = ListFile();
-    host_.SetCategoryLines(
-        core::ReadCategoryLines(platform::ToFsPath(file)).value_or(std::vector<std::string>{}));
-    const std::vector<std::string>& lines = host_.CategoryLines();
+    host_.ReadCategoriesAgain();
+    const std::vector<core::CategoryRecord>& lines = host_.Categories();
     // Every row is checked before anything is written. Cells are taken as typed: blanks count
     // as text and the address gets no "/" of its own. Rows beyond the lines read are not saved.
     std::vector<core::CategoryRecord> records;
@@ -189,8 +185,7 @@ void TForm_PutDoServera::Button_SohranitClick() {
                                 QStringLiteral("Необходимо заполнить все поля!"));
             return;
         }
-        records.push_back(
-            {name.toStdString(), core::GetCategoryField(lines[i], 2), address.toStdString()});
+        records.push_back({name.toStdString(), lines[i].Folder, address.toStdString()});
     }
     if (!core::SaveCategories(platform::ToFsPath(file), records)) {
         platform::ShowError(services_.messages, this,
@@ -209,7 +204,7 @@ void TForm_PutDoServera::Button_Umol4anieClick() {
             QStringLiteral("Не возможно восстановить данные в файл \"spisok.txt\""));
         return;
     }
-    host_.LoadCategories();
+    if (!host_.LoadCategories()) return;
     FillGrid();
 }
 

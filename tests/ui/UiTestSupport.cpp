@@ -9,7 +9,11 @@
 #include "GifWriter.h"
 #include "core/CategoryList.h"
 #include "core/Cp1251.h"
-#include "platform/EndProgram.h"
+#include "core/FileWriter.h"
+#include "platform/Clock.h"
+#include "platform/ColorDialog.h"
+#include "platform/DesktopOpener.h"
+#include "platform/HttpDownload.h"
 #include "platform/ModalWindow.h"
 #include "platform/Services.h"
 
@@ -207,35 +211,97 @@ TestEnvironment::TestEnvironment() {
     QDir(home).mkpath(QStringLiteral("temp"));
     qputenv("TEMP", (home + QStringLiteral("/temp")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toUtf8());
-    platform::SetEndProgramHook([] { throw platform::ProgramEnded{}; });
     platform::SetTrayPresence(&tray);
 }
 
-TestEnvironment::~TestEnvironment() {
-    platform::SetTrayPresence(nullptr);
-    platform::SetEndProgramHook(nullptr);
-}
+TestEnvironment::~TestEnvironment() { platform::SetTrayPresence(nullptr); }
 
 QString TestEnvironment::configFolder() const { return home_.path() + QStringLiteral("/config"); }
 
-bool EndsProgram(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const platform::ProgramEnded&) {
-        return true;
+namespace {
+
+// Each service asks for the one in place at the moment it is used.
+class CurrentPresenter final : public platform::MessagePresenter {
+public:
+    bool present(QWidget* parent, const platform::MessageRequest& request) override {
+        return platform::CurrentMessagePresenter().present(parent, request);
     }
-    return false;
+};
+
+class CurrentClipboard final : public platform::ClipboardAccess {
+public:
+    bool setText(const QString& text) override {
+        return platform::CurrentClipboardAccess().setText(text);
+    }
+    std::optional<QString> text() override { return platform::CurrentClipboardAccess().text(); }
+    bool setMimeData(QMimeData* data) override {
+        return platform::CurrentClipboardAccess().setMimeData(data);
+    }
+};
+
+class CurrentOpener final : public platform::DesktopOpener {
+public:
+    bool open(const QUrl& target) override { return platform::CurrentDesktopOpener().open(target); }
+    bool hasChmViewer() override { return platform::CurrentDesktopOpener().hasChmViewer(); }
+};
+
+class CurrentHttp final : public platform::HttpClient {
+public:
+    platform::HttpAnswer get(const QString& address, const QString& agent) override {
+        return platform::CurrentHttpClient().get(address, agent);
+    }
+};
+
+class CurrentColours final : public platform::ColorDialogAnswerer {
+public:
+    platform::ColorDialogAnswer answer(QColorDialog& dialog) override {
+        return platform::CurrentColorDialogAnswerer().answer(dialog);
+    }
+};
+
+class CurrentModal final : public platform::ModalRunner {
+public:
+    void run(QWidget* window) override { platform::RunModal(window); }
+};
+
+}  // namespace
+
+const platform::Services& ServicesInPlace() {
+    static CurrentPresenter messages;
+    static CurrentClipboard clipboard;
+    static CurrentOpener opener;
+    static CurrentHttp http;
+    static CurrentColours colours;
+    static CurrentModal modal;
+    static const platform::Services services{messages,
+                                             clipboard,
+                                             opener,
+                                             http,
+                                             colours,
+                                             modal,
+                                             platform::SystemServices().files,
+                                             platform::SystemServices().clock};
+    return services;
+}
+
+bool AsksToEnd(TForm1* window, const std::function<void()>& action) {
+    bool asked = false;
+    const QMetaObject::Connection counting =
+        QObject::connect(window, &TForm1::programEndRequested, [&asked] { asked = true; });
+    action();
+    QObject::disconnect(counting);
+    return asked;
 }
 
 bool WaitForSmilePanel(TForm1* window) {
     return QTest::qWaitFor([window] { return window->SmilePanelBuilt(); }, 20000);
 }
 
-std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, bool* ended) {
-    std::unique_ptr<TForm1> window;
-    const bool endedNow = EndsProgram([&] { window = std::make_unique<TForm1>(folder.path()); });
-    if (ended) *ended = endedNow;
-    if (window) WaitForSmilePanel(window.get());
+std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, TForm1::StartResult* started) {
+    auto window = std::make_unique<TForm1>(folder.path(), ServicesInPlace());
+    const TForm1::StartResult result = window->Start();
+    if (started) *started = result;
+    WaitForSmilePanel(window.get());
     return window;
 }
 

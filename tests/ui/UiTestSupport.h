@@ -1,8 +1,8 @@
 #pragma once
 // What the window tests share: a portable program folder made from fixtures, the services the
 // windows are handed as fakes that record and answer (messages, clipboard, opener, HTTP,
-// colour dialog, modal windows, file writes, time), and an "end at once" that is observed
-// instead of ending the test.
+// colour dialog, modal windows, file writes, time), and the main window made on a folder with
+// the result of its start-up.
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -246,8 +246,8 @@ private:
     bool available_ = true;
 };
 
-// Per-test environment: per-user folders in a temporary place, "end at once" observed, and a
-// tray that is there unless the test takes it away.
+// Per-test environment: per-user folders in a temporary place and a tray that is there unless
+// the test takes it away.
 class TestEnvironment {
 public:
     TestEnvironment();
@@ -266,12 +266,22 @@ private:
 // the system keeps it only machine-wide (the registry), which a test leaves alone.
 bool TurnAutostartOnForTest(const TestEnvironment& env);
 
-// Creates the main window on the folder; returns nullptr when the program ended at once
-// during start-up.
+// The services the windows of a test are handed: each asks, when used, for what the test has
+// put in place (the recording presenter, a fake clipboard, opener, colour answerer or modal
+// recorder, made before or after the window), else for the system's own.
+const platform::Services& ServicesInPlace();
+
 // Waits, at most 20 s, until every cell of the window's category is in (a large one is read
 // on a thread of its own); false if it never is.
 bool WaitForSmilePanel(TForm1* window);
-std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, bool* ended = nullptr);
+// Creates the main window on the folder and runs its start-up sequence; `started` (when
+// given) receives its result. The window is returned either way: after MustEnd the program
+// would end now, so a test looks at it no further than the messages and files it left.
+std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder,
+                                       TForm1::StartResult* started = nullptr);
+
+// Runs `action`; true when the window asked to end the program during it.
+bool AsksToEnd(TForm1* window, const std::function<void()>& action);
 
 // The main window shown on a folder that `fill` has set up, with the clipboard observed.
 struct ShownMainWindow {
@@ -289,11 +299,6 @@ struct ShownMainWindow {
 // Call from init(): every Qt warning fails the test, except what the offscreen platform says
 // about its own limits (no opacity, no raise, no system tray).
 void FailOnUnexpectedWarnings();
-
-// Runs `action`; true when it ended the program at once. Ending is observed by unwinding, which
-// Qt's own frames do not take part in: call the handler directly rather than through an event
-// or a signal when it may end the program.
-bool EndsProgram(const std::function<void()>& action);
 
 // A named child, failing the test with its name when it is missing.
 template <typename T>

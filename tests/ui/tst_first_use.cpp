@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "UiTestSupport.h"
+#include "WindowProbe.h"
 #include "core/Cp1251.h"
 #include "forms/PutDoServera.h"
 #include "platform/DesktopOpener.h"
@@ -226,7 +227,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Удаление категории"));
         QCOMPARE(text, QStringLiteral("Вы действительно хотите удалить категорию \"Праздники\"?"));
         // "Нет" kept the category.
-        QCOMPARE(s.window->CategoryLines().size(), size_t{2});
+        QCOMPARE(Catalog(s.window.get())->Categories().size(), size_t{2});
 
         // The program's own kinds keep their captions and their "OK".
         AnswerNextDialog<QMessageBox>(

@@ -365,7 +365,7 @@ private slots:
 
         // Ending from the tray writes after the copy's write, and loses neither.
         letGo();
-        QVERIFY(EndsProgram([&] { window->N1Click(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->N1Click(); }));
         const QByteArray written = folder.settingsBytes();
         QVERIFY2(written.startsWith("[Nastroyki]\r\nMaska=[b]*[/b]\r\nprozra4=255\r\n"),
                  written.constData());

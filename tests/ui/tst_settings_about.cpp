@@ -14,6 +14,7 @@
 #include <QToolTip>
 
 #include "UiTestSupport.h"
+#include "WindowProbe.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
 #include "widgets/ScrollBox.h"
@@ -85,11 +86,11 @@ private slots:
         QCOMPARE(window->SmileBox()->boxColour(), boxAfter);
         if (written.isEmpty()) {
             QVERIFY2(!folder.hasSettings(), folder.settingsBytes().constData());
-            QCOMPARE(window->BackColorHex(), QStringLiteral("e2e2e2"));
+            QCOMPARE(Settings(window.get())->BackColorHex(), QStringLiteral("e2e2e2"));
             return;
         }
         QCOMPARE(folder.settingsBytes(), "[Nastroyki]\r\n" + written + "\r\n");
-        QCOMPARE(window->BackColorHex(), QString::fromLatin1(written.mid(5)));
+        QCOMPARE(Settings(window.get())->BackColorHex(), QString::fromLatin1(written.mid(5)));
         // The next panel is painted in the new colour.
         Child<QComboBox>(window.get(), "CB")->setCurrentIndex(1);
         QCOMPARE(window->SmileBox()->boxColour(), chosen);
@@ -190,8 +191,8 @@ private slots:
         OneCategory(folder);
         folder.writeSettings("[Nastroyki]\r\n" + key.toLatin1() + "=" + stored + "\r\n");
         auto window = ShownOnPage(folder, "TabSheet2");
-        const bool animateAtStart = window->AnimateSmiles();
-        const bool updatesAtStart = window->CheckUpdates();
+        const bool animateAtStart = Settings(window.get())->AnimateSmiles();
+        const bool updatesAtStart = Settings(window.get())->CheckUpdates();
         auto* check = Child<QCheckBox>(window.get(), box.toLatin1().constData());
         QTest::mouseClick(check, Qt::MouseButton(button), Qt::NoModifier, QPoint(8, 8));
         QCOMPARE(check->isChecked(), ticked);
@@ -200,8 +201,8 @@ private slots:
         QCOMPARE(env.messages.texts(), message ? QStringList{kRestart} : QStringList{});
         if (message) QCOMPARE(env.messages.shown[0].kind, MessageKind::Plain);
         // The running program keeps what it read at start-up.
-        QCOMPARE(window->AnimateSmiles(), animateAtStart);
-        QCOMPARE(window->CheckUpdates(), updatesAtStart);
+        QCOMPARE(Settings(window.get())->AnimateSmiles(), animateAtStart);
+        QCOMPARE(Settings(window.get())->CheckUpdates(), updatesAtStart);
     }
 
     void keyboardTogglesASwitchWithoutWriting() {
@@ -265,7 +266,7 @@ private slots:
         QCOMPARE(mask->text(), expected);
 
         // What is written on close is one well-formed entry.
-        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         QCOMPARE(folder.settingsBytes(),
                  "[Nastroyki]\r\nMaska=" + expected.toUtf8() + "\r\nprozra4=255\r\n");
     }
@@ -309,7 +310,7 @@ private slots:
         QTRY_VERIFY(!QToolTip::isVisible());
 
         // What is kept is what the next start reads.
-        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         auto again = OpenMainWindow(folder);
         QCOMPARE(Child<QLineEdit>(again.get(), "EditMaska")->text(), mask->text());
     }

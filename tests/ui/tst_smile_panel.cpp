@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "UiTestSupport.h"
+#include "WindowProbe.h"
 #include "platform/TrayIcon.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
@@ -200,9 +201,9 @@ private slots:
         QTRY_VERIFY(last->isRunning());
         QVERIFY2(!first, "the first row is far above the box now: its widgets are gone");
 
-        window->Tray()->hideApplication();
+        Tray(window.get())->hideApplication();
         QVERIFY(!last->isRunning());
-        window->Tray()->showApplication();
+        Tray(window.get())->showApplication();
         QTRY_VERIFY(last->isRunning());
         // Held or playing, every cell still counts as animated.
         QVERIFY(window->SmileCells()->animate(0));
@@ -409,9 +410,9 @@ private slots:
         TestEnvironment env;
         ProgramFolder folder;
         folder.writeCategories({ProgramFolder::CategoryLine("a", "nowhere", kAddress)});
-        bool ended = false;
-        OpenMainWindow(folder, &ended);
-        QVERIFY(ended);
+        TForm1::StartResult started = TForm1::StartResult::Running;
+        OpenMainWindow(folder, &started);
+        QCOMPARE(started, TForm1::StartResult::MustEnd);
         QCOMPARE(env.messages.texts(),
                  QStringList{QStringLiteral("Папка \"nowhere\" не найдена!\rНеобходимо создать её "
                                             "и запустить программу снова.")});
@@ -572,8 +573,8 @@ private slots:
         QCOMPARE(window->windowOpacity(), 100 / 255.0);
         QVERIFY(Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
         QCOMPARE(Child<QCheckBox>(window.get(), "a_z")->isChecked(), autostart);
-        QVERIFY(window->Tray()->isShown());
-        QCOMPARE(window->Tray()->icon()->toolTip(), QStringLiteral("Zelvor"));
+        QVERIFY(Tray(window.get())->isShown());
+        QCOMPARE(Tray(window.get())->icon()->toolTip(), QStringLiteral("Zelvor"));
         QVERIFY(Child<QTimer>(window.get(), "Timer_obnovlenie")->isActive());
     }
 
@@ -703,7 +704,7 @@ private slots:
         }
 
         // A window hidden in the tray holds no pixels at all.
-        window->Tray()->hideApplication();
+        Tray(window.get())->hideApplication();
         for (GifAnimator* cell : window->SmileBox()->content()->findChildren<GifAnimator*>()) {
             QVERIFY(!cell->holdsFrame());
         }
@@ -790,7 +791,7 @@ private slots:
         folder.writeCategories({});
         window->LoadCategories();
         QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Ошибка! Список смайлов пуст.")});
-        QVERIFY(window->CategoryLines().empty());
+        QVERIFY(Catalog(window.get())->Categories().empty());
 
         FakeClipboard& clipboard = env.services.clipboard;
         clipboard.content = QStringLiteral("untouched");
