@@ -17,7 +17,9 @@ class TForm_PutDoServera;
 class TForm_PutDoServera : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm_PutDoServera(zelvor::forms::CategoryHost& host, QWidget* parent = nullptr);
+    // Messages, questions and the add dialog go through `services`, which outlive the window.
+    TForm_PutDoServera(zelvor::forms::CategoryHost& host,
+                       const zelvor::platform::Services& services, QWidget* parent = nullptr);
     ~TForm_PutDoServera() override;
 
     // The selected category line (a row of the grid below its header), or -1 for none.

@@ -90,6 +90,7 @@ void CentreOnScreen(QWidget* window) {
 DragByBody::DragByBody(QWidget* window, MessagePresenter& messages,
                        std::function<void(QWidget* area)> pressed)
     : QObject(window), window_(window), messages_(messages), pressed_(std::move(pressed)) {
+    setObjectName(QStringLiteral("BodyDrag"));
     window->installEventFilter(this);
 }
 

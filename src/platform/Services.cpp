@@ -21,11 +21,6 @@ public:
     }
 };
 
-core::FileWriter*& InstalledFileWriter() {
-    static core::FileWriter* writer = nullptr;
-    return writer;
-}
-
 }  // namespace
 
 Clock& SystemClock() {
@@ -33,22 +28,10 @@ Clock& SystemClock() {
     return clock;
 }
 
-core::FileWriter* SetFileWriter(core::FileWriter* writer) {
-    core::FileWriter* previous = InstalledFileWriter();
-    InstalledFileWriter() = writer;
-    return previous;
-}
-
 Services SystemServices() {
-    core::FileWriter* installed = InstalledFileWriter();
-    return Services{CurrentMessagePresenter(),
-                    CurrentClipboardAccess(),
-                    CurrentDesktopOpener(),
-                    CurrentHttpClient(),
-                    CurrentColorDialogAnswerer(),
-                    CurrentModalRunner(),
-                    installed ? *installed : SystemFileWriter(),
-                    SystemClock()};
+    return Services{
+        SystemMessagePresenter(),    SystemClipboard(),   SystemDesktopOpener(), SystemHttpClient(),
+        SystemColorDialogAnswerer(), SystemModalRunner(), SystemFileWriter(),    SystemClock()};
 }
 
 }  // namespace zelvor::platform

@@ -31,10 +31,4 @@ struct Services {
 // The system's own services; each lives as long as the process.
 Services SystemServices();
 
-// Until the main window is handed its bundle: the writer that SystemServices() hands out in
-// place of the system's (nullptr: the system's again); returns the previous one. For tests
-// only, set before the writes it is to see and not while another thread may be writing. Goes
-// with the other installed services.
-core::FileWriter* SetFileWriter(core::FileWriter* writer);
-
 }  // namespace zelvor::platform

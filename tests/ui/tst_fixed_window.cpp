@@ -20,15 +20,17 @@ class Host : public zelvor::forms::CategoryHost {
 public:
     explicit Host(const ProgramFolder& folder) : dir_(folder.path()) {}
     QString ProgramDir() const override { return dir_; }
-    const std::vector<std::string>& CategoryLines() const override { return lines_; }
-    void SetCategoryLines(std::vector<std::string> lines) override { lines_ = std::move(lines); }
-    void LoadCategories() override {}
+    const std::vector<zelvor::core::CategoryRecord>& Categories() const override {
+        return records_;
+    }
+    void ReadCategoriesAgain() override {}
+    bool LoadCategories() override { return true; }
     bool CategoryAdded() const override { return false; }
     void SetCategoryAdded(bool) override {}
 
 private:
     QString dir_;
-    std::vector<std::string> lines_;
+    std::vector<zelvor::core::CategoryRecord> records_;
 };
 
 // A point of `widget` that no child covers, or (-1, -1).
@@ -71,9 +73,9 @@ private slots:
         Host host(folder);
         std::unique_ptr<QWidget> shown;
         if (window == QLatin1String("editor")) {
-            shown = std::make_unique<TForm_PutDoServera>(host);
+            shown = std::make_unique<TForm_PutDoServera>(host, env.services);
         } else {
-            shown = std::make_unique<TForm_AddCategorySmiles>(host);
+            shown = std::make_unique<TForm_AddCategorySmiles>(host, env.services);
         }
         shown->show();
 
