@@ -36,10 +36,10 @@
 #include "Smileys.h"
 #include "Unit1.h"
 #include "core/CategoryList.h"
-#include "platform/EndProgram.h"
-#include "platform/FileReplace.h"
+#include "platform/DurableFile.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Services.h"
 #include "widgets/SmileCells.h"
 
 namespace fs = std::filesystem;
@@ -115,17 +115,21 @@ int main(int argc, char** argv) {
     zelvor::bench::WriteSmileys(programDir / "im" / "s13", 13, 7);
     zelvor::bench::WriteSmileys(programDir / "im" / "s20000", 20000, 11);
     core::WriteCategoryList(
-        programDir / "spisok.txt",
+        platform::SystemFileWriter(), programDir / "spisok.txt",
         {core::FormatCategoryLine({"Смайлы 13", "s13", "http://127.0.0.1/im/s13/"}),
          core::FormatCategoryLine({"Смайлы 20000", "s20000", "http://127.0.0.1/im/s20000/"})});
 
     bench::BenchApplication app(argv[0]);
     bench::RecordingPresenter& presenter = app.presenter;
     const QString folder = platform::FromFsPath(programDir) + QLatin1Char('/');
-    // The program's own durable writer, as it writes its files.
-    platform::PrepareFileWrites(folder);
+    // The program's own start, as it cleans up after interrupted writes.
+    platform::PrepareFileWrites(programDir);
 
-    TForm1 form(folder);
+    TForm1 form(folder, platform::SystemServices());
+    if (form.Start() == TForm1::StartResult::MustEnd) {
+        std::cerr << "interaction_bench: the window would end the program\n";
+        return 2;
+    }
     form.show();
     ProcessEvents();
     auto* categories = form.findChild<QComboBox*>(QStringLiteral("CB"));

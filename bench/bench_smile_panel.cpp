@@ -38,9 +38,9 @@
 #include "Smileys.h"
 #include "Unit1.h"
 #include "core/CategoryList.h"
-#include "platform/EndProgram.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Services.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/SmileCells.h"
 
@@ -175,7 +175,12 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
     WriteSettingsFile(programDir, animate);
     WriteCategoryFile(programDir, categories);
     presenter.shown.clear();
-    auto form = std::make_unique<TForm1>(platform::FromFsPath(programDir) + QLatin1Char('/'));
+    auto form = std::make_unique<TForm1>(platform::FromFsPath(programDir) + QLatin1Char('/'),
+                                         platform::SystemServices());
+    if (form->Start() == TForm1::StartResult::MustEnd) {
+        throw CannotRun("the window would end the program: " +
+                        presenter.shown.join(" | ").toStdString());
+    }
     form->show();
     ProcessEvents();
     if (!presenter.shown.isEmpty()) {
@@ -701,9 +706,6 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     try {
         return Run(argc, argv);
-    } catch (const platform::ProgramEnded&) {
-        std::cerr
-            << "smile_panel_bench: the window ended the program (a fatal error in the fixture)\n";
     } catch (const std::exception& error) {
         std::cerr << "smile_panel_bench: cannot run: " << error.what() << "\n";
     }

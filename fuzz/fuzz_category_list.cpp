@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "FuzzWriter.h"
 #include "core/CategoryList.h"
 #include "core/Cp1251.h"
 #include "core/SplitDelimited.h"
@@ -98,14 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Through the file, as the category editor keeps it.
     const auto file = zelvor::fuzz::Scratch() / core::kCategoryFileName;
-    FUZZ_CHECK(core::SaveCategories(file, records));
+    FUZZ_CHECK(core::SaveCategories(zelvor::fuzz::Writer(), file, records));
     const auto read = core::ReadCategoryLines(file);
     FUZZ_CHECK(read && *read == lines);
     if (records.empty()) return 0;
     std::vector<core::CategoryRecord> edited(records.begin() + 1, records.end());
     edited.push_back(records.front());
-    core::AppendCategoryLine(file, core::FormatCategoryLine(records.front()));
-    core::DeleteCategoryLine(file, 0);
+    core::AppendCategoryLine(zelvor::fuzz::Writer(), file,
+                             core::FormatCategoryLine(records.front()));
+    core::DeleteCategoryLine(zelvor::fuzz::Writer(), file, 0);
     CheckFields(core::ReadCategoryList(file), edited);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "FuzzWriter.h"
 #include "core/Cp1251.h"
 #include "core/ProfileFile.h"
 
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto path = zelvor::fuzz::Scratch() / "Zelvor.ini";
     zelvor::fuzz::PutBytes(path, fields[6]);
-    ProfileFile profile(path);
+    ProfileFile profile(zelvor::fuzz::Writer(), path);
     const std::string otherBefore = profile.ReadString(other, otherKey, kMissing);
     (void)profile.ReadInteger(section, key, 7);  // whatever stands there, it must parse safely
 

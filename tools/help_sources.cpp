@@ -13,6 +13,7 @@
 
 #include "core/Cp1251.h"
 #include "core/TextFile.h"
+#include "platform/DurableFile.h"
 
 namespace fs = std::filesystem;
 using zelvor::core::Cp1251ToUtf8;
@@ -101,7 +102,8 @@ int main(int argc, char* argv[]) {
                 return 1;
             }
         }
-        if (!zelvor::core::WriteFileAtomically(output / file.filename(), out)) {
+        if (!zelvor::core::WriteFileAtomically(zelvor::platform::SystemFileWriter(),
+                                               output / file.filename(), out)) {
             std::fprintf(stderr, "cannot write %s\n", (output / file.filename()).string().c_str());
             return 1;
         }

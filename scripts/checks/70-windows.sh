@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows half, checked on Linux with mingw-w64 and wine:
-#  1. the core, its tests and the Windows-only tests (the system's texts from the ANSI code page,
-#     the executable's icon resource) cross-compiled (preset "windows-core") and run under wine,
+#  1. the core, the platform's Qt-free part, their tests and the Windows-only tests (the system's
+#     texts from the ANSI code page, the executable's icon resource) cross-compiled (preset
+#     "windows-core") and run under wine,
 #     in a Russian system's code page (Windows-1251) and in a Western one (Windows-1252);
 #  2. every source of the Qt side that the Windows build compiles (src/platform with its win/
 #     part, src/app and the other window and worker folders) compiled for Windows against Qt 6's
@@ -30,7 +31,8 @@ if [[ ! -d $locales/ru_RU.UTF-8 ]]; then
   localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8"
 fi
 
-for tests in tests/core/zelvor_core_tests.exe tests/windows/zelvor_windows_tests.exe; do
+for tests in tests/core/zelvor_core_tests.exe tests/platform/zelvor_platform_tests.exe \
+  tests/windows/zelvor_windows_tests.exe; do
   echo "-- $tests under wine, Windows-1251"
   LOCPATH=$locales LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 \
     bash scripts/wine.sh "$build/$tests" --gtest_brief=1

@@ -1,6 +1,7 @@
 #pragma once
-// The main window: three pages (smileys, settings, about), the tray icon and the program's
-// run-time state. It wires the controls to the core and the platform layer.
+// The main window: three pages (smileys, settings, about) and the tray icon. It wires the
+// controls to the feature objects that do the work: the category list, the tray, the settings
+// and about pages, moving the window by its body, the smiley panel and the update check.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -14,8 +15,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "core/ProfileFile.h"
-#include "platform/WindowServices.h"
+#include "StartResult.h"
+#include "platform/Services.h"
 
 class QMenu;
 class QAction;
@@ -25,17 +26,24 @@ class QLineEdit;
 class QLabel;
 class QShortcut;
 class QTimer;
-class UpdateChecks;
 
 namespace Ui {
 class TForm1;
 }
 
 namespace zelvor::platform {
-class ColorDialog;
+class DragByBody;
 class SerialWorker;
-class TrayIcon;
 }  // namespace zelvor::platform
+
+namespace zelvor::app {
+class AboutPage;
+class CategoryCatalog;
+class SettingsPage;
+class SettingsStore;
+class TrayMenu;
+class UpdateChecks;
+}  // namespace zelvor::app
 
 namespace zelvor::widgets {
 class GifAnimator;
@@ -46,21 +54,26 @@ class PictureTip;
 struct PictureBatch;
 }  // namespace zelvor::widgets
 
-namespace zelvor::forms {
-class CategoryHost;
-}  // namespace zelvor::forms
-
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // `programDir` is the folder of the program's files, ending with "/". Creating the window
-    // runs the start-up sequence.
-    explicit TForm1(const QString& programDir, QWidget* parent = nullptr);
+    using StartResult = zelvor::app::StartResult;
+
+    // `programDir` is the folder of the program's files, ending with "/"; `services` outlive
+    // the window. The controls are made here; the start-up sequence runs in Start().
+    TForm1(const QString& programDir, const zelvor::platform::Services& services,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Operations.
-    void LoadCategories();
-    void BuildSmilePanel();
+    // The start-up sequence (FormCreate) inside the handler guard: an error in one of its steps
+    // is shown and skips the rest. MustEnd when the category list or the first category's
+    // folder is missing or malformed: its message has been shown, and the caller ends the
+    // program at once.
+    StartResult Start();
+
+    // Operations. MustEnd: as above; nothing after the message has run.
+    StartResult LoadCategories();
+    StartResult BuildSmilePanel();
     void ScanSmileFiles();
     void ApplyTransparency();
     void CopySmileCode(int k);
@@ -69,13 +82,6 @@ public:
     void PutCodeOnClipboard(const QString& code, bool remember = true);
 
     // Run-time state.
-    const QString& ProgramDir() const { return programDir_; }
-    bool CategoryAdded() const { return categoryAdded_; }
-    bool MinimizeOnClose() const { return minimizeOnClose_; }
-    bool AnimateSmiles() const { return animateSmiles_; }
-    bool CheckUpdates() const { return checkUpdates_; }
-    const QString& BackColorHex() const { return backColorHex_; }
-    const std::vector<std::string>& CategoryLines() const { return categoryLines_; }
     int CurrentCategory() const { return currentCategory_; }
     const QString& CurrentFolder() const { return currentFolder_; }
     const QStringList& SmileFiles() const { return smileFiles_; }
@@ -90,13 +96,9 @@ public:
     // have widgets.
     zelvor::widgets::SmileCells* SmileCells() const;
     const QString& LastCopiedText() const { return lastCopiedText_; }
-    zelvor::platform::TrayIcon* Tray() const { return ct_; }
     zelvor::widgets::ScrollBox* SmileBox() const { return JvScrollBox1_; }
-    // A press on the window's body is waiting for the mouse to move the window.
-    bool WindowMoveArmed() const { return mover_.isArmed(); }
 
     // Event handlers.
-    void FormCreate();
     // The close request (title-bar button, Alt+F4, the system menu's "Close").
     void FormCloseQuery();
     // The user's session is ending (logout, shutdown).
@@ -113,7 +115,7 @@ public:
     void TBChange();
     void a_zClick();
     void svora4_closeClick();
-    // "Настроить" on the settings page: the category editor (Unit1_Categories.cpp).
+    // "Настроить" on the settings page: the category editor.
     void Button_PutDoServeraClick();
     void CBChange();
     void CBMouseEnter();
@@ -136,10 +138,6 @@ public:
     void ShowFromSecondStart();
     // A start with an argument: hidden in the tray, or minimised while there is none.
     void StartHidden();
-    // The codes copied last, newest first (read from the settings file when first needed).
-    const std::vector<std::string>& RecentCodes();
-    void CopyRecentCode(const QString& code);
-    void OpenSmileyFolder();
     // The smiley the keyboard frame is on, or -1 while no frame shows.
     int KeyFocusedCell() const;
     // The tooltip of the smiley the pointer rests on or the keyboard frames (null until the
@@ -150,25 +148,25 @@ public:
         smileMenuHook_ = std::move(hook);
     }
 
+signals:
+    // The program is to end at once: after a normal close, "Закрыть", a request of the system,
+    // or a fatal problem of the category list or folder met after start-up (its message has
+    // been shown). The handler that asks has done all it does; whoever runs the event loop
+    // ends the program once control is back with it.
+    void programEndRequested();
+
 protected:
     // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".
     void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class TForm1CategoryHost;
-
-    // The settings file, once every write handed to the settings writer has been done.
-    zelvor::core::ProfileFile SettingsFile() const;
-    void ReadStartupSettings();
-    void ApplyAboutTexts();
-    void CreateTray();
+    StartResult FormCreate();
+    void ConnectControls();
     void RecreateSmileBox();
-    // Builds the cells; a picture that cannot be shown stops it with `failure` set.
-    void FillSmileBox(QString& failure);
+    // Builds the cells; a picture that cannot be shown stops it with `failure` set. MustEnd
+    // when the category's folder is missing (reported).
+    StartResult FillSmileBox(QString& failure);
     // Shows the box once the caller has filled it, however the filling ends.
     struct ShowWhenDone {
         zelvor::widgets::ScrollBox* box;
@@ -196,12 +194,6 @@ private:
     bool SearchHasFocus() const;
     // Leaves the search's matches behind without rebuilding anything.
     void EndSearch();
-    // Writes "Maska" and "prozra4" together, as a normal close keeps them. A failure is shown
-    // (once, with its reason) and gives false; whether the program then ends is the caller's.
-    bool WriteCloseSettings();
-    void ConnectSettingsAndAbout();
-    // The site the smileys come from, shown and opened by the about page.
-    static QString SmileySourceAddress();
 
     // The smiley's tooltip (Unit1_SmileTip.cpp): armed when the pointer enters a smiley or
     // the frame moves to one, shown after a short rest.
@@ -210,7 +202,6 @@ private:
     void HideSmileTip();
     void ShowSmileTip();
 
-    void AddTrayMenuExtras();
     // The keyboard, the smiley's menu and dragging, set up on every new box and its cells.
     void DecorateSmileBox();
     void DecorateSmileCell(zelvor::widgets::GifAnimator* cell, int k);
@@ -227,39 +218,27 @@ private:
     QAction* RunSmileMenu(QMenu* menu, const QPoint& at);
     void CopySmilePicture(int k);
     void StartSmileDrag(zelvor::widgets::GifAnimator* cell);
-    void FillRecentMenu();
-    void RememberCopiedCode(const QString& code);
     // The status text after a copy ("Буфер обмена: " + `shown`) and the clipboard watch for
     // `clipboardText`.
     void ShowCopied(const QString& shown, const QString& clipboardText);
-    // Screen readers hear the label a control stands beside, links as links, the tray menu by
-    // the program's name.
-    void NameControlsForScreenReaders();
     // Tells screen readers what the status bar now says.
     void AnnounceStatus(const QString& text);
 
-    // Writes of the settings file that need not hold up the window (the recent codes), in order.
-    std::unique_ptr<zelvor::platform::SerialWorker> settingsWriter_;
-    int settingsWriterFinaliser_ = 0;
+    zelvor::platform::Services services_;
+    QString programDir_;
+    // First made, last gone: ending at once still finishes the writes handed to it.
+    std::unique_ptr<zelvor::app::SettingsStore> store_;
     std::unique_ptr<Ui::TForm1> ui;
-    zelvor::platform::TrayIcon* ct_ = nullptr;
-    QMenu* PM = nullptr;
-    QAction* N1 = nullptr;
+    zelvor::app::CategoryCatalog* catalog_ = nullptr;
+    zelvor::app::SettingsPage* settings_ = nullptr;
+    zelvor::app::AboutPage* about_ = nullptr;
+    zelvor::app::TrayMenu* tray_ = nullptr;
     QTimer* Timer = nullptr;
     // The start-up check, "Обновить" and the watchdog, with their timers.
-    UpdateChecks* updateChecks_ = nullptr;
+    zelvor::app::UpdateChecks* updateChecks_ = nullptr;
     zelvor::widgets::ScrollBox* JvScrollBox1_ = nullptr;
-    zelvor::platform::WindowMover mover_;
-    std::unique_ptr<zelvor::platform::ColorDialog> colorDialog_;
+    zelvor::platform::DragByBody* drag_ = nullptr;
 
-    QString programDir_;
-    bool categoryAdded_ = false;
-    bool minimizeOnClose_ = false;
-    bool animateSmiles_ = false;
-    bool checkUpdates_ = false;
-    QString backColorHex_;
-
-    std::vector<std::string> categoryLines_;
     int currentCategory_ = -1;
     QString currentFolder_;
     QStringList smileFiles_;
@@ -270,9 +249,6 @@ private:
     std::shared_ptr<std::atomic<int>> panelBuild_ = std::make_shared<std::atomic<int>>(0);
     bool panelReading_ = false;
     QString lastCopiedText_;
-    std::vector<std::string> recentCodes_;
-    bool recentCodesRead_ = false;
-    QMenu* RecentMenu = nullptr;
     int keyFocus_ = -1;
     QPointer<zelvor::widgets::FocusFrame> focusFrame_;
     QString typeAhead_;
@@ -299,8 +275,6 @@ private:
     std::vector<SmileSource> searchIndex_;
     std::vector<SmileSource> searchMatches_;
     bool searchActive_ = false;
-    // What the category windows reach of this window; made when the editor first opens.
-    std::shared_ptr<zelvor::forms::CategoryHost> categoryHost_;
     // The category editor opened last; closed, it is let go when the next one opens.
     QPointer<QWidget> categoryEditor_;
 };

@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include "CategoryCatalog.h"
+#include "SettingsPage.h"
 #include "Unit1.h"
 #include "core/CategoryList.h"
 #include "core/SmileGrid.h"
@@ -119,14 +121,14 @@ void TForm1::OpenSearch() {
     // Every smiley of every category, as their folders hold them now. A folder that is missing
     // or would lead out of "im" is passed over: a search reports nothing about it.
     searchIndex_.clear();
-    for (size_t category = 0; category < categoryLines_.size(); ++category) {
-        const std::string field = core::GetCategoryField(categoryLines_[category], 2);
+    const auto& records = catalog_->Categories();
+    for (size_t category = 0; category < records.size(); ++category) {
+        const std::string& field = records[category].Folder;
         if (!core::FolderFieldStaysInside(field)) continue;
         const QString folder =
             programDir_ + QStringLiteral("im/") + QString::fromStdString(field) + QLatin1Char('/');
         if (!platform::FolderExists(folder)) continue;
-        const QString name =
-            QString::fromStdString(core::GetCategoryField(categoryLines_[category], 1));
+        const QString name = QString::fromStdString(records[category].Name);
         const QHash<QString, QString> keywords = ReadKeywords(folder);
         for (const QString& file : platform::ListGifFiles(folder)) {
             searchIndex_.push_back({static_cast<int>(category), folder, file,
@@ -166,7 +168,7 @@ void TForm1::SearchTextChanged(const QString& text) {
     // that cannot be shown stays an empty cell.
     for (const SmileSource& match : matches) {
         smileFiles_.append(match.file);
-        smileCells_->appendUnread(match.folder + match.file, animateSmiles_);
+        smileCells_->appendUnread(match.folder + match.file, settings_->AnimateSmiles());
     }
     searchMatches_ = std::move(matches);
     if (searchMatches_.empty()) {

@@ -1,8 +1,10 @@
 // A click on a smiley puts its code on the clipboard; the status bar shows it for as long as
 // the clipboard still holds it.
+#include <QAccessible>
 #include <QStatusBar>
 #include <QTimer>
 
+#include "TrayMenu.h"
 #include "Unit1.h"
 #include "core/SmileCode.h"
 #include "core/SmileGrid.h"
@@ -31,7 +33,7 @@ void TForm1::CopySmileCode(int k) {
 void TForm1::PutCodeOnClipboard(const QString& code, bool remember) {
     platform::SetClipboardText(code);  // on failure nothing below changes
     ShowCopied(code, code);
-    if (remember) RememberCopiedCode(code);
+    if (remember) tray_->Remember(code);
 }
 
 void TForm1::ShowCopied(const QString& shown, const QString& clipboardText) {
@@ -42,6 +44,12 @@ void TForm1::ShowCopied(const QString& shown, const QString& clipboardText) {
     Timer->setInterval(1000);
     Timer->start();
     lastCopiedText_ = clipboardText;
+}
+
+void TForm1::AnnounceStatus(const QString& text) {
+    ui->StatusBar->setAccessibleName(text);
+    QAccessibleEvent event(ui->StatusBar, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TForm1::TimerTimer() {

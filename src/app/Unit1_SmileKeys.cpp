@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "CategoryCatalog.h"
 #include "Unit1.h"
 #include "core/GridNavigation.h"
 #include "core/SmileCode.h"
@@ -256,13 +257,9 @@ QString TForm1::CellAddress(int k) const {
                                               ? searchMatches_[static_cast<size_t>(k)].category
                                               : -1)
                                        : currentCategory_;
-    if (category < 0 || category >= static_cast<int>(categoryLines_.size()) || k < 0 ||
-        k >= smileFiles_.size()) {
-        return {};
-    }
-    return QString::fromStdString(
-        core::GetCategoryField(categoryLines_[static_cast<size_t>(category)], 3) +
-        smileFiles_[k].toStdString());
+    const zelvor::core::CategoryRecord* record = catalog_->At(category);
+    if (!record || k < 0 || k >= smileFiles_.size()) return {};
+    return QString::fromStdString(record->ServerUrl + smileFiles_[k].toStdString());
 }
 
 void TForm1::ShowSmileMenu(int k, const QPoint& at) {

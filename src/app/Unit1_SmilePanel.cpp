@@ -4,6 +4,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "CategoryCatalog.h"
+#include "SettingsPage.h"
 #include "Unit1.h"
 #include "core/CategoryList.h"
 #include "core/Colour.h"
@@ -11,7 +13,6 @@
 #include "core/SmileGrid.h"
 #include "core/SplitDelimited.h"
 #include "platform/DirectoryScan.h"
-#include "platform/EndProgram.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -27,41 +28,6 @@ namespace platform = zelvor::platform;
 namespace widgets = zelvor::widgets;
 
 using widgets::GifAnimator;
-
-void TForm1::LoadCategories() {
-    StopPanelReading();
-    smileFiles_.clear();
-    categoryLines_.clear();
-
-    const QString file = programDir_ + QString::fromLatin1(core::kCategoryFileName);
-    const auto lines = core::ReadCategoryLines(platform::ToFsPath(file));
-    if (!lines) {
-        platform::ShowError(this, QStringLiteral("Ошибка! Отсутствует файл \"spisok.txt\" "
-                                                 "содержащий категории смайлов."));
-        platform::EndProgramNow();
-    }
-    if (const auto bad = core::FindMalformedLine(*lines)) {
-        platform::ShowError(this, QStringLiteral("Не правильная структура файла \"spisok.txt\"\r"
-                                                 "Проверьте %1 строку.")
-                                      .arg(*bad));
-        platform::EndProgramNow();
-    }
-    categoryLines_ = *lines;
-    if (categoryLines_.empty()) {
-        // The selector and the panel keep what they showed; the lists behind them are empty.
-        platform::ShowError(this, QStringLiteral("Ошибка! Список смайлов пуст."));
-        return;
-    }
-    {
-        const QSignalBlocker quiet(ui->CB);
-        ui->CB->clear();
-        for (const std::string& line : categoryLines_) {
-            ui->CB->addItem(QString::fromStdString(core::GetCategoryField(line, 1)));
-        }
-        ui->CB->setCurrentIndex(0);
-    }
-    BuildSmilePanel();
-}
 
 void TForm1::RecreateSmileBox() {
     HideSmileTip();
@@ -80,14 +46,15 @@ void TForm1::RecreateSmileBox() {
     DecorateSmileBox();
 }
 
-void TForm1::BuildSmilePanel() {
+TForm1::StartResult TForm1::BuildSmilePanel() {
     // A search shows its own matches; the chosen category ends it.
     EndSearch();
     // A picture that cannot be shown ends the building at its cell. Its message comes once the
     // box is shown, and the caller carries on: at start-up the rest of the window is set up.
     QString failure;
-    FillSmileBox(failure);
+    if (FillSmileBox(failure) == StartResult::MustEnd) return StartResult::MustEnd;
     if (!failure.isEmpty()) platform::ShowStandardError(failure);
+    return StartResult::Running;
 }
 
 TForm1::ShowWhenDone::~ShowWhenDone() {
@@ -109,23 +76,24 @@ TForm1::ShowWhenDone TForm1::ResetSmileBox() {
     // in a hidden box cost no layout or painting one by one.
     ShowWhenDone showWhenDone{JvScrollBox1_};
     // The box shows its colour before anything else can fail.
-    const core::Colour colour = core::HexRGBToColor(backColorHex_.toStdString());
+    const core::Colour colour = core::HexRGBToColor(settings_->BackColorHex().toStdString());
     JvScrollBox1_->setBoxColour(
         QColor(colour & 0xFFu, (colour >> 8) & 0xFFu, (colour >> 16) & 0xFFu));
     return showWhenDone;
 }
 
-void TForm1::FillSmileBox(QString& failure) {
+TForm1::StartResult TForm1::FillSmileBox(QString& failure) {
     const ShowWhenDone shown = ResetSmileBox();
 
     currentCategory_ = ui->CB->currentIndex();
     // After a reload that found no lines the selector still shows the old names; there is
     // nothing behind them to show.
-    if (currentCategory_ < 0 || currentCategory_ >= static_cast<int>(categoryLines_.size())) {
+    const core::CategoryRecord* category = catalog_->At(currentCategory_);
+    if (!category) {
         smileFiles_.clear();
-        return;
+        return StartResult::Running;
     }
-    const std::string folder = core::GetCategoryField(categoryLines_[currentCategory_], 2);
+    const std::string& folder = category->Folder;
     currentFolder_ =
         programDir_ + QStringLiteral("im/") + QString::fromStdString(folder) + QLatin1Char('/');
     // A folder that would lead out of "im" counts as missing.
@@ -134,24 +102,25 @@ void TForm1::FillSmileBox(QString& failure) {
                             QStringLiteral("Папка \"%1\" не найдена!\rНеобходимо создать её и "
                                            "запустить программу снова.")
                                 .arg(QString::fromStdString(folder)));
-        platform::EndProgramNow();
+        return StartResult::MustEnd;
     }
     // A large folder is listed and read away from the window, which stays free meanwhile: its
     // cells appear as their pictures are checked.
     if (platform::HoldsMoreFilesThan(currentFolder_, widgets::kReadOnThreadsFrom)) {
         smileFiles_.clear();
         ReadSmileBoxAway();
-        return;
+        return StartResult::Running;
     }
     ScanSmileFiles();
 
     widgets::PictureBatch batch = widgets::ReadPictures(currentFolder_, smileFiles_);
     smileCells_->reserve(static_cast<int>(batch.pictures.size()));
     for (GifAnimator::Picture& picture : batch.pictures) {
-        smileCells_->append(std::move(picture), animateSmiles_);
+        smileCells_->append(std::move(picture), settings_->AnimateSmiles());
     }
     // Building stops at a picture that cannot be shown: it and the ones after it get no cell.
     if (batch.error) failure = QString::fromStdString(*batch.error);
+    return StartResult::Running;
 }
 
 namespace {
@@ -203,7 +172,7 @@ void TForm1::ReadSmileBoxAway() {
 void TForm1::TakeReadPictures(int build, widgets::PictureBatch& batch, bool last) {
     if (panelBuild_->load() != build || !smileCells_) return;
     for (GifAnimator::Picture& picture : batch.pictures) {
-        smileCells_->append(std::move(picture), animateSmiles_);
+        smileCells_->append(std::move(picture), settings_->AnimateSmiles());
     }
     JvScrollBox1_->fitContent();
     if (!last) return;
@@ -246,7 +215,10 @@ void TForm1::ScanSmileFiles() {
     smileFiles_ = platform::ListGifFiles(currentFolder_);
 }
 
-void TForm1::CBChange() { BuildSmilePanel(); }
+void TForm1::CBChange() {
+    // A category whose folder has gone ends the program after its message.
+    if (BuildSmilePanel() == StartResult::MustEnd) emit programEndRequested();
+}
 
 void TForm1::CBMouseEnter() { ui->CB->setFocus(); }
 

@@ -18,8 +18,7 @@
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 
-namespace core = zelvor::core;
-namespace platform = zelvor::platform;
+namespace zelvor::app {
 
 UpdateChecks::UpdateChecks(QWidget* owner, QAbstractButton* button,
                            const platform::Services& services)
@@ -132,3 +131,5 @@ void UpdateChecks::Timer_ChekUpdateTimer() {
             platform::MessageIcon::Error, false);
     }
 }
+
+}  // namespace zelvor::app

@@ -24,7 +24,9 @@ class QWidget;
 class TUpdateSmile;
 struct UpdateOutcome;
 
-class UpdateChecks : public QObject {
+namespace zelvor::app {
+
+class UpdateChecks final : public QObject {
     Q_OBJECT
 public:
     // `owner`: the window, owner of every message, and this object's parent. `button`: the
@@ -67,3 +69,5 @@ private:
     QString updateTempName_;
     std::vector<std::unique_ptr<TUpdateSmile>> checks_;  // under way, oldest first
 };
+
+}  // namespace zelvor::app

@@ -4,7 +4,8 @@
 
 #include "core/Cp1251.h"
 #include "core/Error.h"
-#include "core/SystemText.h"
+#include "core/FileWriter.h"
+#include "core/SplitDelimited.h"
 #include "core/TextFile.h"
 
 namespace zelvor::core {
@@ -13,12 +14,12 @@ namespace {
 
 constexpr char kCtrlZ = '\x1A';
 
-std::string OpenFailure(const std::filesystem::path& file, const std::error_code& error) {
-    return "Cannot open file \"" + PathToUtf8(file) + "\". " + ErrorText(error);
+ErrorWithReason OpenFailure(const std::filesystem::path& file, const std::error_code& error) {
+    return {"Cannot open file \"" + PathToUtf8(file) + "\". ", error};
 }
 
-std::string CreateFailure(const std::filesystem::path& file, const std::error_code& error) {
-    return "Cannot create file \"" + PathToUtf8(file) + "\". " + ErrorText(error);
+ErrorWithReason CreateFailure(const std::filesystem::path& file, const std::error_code& error) {
+    return {"Cannot create file \"" + PathToUtf8(file) + "\". ", error};
 }
 
 using LineDecoder = std::string (*)(std::string_view);
@@ -109,6 +110,10 @@ std::string FormatCategoryLine(const CategoryRecord& record) {
            QuoteField(record.ServerUrl);
 }
 
+CategoryRecord ParseCategoryLine(std::string_view line) {
+    return {GetCategoryField(line, 1), GetCategoryField(line, 2), GetCategoryField(line, 3)};
+}
+
 std::optional<std::vector<std::string>> ReadCategoryLines(const std::filesystem::path& file) {
     const std::optional<std::string> bytes = ReadFileBytes(file);
     if (!bytes) return std::nullopt;
@@ -125,36 +130,39 @@ std::optional<std::size_t> FindMalformedLine(const std::vector<std::string>& lin
 std::vector<std::string> ReadCategoryList(const std::filesystem::path& file) {
     std::error_code error;
     const std::optional<std::string> bytes = ReadFileBytes(file, error);
-    if (!bytes) throw Error(OpenFailure(file, error));
+    if (!bytes) throw OpenFailure(file, error);
     return SplitLinesAsList(*bytes);
 }
 
-void WriteCategoryList(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+void WriteCategoryList(FileWriter& writer, const std::filesystem::path& file,
+                       const std::vector<std::string>& lines) {
     std::error_code error;
-    if (!WriteFileAtomically(file, JoinLinesCrLf(lines), error)) {
-        throw Error(CreateFailure(file, error));
+    if (!WriteFileAtomically(writer, file, JoinLinesCrLf(lines), error)) {
+        throw CreateFailure(file, error);
     }
 }
 
-bool SaveCategories(const std::filesystem::path& file, const std::vector<CategoryRecord>& records) {
+bool SaveCategories(FileWriter& writer, const std::filesystem::path& file,
+                    const std::vector<CategoryRecord>& records) {
     std::vector<std::string> lines;
     lines.reserve(records.size());
     for (const CategoryRecord& record : records) lines.push_back(FormatCategoryLine(record));
-    return WriteFileAtomically(file, JoinLinesCrLf(lines));
+    return WriteFileAtomically(writer, file, JoinLinesCrLf(lines));
 }
 
-void AppendCategoryLine(const std::filesystem::path& file, std::string_view line) {
+void AppendCategoryLine(FileWriter& writer, const std::filesystem::path& file,
+                        std::string_view line) {
     std::vector<std::string> lines = ReadCategoryList(file);
     lines.emplace_back(line);
-    WriteCategoryList(file, lines);
+    WriteCategoryList(writer, file, lines);
 }
 
-void DeleteCategoryLine(const std::filesystem::path& file, std::size_t index) {
+void DeleteCategoryLine(FileWriter& writer, const std::filesystem::path& file, std::size_t index) {
     std::vector<std::string> lines = ReadCategoryList(file);
     // Nothing to remove means nothing to write: the file stays exactly as it was.
     if (index >= lines.size()) return;
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
-    WriteCategoryList(file, lines);
+    WriteCategoryList(writer, file, lines);
 }
 
 std::vector<CategoryRecord> DefaultCategories(std::string_view siteBase) {
@@ -174,8 +182,9 @@ std::vector<CategoryRecord> DefaultCategories(std::string_view siteBase) {
     return records;
 }
 
-bool WriteDefaultCategories(const std::filesystem::path& file, std::string_view siteBase) {
-    return SaveCategories(file, DefaultCategories(siteBase));
+bool WriteDefaultCategories(FileWriter& writer, const std::filesystem::path& file,
+                            std::string_view siteBase) {
+    return SaveCategories(writer, file, DefaultCategories(siteBase));
 }
 
 bool CategoryFileHasNul(const std::filesystem::path& file) {

@@ -9,6 +9,8 @@
 
 namespace zelvor::core {
 
+class FileWriter;
+
 inline constexpr const char* kCategoryFileName = "spisok.txt";
 
 struct CategoryRecord {
@@ -40,6 +42,8 @@ std::string QuoteField(std::string_view field);
 // "name"|"folder"|"address", the form every writer produces; every field is quoted with
 // QuoteField. A line without double quotes inside its fields reads as it always did.
 std::string FormatCategoryLine(const CategoryRecord& record);
+// A line read back by the split rule: fields 1, 2 and 3 (each "" when the line has none).
+CategoryRecord ParseCategoryLine(std::string_view line);
 
 // The file through the line reader, or nothing when it cannot be opened.
 std::optional<std::vector<std::string>> ReadCategoryLines(const std::filesystem::path& file);
@@ -47,24 +51,31 @@ std::optional<std::vector<std::string>> ReadCategoryLines(const std::filesystem:
 // The 1-based number of the first line that holds no "|", if any.
 std::optional<std::size_t> FindMalformedLine(const std::vector<std::string>& lines);
 
-// The file through the list reader. Throws Error("Cannot open file \"<path>\". <reason>").
+// The file through the list reader.
+// Throws ErrorWithReason("Cannot open file \"<path>\". <reason>").
 std::vector<std::string> ReadCategoryList(const std::filesystem::path& file);
+
+// Every write replaces the file whole through `writer`.
 // Replaces the file with the lines, each followed by CR LF.
-// Throws Error("Cannot create file \"<path>\". <reason>").
-void WriteCategoryList(const std::filesystem::path& file, const std::vector<std::string>& lines);
+// Throws ErrorWithReason("Cannot create file \"<path>\". <reason>").
+void WriteCategoryList(FileWriter& writer, const std::filesystem::path& file,
+                       const std::vector<std::string>& lines);
 
 // Rewrites the whole file, one line per record in order; false when it cannot be written.
-bool SaveCategories(const std::filesystem::path& file, const std::vector<CategoryRecord>& records);
+bool SaveCategories(FileWriter& writer, const std::filesystem::path& file,
+                    const std::vector<CategoryRecord>& records);
 // Read as a list, add the line at the end, write back (throws as the two calls above).
-void AppendCategoryLine(const std::filesystem::path& file, std::string_view line);
+void AppendCategoryLine(FileWriter& writer, const std::filesystem::path& file,
+                        std::string_view line);
 // Read as a list, remove the 0-based line, write back (throws as above; an index past the
 // end removes nothing).
-void DeleteCategoryLine(const std::filesystem::path& file, std::size_t index);
+void DeleteCategoryLine(FileWriter& writer, const std::filesystem::path& file, std::size_t index);
 
 // The 13 default categories; each address is siteBase + "/im/" + folder + "/".
 std::vector<CategoryRecord> DefaultCategories(std::string_view siteBase);
 // Replaces the file with the default list; false when it cannot be written.
-bool WriteDefaultCategories(const std::filesystem::path& file, std::string_view siteBase);
+bool WriteDefaultCategories(FileWriter& writer, const std::filesystem::path& file,
+                            std::string_view siteBase);
 
 // Whether the file holds a NUL byte. The list reader stops at the first one, so an edit of
 // such a file line by line would drop everything after it. False when the file cannot be read.

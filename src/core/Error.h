@@ -23,4 +23,22 @@ private:
     std::error_code reason_;
 };
 
+// An error whose text ends with the system's reason: "Cannot open file "<path>". <reason>".
+// The core knows the reason only as an error code; its words, in the system's own encoding,
+// are for the layer that shows the error to add (Text()). what() ends with the library's words
+// for it, as they are.
+class ErrorWithReason : public Error {
+public:
+    ErrorWithReason(const std::string& lead, std::error_code reason)
+        : Error(lead + reason.message()), lead_(lead), reason_(std::move(reason)) {}
+    const std::string& lead() const { return lead_; }
+    const std::error_code& reason() const { return reason_; }
+    // The whole text, with `reasonText` as the words for the reason.
+    std::string Text(const std::string& reasonText) const { return lead_ + reasonText; }
+
+private:
+    std::string lead_;
+    std::error_code reason_;
+};
+
 }  // namespace zelvor::core

@@ -131,7 +131,8 @@ std::string_view FirstLine(std::string_view value) {
 
 }  // namespace
 
-ProfileFile::ProfileFile(std::filesystem::path path) : path_(std::move(path)) {}
+ProfileFile::ProfileFile(FileWriter& writer, std::filesystem::path path)
+    : writer_(&writer), path_(std::move(path)) {}
 
 std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
                                     std::string_view fallback) const {
@@ -201,7 +202,7 @@ std::string ProfileFile::ReadForWriting() const {
 
 void ProfileFile::Replace(std::string_view bytes) {
     std::error_code error;
-    if (!WriteFileAtomically(path_, bytes, error)) {
+    if (!WriteFileAtomically(*writer_, path_, bytes, error)) {
         throw WriteError("Unable to write to " + PathToUtf8(path_), error);
     }
 }

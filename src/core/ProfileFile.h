@@ -11,13 +11,16 @@
 
 namespace zelvor::core {
 
+class FileWriter;
+
 // The longest value that reads back whole, in the file's bytes (Windows-1251): the profile
 // functions hand back text through a 2048-character buffer.
 inline constexpr std::size_t kMaxProfileValueLength = 2047;
 
 class ProfileFile {
 public:
-    explicit ProfileFile(std::filesystem::path path);
+    // Every write replaces the file whole through `writer`, which must outlive this object.
+    ProfileFile(FileWriter& writer, std::filesystem::path path);
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -49,6 +52,7 @@ private:
     std::string ReadForWriting() const;
     void Replace(std::string_view bytes);
 
+    FileWriter* writer_;
     std::filesystem::path path_;
     // Inside WriteTogether: the file's content as the writes so far have made it.
     std::optional<std::string> pending_;

@@ -7,7 +7,8 @@
 #include <QWidget>
 
 #include "forms/CategoryHost.h"
-#include "platform/WindowServices.h"
+#include "platform/FixedWindow.h"
+#include "platform/Services.h"
 
 namespace Ui {
 class TForm_PutDoServera;
@@ -16,7 +17,9 @@ class TForm_PutDoServera;
 class TForm_PutDoServera : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm_PutDoServera(zelvor::forms::CategoryHost& host, QWidget* parent = nullptr);
+    // Messages, questions and the add dialog go through `services`, which outlive the window.
+    TForm_PutDoServera(zelvor::forms::CategoryHost& host,
+                       const zelvor::platform::Services& services, QWidget* parent = nullptr);
     ~TForm_PutDoServera() override;
 
     // The selected category line (a row of the grid below its header), or -1 for none.
@@ -35,16 +38,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString ListFile() const;
 
     std::unique_ptr<Ui::TForm_PutDoServera> ui;
     zelvor::forms::CategoryHost& host_;
-    zelvor::platform::WindowMover mover_;
+    const zelvor::platform::Services services_;
+    zelvor::platform::DragByBody* drag_;
     int selectedRow_ = -1;
     bool activated_ = false;
 };

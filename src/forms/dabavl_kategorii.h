@@ -6,7 +6,8 @@
 #include <QWidget>
 
 #include "forms/CategoryHost.h"
-#include "platform/WindowServices.h"
+#include "platform/FixedWindow.h"
+#include "platform/Services.h"
 
 namespace Ui {
 class TForm_AddCategorySmiles;
@@ -15,7 +16,9 @@ class TForm_AddCategorySmiles;
 class TForm_AddCategorySmiles : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm_AddCategorySmiles(zelvor::forms::CategoryHost& host, QWidget* parent = nullptr);
+    // Messages, questions and the add dialog go through `services`, which outlive the window.
+    TForm_AddCategorySmiles(zelvor::forms::CategoryHost& host,
+                            const zelvor::platform::Services& services, QWidget* parent = nullptr);
     ~TForm_AddCategorySmiles() override;
 
     void FormCreate();
@@ -31,12 +34,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TForm_AddCategorySmiles> ui;
     zelvor::forms::CategoryHost& host_;
-    zelvor::platform::WindowMover mover_;
+    const zelvor::platform::Services services_;
+    zelvor::platform::DragByBody* drag_;
 };

@@ -6,9 +6,20 @@
 
 #include <QString>
 
+#include "core/Error.h"
 #include "platform/Messages.h"
+#include "platform/SystemText.h"
 
 namespace zelvor::platform {
+
+// The text of an error as the user is shown it: the system's own words for its reason, when it
+// carries one, in place of the library's.
+inline QString ShownText(const std::exception& error) {
+    if (const auto* reasoned = dynamic_cast<const core::ErrorWithReason*>(&error)) {
+        return QString::fromStdString(reasoned->Text(ErrorText(reasoned->reason())));
+    }
+    return QString::fromStdString(error.what());
+}
 
 // Returns false when the handler was ended by an error.
 template <typename Handler>
@@ -17,7 +28,7 @@ bool RunGuarded(Handler&& handler) {
         std::forward<Handler>(handler)();
         return true;
     } catch (const std::exception& error) {
-        ShowStandardError(QString::fromStdString(error.what()));
+        ShowStandardError(ShownText(error));
     }
     return false;
 }
@@ -29,7 +40,7 @@ bool RunGuarded(MessagePresenter& messages, Handler&& handler) {
         std::forward<Handler>(handler)();
         return true;
     } catch (const std::exception& error) {
-        ShowStandardError(messages, QString::fromStdString(error.what()));
+        ShowStandardError(messages, ShownText(error));
     }
     return false;
 }

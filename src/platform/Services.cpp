@@ -1,11 +1,11 @@
 #include "platform/Services.h"
 
 #include "core/FileWriter.h"
-#include "core/TextFile.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
+#include "platform/DurableFile.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
@@ -21,15 +21,6 @@ public:
     }
 };
 
-// Every whole-file write of the program's files, as the core writes them.
-class WholeFileWrites final : public core::FileWriter {
-public:
-    bool Replace(const std::filesystem::path& path, std::string_view bytes,
-                 std::error_code& error) override {
-        return core::WriteFileAtomically(path, bytes, error);
-    }
-};
-
 }  // namespace
 
 Clock& SystemClock() {
@@ -38,15 +29,9 @@ Clock& SystemClock() {
 }
 
 Services SystemServices() {
-    static WholeFileWrites files;
-    return Services{CurrentMessagePresenter(),
-                    CurrentClipboardAccess(),
-                    CurrentDesktopOpener(),
-                    CurrentHttpClient(),
-                    CurrentColorDialogAnswerer(),
-                    CurrentModalRunner(),
-                    files,
-                    SystemClock()};
+    return Services{
+        SystemMessagePresenter(),    SystemClipboard(),   SystemDesktopOpener(), SystemHttpClient(),
+        SystemColorDialogAnswerer(), SystemModalRunner(), SystemFileWriter(),    SystemClock()};
 }
 
 }  // namespace zelvor::platform

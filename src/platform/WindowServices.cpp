@@ -2,74 +2,14 @@
 
 #include <cstdio>
 
-#include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 namespace zelvor::platform {
 namespace {
 
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
-constexpr Qt::WindowStates kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
-
-// A compositor that maximises a window expects it to take the size it gives, and ends the
-// program when it keeps another. So while the window is being maximised it may take any size;
-// once it is, it is asked back to its normal state, and then it is fixed again.
-class FixedSizeKeeper : public QObject {
-public:
-    explicit FixedSizeKeeper(QWidget* window) : QObject(window), window_(window) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != window_) return QObject::eventFilter(watched, event);
-        if (event->type() == QEvent::WindowStateChange && (window_->windowState() & kResized)) {
-            release();
-            // Once the change is complete: asked from inside it, the platform may still count
-            // the old state as current and so see nothing to change.
-            QTimer::singleShot(0, this, [this] {
-                if (window_->windowState() & kResized) {
-                    window_->setWindowState(window_->windowState() & ~kResized);
-                }
-            });
-        }
-        // Fixed again only once the window is back at its size: sooner, the compositor would
-        // still count it as maximised and refuse the size.
-        if (released_ &&
-            (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange) &&
-            !(window_->windowState() & kResized) && window_->size() == fixedSize_) {
-            released_ = false;
-            window_->setFixedSize(fixedSize_);
-        }
-        // A title bar that Qt draws itself (on Wayland) asks the compositor to maximise before
-        // the widget hears of it; the native window's own signal comes at once, in time.
-        if (event->type() == QEvent::Show && window_->windowHandle() && !watching_) {
-            watching_ = true;
-            connect(window_->windowHandle(), &QWindow::windowStateChanged, this,
-                    [this](Qt::WindowState state) {
-                        if (state & kResized) release();
-                    });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void release() {
-        if (released_) return;
-        released_ = true;
-        fixedSize_ = window_->size();
-        window_->setMinimumSize(0, 0);
-        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
-
-    QWidget* window_;
-    QSize fixedSize_;
-    bool released_ = false;
-    bool watching_ = false;
-};
 
 }  // namespace
 
@@ -94,19 +34,6 @@ void BringWindowBack(QWidget* window) {
     window->raise();
     window->activateWindow();
 }
-
-void KeepFixedSize(QWidget* window) { window->installEventFilter(new FixedSizeKeeper(window)); }
-
-void WindowMover::pressed(QWidget* window) { armed_ = window->window(); }
-
-void WindowMover::moved(Qt::MouseButtons buttons) {
-    if (!armed_ || buttons == Qt::NoButton) return;
-    QWidget* window = armed_;
-    armed_ = nullptr;
-    if (QWindow* handle = window->windowHandle()) handle->startSystemMove();
-}
-
-void WindowMover::released() { armed_ = nullptr; }
 
 void InstallFontSubstitutes() {
     for (const char* designed : {"MS Sans Serif", "Tahoma"}) {

@@ -1,14 +1,17 @@
 #include "Potok_UpdateSmile.h"
 
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include "core/UpdateCheck.h"
 #include "core/Version.h"
+#include "platform/DurableFile.h"
 #include "platform/HttpDownload.h"
-#include "platform/WholeFileReplace.h"
+#include "platform/Paths.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
@@ -44,7 +47,10 @@ void TUpdateSmile::Start() {
 void TUpdateSmile::AnswerIn(const platform::HttpAnswer& answer) {
     const QByteArray bytes =
         answer.outcome == platform::HttpAnswer::Outcome::Complete ? answer.body : QByteArray();
-    outcome_.stored = platform::ReplaceFileWhole(tempDir_ + updateTempName_, bytes);
+    std::error_code error;
+    outcome_.stored = platform::ReplaceFileWhole(platform::ToFsPath(tempDir_ + updateTempName_),
+                                                 std::string_view(bytes.constData(), bytes.size()),
+                                                 platform::kPrivateCopy, error);
     // Whatever goes wrong in judging ends the check without a message.
     try {
         if (outcome_.stored) Judge(bytes);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "TestWriter.h"
 #include "core/CategoryList.h"
 
 namespace zelvor::core {
@@ -36,7 +37,8 @@ TEST(CategoryListEncoding, AnEditOfAUtf8ListWritesItBackInWindows1251) {
     TempDir dir;
     const auto file = dir / "spisok.txt";
     PutBytes(file, kBom + kUtf8Line + "\r\n");
-    AppendCategoryLine(file, "\"Ж\"|\"z\"|\"w/\"");
+    testing::TestWriter writer;
+    AppendCategoryLine(writer, file, "\"Ж\"|\"z\"|\"w/\"");
     EXPECT_EQ(BytesOf(file),
               "\"\xDF \xF2\xE0\xEA\xEE\xE9\"|\"y\"|\"u/\"\r\n\"\xC6\"|\"z\"|\"w/\"\r\n");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "TestWriter.h"
 #include "core/CategoryInput.h"
 #include "core/CategoryList.h"
 #include "core/SplitDelimited.h"
@@ -48,7 +49,8 @@ TEST(CategoryLineQuoting, SavedQuotesSurviveTheFileAndTheLoad) {
     TempDir dir;
     const std::vector<CategoryRecord> records = {{"Мой \"лучший\" | набор", "best", "http://h/b/"},
                                                  {"Второй", "second", "http://h/s/"}};
-    ASSERT_TRUE(SaveCategories(dir / "spisok.txt", records));
+    testing::TestWriter writer;
+    ASSERT_TRUE(SaveCategories(writer, dir / "spisok.txt", records));
     EXPECT_EQ(BytesOf(dir / "spisok.txt"),
               "\"\xCC\xEE\xE9 \"\"\xEB\xF3\xF7\xF8\xE8\xE9\"\" | \xED\xE0\xE1\xEE\xF0\"|\"best\"|"
               "\"http://h/b/\"\r\n\"\xC2\xF2\xEE\xF0\xEE\xE9\"|\"second\"|\"http://h/s/\"\r\n");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "TestWriter.h"
 #include "core/CategoryList.h"
 #include "core/Error.h"
 #include "core/SplitDelimited.h"
@@ -117,60 +118,84 @@ TEST(CategoryLines, FormatsARecordSoThatItSplitsBackIntoTheSameFields) {
     EXPECT_EQ(SplitDelimited(line, '|'), (Lines{record.Name, record.Folder, record.ServerUrl}));
 }
 
+TEST(CategoryLines, ParsesALineIntoTheFieldsEveryReaderTakes) {
+    const struct {
+        std::string line;
+        CategoryRecord record;
+    } cases[] = {
+        {"\"Я | ты\"|\"ya_ty\"|\"http://x/im/ya_ty/\"", {"Я | ты", "ya_ty", "http://x/im/ya_ty/"}},
+        // Unquoted fields lose their blanks, which split them too; missing ones are empty.
+        {" a | b ", {"a", "b", ""}},
+        {"no bar at all", {"no", "bar", "at"}},
+        {"", {"", "", ""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseCategoryLine(c.line), c.record) << c.line;
+        for (int n = 1; n <= 3; ++n) {
+            const CategoryRecord parsed = ParseCategoryLine(c.line);
+            const std::string& field =
+                n == 1 ? parsed.Name : (n == 2 ? parsed.Folder : parsed.ServerUrl);
+            EXPECT_EQ(field, GetCategoryField(c.line, n)) << c.line << " field " << n;
+        }
+    }
+}
+
 class CategoryFileTest : public ::testing::Test {
 protected:
     TempDir dir_;
+    testing::TestWriter writer_;
     std::filesystem::path file_ = dir_ / "spisok.txt";
 };
 
 TEST_F(CategoryFileTest, AppendingRewritesEveryLineWithCrLf) {
     PutBytes(file_, "a|1\nb|2\rc|3");
-    AppendCategoryLine(file_, "\"Я\"|\"d\"|\"u\"");
+    AppendCategoryLine(writer_, file_, "\"Я\"|\"d\"|\"u\"");
     EXPECT_EQ(BytesOf(file_), "a|1\r\nb|2\r\nc|3\r\n\"\xDF\"|\"d\"|\"u\"\r\n");
 
     PutBytes(file_, "");
-    AppendCategoryLine(file_, "x|y");
+    AppendCategoryLine(writer_, file_, "x|y");
     EXPECT_EQ(BytesOf(file_), "x|y\r\n");
 
     // What follows a NUL is not read, so it is not written back either.
     PutBytes(file_, std::string("a|1\r\n\0rest|2\r\n", 14));
-    AppendCategoryLine(file_, "c|3");
+    AppendCategoryLine(writer_, file_, "c|3");
     EXPECT_EQ(BytesOf(file_), "a|1\r\nc|3\r\n");
 }
 
 TEST_F(CategoryFileTest, DeletingRemovesOneLineByItsIndex) {
     PutBytes(file_, "a|1\r\nb|2\r\nc|3\r\n");
-    DeleteCategoryLine(file_, 1);
+    DeleteCategoryLine(writer_, file_, 1);
     EXPECT_EQ(BytesOf(file_), "a|1\r\nc|3\r\n");
-    DeleteCategoryLine(file_, 1);
+    DeleteCategoryLine(writer_, file_, 1);
     EXPECT_EQ(BytesOf(file_), "a|1\r\n");
-    DeleteCategoryLine(file_, 0);
+    DeleteCategoryLine(writer_, file_, 0);
     EXPECT_EQ(BytesOf(file_), "");
 
     PutBytes(file_, "a|1\nb|2");
-    DeleteCategoryLine(file_, 2);
+    DeleteCategoryLine(writer_, file_, 2);
     EXPECT_EQ(BytesOf(file_), "a|1\nb|2") << "an index past the end changes nothing";
 }
 
 TEST_F(CategoryFileTest, ListEditsReportAFileThatCannotBeOpenedOrCreated) {
     const std::string missing = "Cannot open file \"" + file_.string() + "\". " +
                                 ErrorText(std::errc::no_such_file_or_directory);
-    EXPECT_EQ(ErrorOf([&] { AppendCategoryLine(file_, "a|b"); }), missing);
-    EXPECT_EQ(ErrorOf([&] { DeleteCategoryLine(file_, 0); }), missing);
+    EXPECT_EQ(ErrorOf([&] { AppendCategoryLine(writer_, file_, "a|b"); }), missing);
+    EXPECT_EQ(ErrorOf([&] { DeleteCategoryLine(writer_, file_, 0); }), missing);
     EXPECT_FALSE(std::filesystem::exists(file_));
 
     const auto inMissingFolder = dir_ / "gone" / "spisok.txt";
-    EXPECT_EQ(ErrorOf([&] { WriteCategoryList(inMissingFolder, {"a|b"}); }),
+    EXPECT_EQ(ErrorOf([&] { WriteCategoryList(writer_, inMissingFolder, {"a|b"}); }),
               "Cannot create file \"" + inMissingFolder.string() + "\". " +
                   ErrorText(std::errc::no_such_file_or_directory));
 }
 
 TEST_F(CategoryFileTest, SavingWritesOneQuotedLinePerRecordInOrder) {
-    ASSERT_TRUE(SaveCategories(file_, {{"Б в", "b", "http://b/"}, {"a", "a", "http://a/"}}));
+    ASSERT_TRUE(
+        SaveCategories(writer_, file_, {{"Б в", "b", "http://b/"}, {"a", "a", "http://a/"}}));
     EXPECT_EQ(BytesOf(file_), "\"\xC1 \xE2\"|\"b\"|\"http://b/\"\r\n\"a\"|\"a\"|\"http://a/\"\r\n");
-    ASSERT_TRUE(SaveCategories(file_, {}));
+    ASSERT_TRUE(SaveCategories(writer_, file_, {}));
     EXPECT_EQ(BytesOf(file_), "");
-    EXPECT_FALSE(SaveCategories(dir_ / "gone" / "spisok.txt", {{"a", "a", "a"}}));
+    EXPECT_FALSE(SaveCategories(writer_, dir_ / "gone" / "spisok.txt", {{"a", "a", "a"}}));
 }
 
 TEST_F(CategoryFileTest, WritesTheThirteenDefaultCategories) {
@@ -187,7 +212,7 @@ TEST_F(CategoryFileTest, WritesTheThirteenDefaultCategories) {
         {"Таблички", "tabli4ki"},
     };
     PutBytes(file_, "old|content\r\n");
-    ASSERT_TRUE(WriteDefaultCategories(file_, "http://site.test"));
+    ASSERT_TRUE(WriteDefaultCategories(writer_, file_, "http://site.test"));
 
     const std::string bytes = BytesOf(file_);
     EXPECT_EQ(bytes.substr(0, 11), "\"\xCE\xF1\xED\xEE\xE2\xED\xFB\xE5\"|") << "Windows-1251";

@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "TempDir.h"
+#include "TestWriter.h"
 #include "core/Error.h"
 #include "core/ProfileFile.h"
+#include "core/TextFile.h"
 
 namespace zelvor::core {
 namespace {
@@ -13,12 +17,13 @@ namespace {
 using testing::BytesOf;
 using testing::PutBytes;
 using testing::TempDir;
+using testing::TestWriter;
 
 class ProfileFileTest : public ::testing::Test {
 protected:
     ProfileFile With(std::string_view bytes) {
         PutBytes(file_, bytes);
-        return ProfileFile(file_);
+        return ProfileFile(writer_, file_);
     }
     std::string ReadValue(std::string_view bytes) {
         return With(bytes).ReadString("Nastroyki", "Maska", "<fallback>");
@@ -28,6 +33,7 @@ protected:
             .ReadInteger("Nastroyki", "prozra4", -77);
     }
 
+    TestWriter writer_;
     TempDir dir_;
     std::filesystem::path file_ = dir_ / "Zelvor.ini";
 };
@@ -58,7 +64,8 @@ TEST_F(ProfileFileTest, ReadsTextTheWayTheSystemProfileFunctionsDo) {
     };
     for (const auto& c : cases) EXPECT_EQ(ReadValue(c.bytes), c.expected) << c.bytes;
 
-    EXPECT_EQ(ProfileFile(dir_ / "missing.ini").ReadString("Nastroyki", "Maska", "fb"), "fb");
+    EXPECT_EQ(ProfileFile(writer_, dir_ / "missing.ini").ReadString("Nastroyki", "Maska", "fb"),
+              "fb");
 }
 
 TEST_F(ProfileFileTest, ReturnsAtMost2047CharactersCountedInFileBytes) {
@@ -110,7 +117,8 @@ TEST_F(ProfileFileTest, ReadsDecimalAndHexadecimalIntegersOrTheFallback) {
     };
     for (const auto& c : cases) EXPECT_EQ(ReadNumber(c.value), c.expected) << c.value;
 
-    EXPECT_EQ(ProfileFile(dir_ / "missing.ini").ReadInteger("Nastroyki", "prozra4", 255), 255);
+    EXPECT_EQ(ProfileFile(writer_, dir_ / "missing.ini").ReadInteger("Nastroyki", "prozra4", 255),
+              255);
 }
 
 TEST_F(ProfileFileTest, ReadsAnyNonZeroIntegerAsTrue) {
@@ -155,7 +163,7 @@ TEST_F(ProfileFileTest, WritingAKeyChangesOnlyItsOwnLine) {
 }
 
 TEST_F(ProfileFileTest, CreatesTheFileAndWritesValuesInTheirStoredForms) {
-    ProfileFile file(file_);
+    ProfileFile file(writer_, file_);
     file.WriteInteger("Nastroyki", "prozra4", -5);
     file.WriteBool("Nastroyki", "animaciya", true);
     file.WriteBool("Nastroyki", "obnovlenie", false);
@@ -190,11 +198,60 @@ TEST_F(ProfileFileTest, AValueWithLineBreaksIsWrittenUpToTheFirstOne) {
 TEST_F(ProfileFileTest, ReportsAWriteThatFailsWithThePath) {
     const auto inMissingFolder = dir_ / "missing" / "Zelvor.ini";
     try {
-        ProfileFile(inMissingFolder).WriteInteger("Nastroyki", "prozra4", 1);
+        ProfileFile(writer_, inMissingFolder).WriteInteger("Nastroyki", "prozra4", 1);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + inMissingFolder.string());
     }
+}
+
+const std::string kOld = "[Nastroyki]\r\nMaska=old *\r\nprozra4=200\r\n";
+
+TEST_F(ProfileFileTest, WritesSeveralKeysInOneReplacementOfTheFile) {
+    PutBytes(file_, kOld);
+    ProfileFile profile(writer_, file_);
+    profile.WriteTogether([&] {
+        profile.WriteString("Nastroyki", "Maska", "new *");
+        profile.WriteInteger("Nastroyki", "prozra4", 90);
+        profile.WriteBool("Other", "flag", true);
+    });
+    const std::string expected =
+        "[Nastroyki]\r\nMaska=new *\r\nprozra4=90\r\n[Other]\r\nflag=1\r\n";
+    EXPECT_EQ(writer_.written, std::vector<std::string>{expected});
+    EXPECT_EQ(BytesOf(file_), expected);
+
+    // Single writes still replace the file each on their own.
+    profile.WriteInteger("Nastroyki", "prozra4", 91);
+    EXPECT_EQ(writer_.written.size(), 2u);
+}
+
+// A writer that fails, as on a full disk: the file keeps what it held, the error says why.
+TEST_F(ProfileFileTest, AFailedWriteOfSeveralKeysKeepsNoneAndSaysWhy) {
+    PutBytes(file_, kOld);
+    ProfileFile profile(writer_, file_);
+    writer_.failure = std::make_error_code(std::errc::no_space_on_device);
+    try {
+        profile.WriteTogether([&] {
+            profile.WriteString("Nastroyki", "Maska", "new *");
+            profile.WriteInteger("Nastroyki", "prozra4", 90);
+        });
+        FAIL() << "no error";
+    } catch (const WriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + PathToUtf8(file_));
+        EXPECT_EQ(e.reason(), std::errc::no_space_on_device);
+    }
+    EXPECT_EQ(writer_.written.size(), 1u) << "one replacement for both keys";
+    EXPECT_EQ(BytesOf(file_), kOld);
+    writer_.failure.clear();
+
+    // An error inside the writes leaves nothing collected behind for the next write.
+    EXPECT_THROW(profile.WriteTogether([&] {
+        profile.WriteString("Nastroyki", "Maska", "lost *");
+        throw Error("stop");
+    }),
+                 Error);
+    profile.WriteInteger("Nastroyki", "prozra4", 60);
+    EXPECT_EQ(BytesOf(file_), "[Nastroyki]\r\nMaska=old *\r\nprozra4=60\r\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "TestWriter.h"
 #include "core/RecentCodes.h"
 
 namespace zelvor::core {
@@ -57,7 +58,8 @@ TEST(AddRecentCode, KeepsOnlyCodesThatReadBackWhole) {
 
     // What is kept comes back from the file as it was.
     testing::TempDir dir;
-    ProfileFile file(dir / "Zelvor.ini");
+    testing::TestWriter writer;
+    ProfileFile file(writer, dir / "Zelvor.ini");
     const Codes longest = {std::string(kMaxProfileValueLength, 'b')};
     for (const auto& [key, value] : RecentCodeEntries(longest)) {
         file.WriteString(kRecentSection, key, value);
@@ -74,7 +76,8 @@ TEST(RecentCodeEntries, EveryKeyOnceWithQuotedValuesThatReadBackExactly) {
     EXPECT_EQ(entries[3].second, "");
 
     testing::TempDir dir;
-    ProfileFile file(dir / "Zelvor.ini");
+    testing::TestWriter writer;
+    ProfileFile file(writer, dir / "Zelvor.ini");
     for (const auto& [key, value] : entries) file.WriteString(kRecentSection, key, value);
     EXPECT_EQ(ReadRecentCodes(file), recents);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "TestWriter.h"
 #include "core/Settings.h"
 
 namespace zelvor::core {
@@ -10,10 +11,12 @@ namespace {
 
 using testing::PutBytes;
 using testing::TempDir;
+using testing::TestWriter;
 
 TEST(ReadSettings, GivesTheDefaultsWithoutAFile) {
     TempDir dir;
-    const Settings s = ReadSettings(ProfileFile(dir / "Zelvor.ini"));
+    TestWriter writer;
+    const Settings s = ReadSettings(ProfileFile(writer, dir / "Zelvor.ini"));
     EXPECT_EQ(s.opacity, 255);
     EXPECT_EQ(s.mask, "[img]*[/img]");
     EXPECT_FALSE(s.minimizeOnClose);
@@ -24,10 +27,11 @@ TEST(ReadSettings, GivesTheDefaultsWithoutAFile) {
 
 TEST(ReadSettings, ReadsEveryKeyOfTheSection) {
     TempDir dir;
+    TestWriter writer;
     PutBytes(dir / "Zelvor.ini",
              "[Nastroyki]\r\nprozra4=120\r\nMaska=[url]*[/url]\r\nSvora4ivat_zakritie=1\r\n"
              "animaciya=1\r\nobnovlenie=1\r\ncvet=ff0000\r\n");
-    const Settings s = ReadSettings(ProfileFile(dir / "Zelvor.ini"));
+    const Settings s = ReadSettings(ProfileFile(writer, dir / "Zelvor.ini"));
     EXPECT_EQ(s.opacity, 120);
     EXPECT_EQ(s.mask, "[url]*[/url]");
     EXPECT_TRUE(s.minimizeOnClose);
@@ -53,8 +57,9 @@ TEST(ReadSettings, ReadsStoredValuesAsTheirTypesDo) {
     };
     for (const auto& c : cases) {
         TempDir dir;
+        TestWriter writer;
         PutBytes(dir / "Zelvor.ini", "[Nastroyki]\r\n" + std::string(c.lines) + "\r\n");
-        const Settings s = ReadSettings(ProfileFile(dir / "Zelvor.ini"));
+        const Settings s = ReadSettings(ProfileFile(writer, dir / "Zelvor.ini"));
         EXPECT_EQ(s.opacity, c.expected.opacity) << c.lines;
         EXPECT_EQ(s.mask, c.expected.mask) << c.lines;
         EXPECT_EQ(s.animate, c.expected.animate) << c.lines;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <QDir>
@@ -14,8 +15,7 @@
 
 #include "ScratchMount.h"
 #include "UiTestSupport.h"
-#include "core/TextFile.h"
-#include "platform/FileReplace.h"
+#include "platform/DurableFile.h"
 #include "platform/Paths.h"
 
 using namespace zelvor::testing;
@@ -36,14 +36,6 @@ QStringList NamesIn(const QString& folder) {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
 }
-
-// The program's durable writer for one test; the core's plain one again afterwards.
-struct DurableWrites {
-    explicit DurableWrites(const ProgramFolder& folder) {
-        platform::PrepareFileWrites(folder.path());
-    }
-    ~DurableWrites() { core::SetFileReplacer({}); }
-};
 
 QString Reason(std::errc code) {
     return QString::fromLocal8Bit(std::make_error_code(code).message());
@@ -99,17 +91,18 @@ private slots:
         // What an earlier write cut short left behind goes at the start.
         QFile(settings + QStringLiteral(".tmp-0123abcd")).open(QIODevice::WriteOnly);
 
-        DurableWrites durable(folder);
+        platform::PrepareFileWrites(platform::ToFsPath(folder.path()));
         QVERIFY(!QFile::exists(settings + QStringLiteral(".tmp-0123abcd")));
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
         Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("new *"));
         Child<QSlider>(window.get(), "TB")->setValue(120);
 
+        std::optional<WritesForTest> failing;
         if (failure != 0) {
             if (!disk.ok()) {
-                core::SetFileReplacer([failure](const std::filesystem::path&, std::string_view,
-                                                std::error_code& error) {
+                failing.emplace([failure](const std::filesystem::path&, std::string_view,
+                                          std::error_code& error) {
                     error = std::make_error_code(std::errc(failure));
                     return false;
                 });
@@ -119,7 +112,7 @@ private slots:
                 FillDisk(folder.path());
             }
         }
-        QVERIFY2(EndsProgram([&] { window->FormCloseQuery(); }), "the close did not end");
+        QVERIFY2(AsksToEnd(window.get(), [&] { window->close(); }), "the close did not end");
 
         QFile file(settings);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -161,13 +154,15 @@ private slots:
         Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("new *"));
         Child<QSlider>(window.get(), "TB")->setValue(120);
         QList<QByteArray> written;
-        core::SetFileReplacer(
-            [&](const std::filesystem::path& path, std::string_view bytes, std::error_code& error) {
+        bool ended = false;
+        {
+            WritesForTest recording([&](const std::filesystem::path& path, std::string_view bytes,
+                                        std::error_code& error) {
                 written << QByteArray(bytes.data(), qsizetype(bytes.size()));
-                return platform::ReplaceFileDurably(path, bytes, error);
+                return platform::ReplaceFileWhole(path, bytes, platform::kProgramFile, error);
             });
-        const bool ended = EndsProgram([&] { window->FormCloseQuery(); });
-        core::SetFileReplacer({});
+            ended = AsksToEnd(window.get(), [&] { window->close(); });
+        }
         QVERIFY(ended);
         QCOMPARE(written, QList<QByteArray>{kNew});
         QCOMPARE(folder.settingsBytes(), kNew);
@@ -191,9 +186,9 @@ private slots:
         // The folder exists where "im/" + the field leads, and holds a picture.
         folder.addGif(field.toStdString(), QStringLiteral("a.gif"));
         OneCategory(folder, field.toStdString());
-        bool ended = false;
-        auto window = OpenMainWindow(folder, &ended);
-        QVERIFY(ended);
+        TForm1::StartResult started = TForm1::StartResult::Running;
+        auto window = OpenMainWindow(folder, &started);
+        QCOMPARE(started, TForm1::StartResult::MustEnd);
         QCOMPARE(env.messages.texts(),
                  QStringList{QStringLiteral("Папка \"%1\" не найдена!\rНеобходимо создать её и "
                                             "запустить программу снова.")

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include <QAction>
 #include <QComboBox>
@@ -17,7 +18,7 @@
 
 #include "UiTestSupport.h"
 #include "core/Cp1251.h"
-#include "core/TextFile.h"
+#include "platform/DurableFile.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
 
@@ -321,7 +322,7 @@ private slots:
 
     void aCopyDoesNotWaitForTheDiskAndTheEndWaitsForTheCopy() {
         TestEnvironment env;
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         ProgramFolder folder;
         TwoCategories(folder, 3);
         folder.writeSettings("[Nastroyki]\r\nMaska=[b]*[/b]\r\n");
@@ -331,7 +332,8 @@ private slots:
         std::condition_variable changed;
         bool open = false;
         int held = 0;
-        const auto previous = zelvor::core::SetFileReplacer(
+        std::optional<WritesForTest> slowDisk;
+        slowDisk.emplace(
             [&](const std::filesystem::path& path, std::string_view bytes, std::error_code& error) {
                 {
                     std::unique_lock lock(mutex);
@@ -339,7 +341,8 @@ private slots:
                     changed.notify_all();
                     changed.wait(lock, [&] { return open; });
                 }
-                return zelvor::core::ReplaceFilePlainly(path, bytes, error);
+                return zelvor::platform::ReplaceFileWhole(path, bytes,
+                                                          zelvor::platform::kProgramFile, error);
             });
         const auto letGo = [&] {
             std::lock_guard lock(mutex);
@@ -349,7 +352,7 @@ private slots:
         auto restore = qScopeGuard([&] {
             letGo();
             window.reset();
-            zelvor::core::SetFileReplacer(previous);
+            slowDisk.reset();
         });
 
         const QString code =
@@ -365,7 +368,7 @@ private slots:
 
         // Ending from the tray writes after the copy's write, and loses neither.
         letGo();
-        QVERIFY(EndsProgram([&] { window->N1Click(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->N1Click(); }));
         const QByteArray written = folder.settingsBytes();
         QVERIFY2(written.startsWith("[Nastroyki]\r\nMaska=[b]*[/b]\r\nprozra4=255\r\n"),
                  written.constData());
@@ -375,7 +378,7 @@ private slots:
 
     void recentCodesNewestFirstAtMostTwelveKeptAcrossRuns() {
         TestEnvironment env;
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         ProgramFolder folder;
         TwoCategories(folder, 14);
         // Lines of the settings file that the recent codes must leave exactly as they are.
@@ -415,7 +418,7 @@ private slots:
 
     void recentCodesThatCannotBeWrittenChangeNothingElse() {
         TestEnvironment env;
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         ProgramFolder folder;
         TwoCategories(folder, 2);
         // A folder where the settings file cannot be replaced: a directory stands at its name.

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "UiTestSupport.h"
+#include "WindowProbe.h"
 #include "platform/TrayIcon.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
@@ -150,7 +151,6 @@ private slots:
         QCOMPARE(Cell(window.get(), 2)->size(), QSize(100, 60));
         const int grey = qGray(yellow.rgb());
         QCOMPARE(pixel(8 + 57 * 3 + 26, 11 + 24), QColor(grey, grey, grey));
-        FakeClipboard clipboard;
         QTest::mouseRelease(Cell(window.get(), 2), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QCOMPARE(pixel(8 + 57 * 3 + 26, 11 + 24), yellow);
         QCOMPARE(pixel(8 + 57 * 2 + 52, 11 + 1), box);  // between the cells again
@@ -201,9 +201,9 @@ private slots:
         QTRY_VERIFY(last->isRunning());
         QVERIFY2(!first, "the first row is far above the box now: its widgets are gone");
 
-        window->Tray()->hideApplication();
+        Tray(window.get())->hideApplication();
         QVERIFY(!last->isRunning());
-        window->Tray()->showApplication();
+        Tray(window.get())->showApplication();
         QTRY_VERIFY(last->isRunning());
         // Held or playing, every cell still counts as animated.
         QVERIFY(window->SmileCells()->animate(0));
@@ -252,7 +252,7 @@ private slots:
         }
 
         // The release copies the code, then puts every cell back.
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseRelease(cell, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QCOMPARE(clipboard.content, QStringLiteral("[img]") + QString::fromStdString(kAddress) +
                                         QStringLiteral("s%1.gif[/img]").arg(index));
@@ -268,7 +268,7 @@ private slots:
         ProgramFolder folder;
         SmallAndLarge(folder);
         auto window = OpenMainWindow(folder);
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mousePress(Cell(window.get(), 1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QCOMPARE(Cell(window.get(), 1)->size(), QSize(51, 51));
         QVERIFY(!Cell(window.get(), 0)->isGreyed());
@@ -296,7 +296,6 @@ private slots:
         GifAnimator* large = Cell(window.get(), 1);
         QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QCOMPARE(large->animate(), !boxTicked || stored == "1");
-        FakeClipboard clipboard;
         QTest::mouseRelease(large, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QCOMPARE(Cell(window.get(), 0)->animate(), animatedAfter);
         QCOMPARE(large->animate(), animatedAfter);
@@ -321,7 +320,7 @@ private slots:
         ProgramFolder folder;
         Faces(folder, 5);
         auto window = OpenMainWindow(folder);
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         clipboard.content = QStringLiteral("before");
         Child<QLineEdit>(window.get(), "EditMaska")->setText(mask);
         QTest::mouseClick(Cell(window.get(), 2), Qt::LeftButton);
@@ -336,7 +335,7 @@ private slots:
         ProgramFolder folder;
         Faces(folder, 2);
         auto window = OpenMainWindow(folder);
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseClick(Cell(window.get(), 0), Qt::LeftButton);
         const QString shown = Status(window.get());
         auto* timer = Child<QTimer>(window.get(), "Timer");
@@ -359,7 +358,7 @@ private slots:
         ProgramFolder folder;
         Faces(folder, 2);
         auto window = OpenMainWindow(folder);
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseClick(Cell(window.get(), 0), Qt::LeftButton);
         const QString shown = Status(window.get());
         const QString last = window->LastCopiedText();
@@ -411,9 +410,9 @@ private slots:
         TestEnvironment env;
         ProgramFolder folder;
         folder.writeCategories({ProgramFolder::CategoryLine("a", "nowhere", kAddress)});
-        bool ended = false;
-        OpenMainWindow(folder, &ended);
-        QVERIFY(ended);
+        TForm1::StartResult started = TForm1::StartResult::Running;
+        OpenMainWindow(folder, &started);
+        QCOMPARE(started, TForm1::StartResult::MustEnd);
         QCOMPARE(env.messages.texts(),
                  QStringList{QStringLiteral("Папка \"nowhere\" не найдена!\rНеобходимо создать её "
                                             "и запустить программу снова.")});
@@ -475,7 +474,7 @@ private slots:
         QVERIFY(!Cell(window.get(), 3));
 
         // The cells that were built still work, the preview and its release included.
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mousePress(Cell(window.get(), 1), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QTest::mouseRelease(Cell(window.get(), 1), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QVERIFY(clipboard.content.endsWith(QStringLiteral("a2.gif[/img]")));
@@ -574,8 +573,8 @@ private slots:
         QCOMPARE(window->windowOpacity(), 100 / 255.0);
         QVERIFY(Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
         QCOMPARE(Child<QCheckBox>(window.get(), "a_z")->isChecked(), autostart);
-        QVERIFY(window->Tray()->isShown());
-        QCOMPARE(window->Tray()->icon()->toolTip(), QStringLiteral("Zelvor"));
+        QVERIFY(Tray(window.get())->isShown());
+        QCOMPARE(Tray(window.get())->icon()->toolTip(), QStringLiteral("Zelvor"));
         QVERIFY(Child<QTimer>(window.get(), "Timer_obnovlenie")->isActive());
     }
 
@@ -705,7 +704,7 @@ private slots:
         }
 
         // A window hidden in the tray holds no pixels at all.
-        window->Tray()->hideApplication();
+        Tray(window.get())->hideApplication();
         for (GifAnimator* cell : window->SmileBox()->content()->findChildren<GifAnimator*>()) {
             QVERIFY(!cell->holdsFrame());
         }
@@ -718,7 +717,7 @@ private slots:
         auto window = OpenMainWindow(folder);
         window->show();
         QPointer<GifAnimator> large = Cell(window.get(), 0);
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QCOMPARE(large->size(), QSize(100, 60));
 
@@ -773,7 +772,6 @@ private slots:
         QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         const QString gone = folder.file(QStringLiteral("im/faces/p050.gif"));
         QVERIFY(QFile::remove(gone));
-        FakeClipboard clipboard;
         QTest::mouseRelease(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
 
         QCOMPARE(env.messages.shown.size(), size_t(1));
@@ -793,9 +791,9 @@ private slots:
         folder.writeCategories({});
         window->LoadCategories();
         QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Ошибка! Список смайлов пуст.")});
-        QVERIFY(window->CategoryLines().empty());
+        QVERIFY(Catalog(window.get())->Categories().empty());
 
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         clipboard.content = QStringLiteral("untouched");
         QTest::mouseClick(Cell(window.get(), 1), Qt::LeftButton);
         QCOMPARE(clipboard.content, QStringLiteral("untouched"));
@@ -813,7 +811,7 @@ private slots:
             folder.addFile("faces", QStringLiteral("p%1.gif").arg(i), gif);
         auto window = OpenMainWindow(folder);
         QCOMPARE(window->SmileCount(), 400);
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         window->CopySmileCode(299);
         QCOMPARE(clipboard.content,
                  QStringLiteral("[img]%1p299.gif[/img]").arg(QString::fromStdString(kAddress)));

@@ -15,16 +15,19 @@
 #include <QTcpServer>
 #include <QTimer>
 
-#include "FakeSite.h"
+#include "LocalSite.h"
 #include "UiTestSupport.h"
 #include "UpdateChecks.h"
+#include "WindowProbe.h"
 #include "platform/DesktopOpener.h"
+#include "platform/DurableFile.h"
 #include "platform/HttpDownload.h"
+#include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
 #include "platform/Services.h"
-#include "platform/WholeFileReplace.h"
 
 using namespace zelvor::testing;
+using zelvor::app::UpdateChecks;
 using zelvor::platform::HttpAnswer;
 using zelvor::platform::MessageIcon;
 using zelvor::platform::MessageKind;
@@ -46,26 +49,15 @@ const QString kRefused = QStringLiteral(
 
 HttpAnswer Complete(const QByteArray& body) { return {HttpAnswer::Outcome::Complete, body}; }
 
-class RecordingOpener : public zelvor::platform::DesktopOpener {
-public:
-    bool open(const QUrl& target) override {
-        opened << target.toString(QUrl::FullyEncoded);
-        return accepts;
-    }
-    QStringList opened;
-    bool accepts = true;
-};
-
-// Records like the environment's presenter, answering Yes/No questions as told; `whileAsked`
-// runs while a question is up, as what the user does meanwhile would.
-class AnsweringPresenter : public RecordingPresenter {
+// Records like the environment's presenter; `whileAsked` runs while a question is up, as what
+// the user does meanwhile would.
+class ActingPresenter : public RecordingPresenter {
 public:
     bool present(QWidget* parent, const MessageRequest& request) override {
-        RecordingPresenter::present(parent, request);
+        const bool answer = RecordingPresenter::present(parent, request);
         if (request.yesNo && whileAsked) whileAsked();
-        return request.yesNo ? answerYes : true;
+        return answer;
     }
-    bool answerYes = true;
     std::function<void()> whileAsked;
 };
 
@@ -110,12 +102,11 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.copyPath()));
     }
 
-    // Through the window's own controls and services, over the network.
+    // Through the window's own controls and the services it is handed.
     void buttonStartsAManualCheckWithItsWatchdogAndDisablesItself() {
         TestEnvironment env;
-        LocalSite site;
-        site.body = "1.3.4.0|http://127.0.0.1/z.zip";
-        qputenv("ZELVOR_SITE", site.base().toUtf8());
+        ScriptedSite& site = env.services.http;
+        site.answers = {Complete("1.3.4.0|http://127.0.0.1/z.zip")};
         ProgramFolder folder;
         OneCategory(folder);
         auto window = OpenMainWindow(folder);
@@ -130,7 +121,7 @@ private slots:
         watchdog->stop();
         QTRY_COMPARE(env.messages.texts(), QStringList{kUpToDate});
         QCOMPARE(env.messages.shown[0].kind, MessageKind::Confirmation);
-        QCOMPARE(site.requests, 1);
+        QCOMPARE(site.requestCount(), std::size_t{1});
     }
 
     void checkAnswersWhatTheSiteSays_data() {
@@ -200,7 +191,7 @@ private slots:
                 QVERIFY(!f.presenter.shown[i].yesNo);
             }
         }
-        QCOMPARE(f.opener.opened, opened);
+        QCOMPARE(f.opener.openedAddresses(), opened);
         if (manual) {
             // Stored as the server sent it, for the watchdog, and for nobody else to read.
             QCOMPARE(ReadAll(f.copyPath()), body);
@@ -296,7 +287,7 @@ private slots:
         }
         f.waitForChecks(2);
         QCOMPARE(f.presenter.texts(), messages);
-        QVERIFY(f.opener.opened.isEmpty());
+        QVERIFY(f.opener.opened.empty());
     }
 
     void overlappingChecksEachActOnTheirOwnAnswer() {
@@ -315,35 +306,52 @@ private slots:
         f.waitForChecks(2);
         QCOMPARE(f.presenter.texts(),
                  QStringList{QStringLiteral("Вышла новая версия: 1.4.0.0\rСкачать?")});
-        QCOMPARE(f.opener.opened, QStringList{QStringLiteral("http://127.0.0.1/new.zip")});
+        QCOMPARE(f.opener.openedAddresses(),
+                 QStringList{QStringLiteral("http://127.0.0.1/new.zip")});
         // The copy is always one whole answer: the last one put in place.
         QCOMPARE(ReadAll(f.copyPath()), QByteArray("1.3.4.0|http://127.0.0.1/old.zip"));
     }
 
     // The window goes (the program ends) while the site has not answered: the download is
-    // given up at once, not waited for, and nothing is shown or left behind.
+    // given up with it, and nothing is shown or left behind.
     void destroyingTheWindowWhileADownloadIsUnderWayGivesItUp() {
         TestEnvironment env;
-        LocalSite site;
-        site.hold = true;
-        qputenv("ZELVOR_SITE", site.base().toUtf8());
+        ScriptedSite& site = env.services.http;
+        site.hold();
         ProgramFolder folder;
         OneCategory(folder);
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
-        const QString copy = Child<UpdateChecks>(window.get(), "UpdateChecks")->TempDir() +
-                             QStringLiteral("fghDg6nbx9gSA.tmp");
+        const QString copy = Updates(window.get())->TempDir() + QStringLiteral("fghDg6nbx9gSA.tmp");
         Child<QPushButton>(window.get(), "Button_obnov")->click();
-        QTRY_COMPARE(site.requests, 1);
-        QElapsedTimer closing;
-        closing.start();
+        QCOMPARE(site.requestCount(), std::size_t{1});
+        QVERIFY(site.pending[0]);
         window.reset();
-        // Well within the download's own time limit: the window did not wait for it.
-        QVERIFY(closing.elapsed() < zelvor::platform::kHttpTimeoutMs / 2);
-        QTRY_COMPARE(site.hungUp, 1);
+        QVERIFY(!site.pending[0]);
+        site.release();
         QTest::qWait(50);  // anything still queued for the window would run now
         QVERIFY(env.messages.shown.empty());
         QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // A download given up while the site holds its answer closes the connection at once: it is
+    // not waited for, whatever the time limit.
+    void aDownloadGivenUpClosesItsConnection() {
+        LocalSite site;
+        site.hold = true;
+        auto request = zelvor::platform::SystemHttpClient().get(
+            site.base() + QStringLiteral("/update/update.txt"), QStringLiteral("zelvor"));
+        bool answered = false;
+        connect(request.get(), &zelvor::platform::HttpRequest::finished, this,
+                [&] { answered = true; });
+        QTRY_COMPARE(site.requests, 1);
+        QElapsedTimer closing;
+        closing.start();
+        request.reset();
+        // Well within the download's own time limit.
+        QVERIFY(closing.elapsed() < zelvor::platform::kHttpTimeoutMs / 2);
+        QTRY_COMPARE(site.hungUp, 1);
+        QVERIFY(!answered);
     }
 
     // The network's own client: a whole answer up to the bound, nothing of a longer one (its
@@ -391,14 +399,12 @@ private slots:
     // that asked touches nothing of it afterwards.
     void windowGoneWhileTheQuestionIsUpEndsTheCheck() {
         TestEnvironment env;
-        AnsweringPresenter presenter;
-        RecordingOpener opener;
-        FakeSite site;
-        site.answers = {Complete("1.4.0.0|http://127.0.0.1/new.zip")};
-        const zelvor::platform::Services system = zelvor::platform::SystemServices();
-        const zelvor::platform::Services services{presenter,    system.clipboard, opener,
-                                                  site,         system.colours,   system.modal,
-                                                  system.files, system.clock};
+        TestServices& test = env.services;
+        ActingPresenter presenter;
+        test.http.answers = {Complete("1.4.0.0|http://127.0.0.1/new.zip")};
+        const zelvor::platform::Services services{presenter,  test.clipboard, test.opener,
+                                                  test.http,  test.colours,   test.modal,
+                                                  test.files, test.clock};
         auto* owner = new QWidget;
         QPointer<UpdateChecks> checks = new UpdateChecks(owner, nullptr, services);
         checks->SetCopyLocation(zelvor::platform::PrivateTempFolder(),
@@ -492,13 +498,17 @@ private slots:
         TestEnvironment env;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("copy.tmp"));
-        QVERIFY(zelvor::platform::ReplaceFileWhole(path, "one"));
-        QVERIFY(zelvor::platform::ReplaceFileWhole(path, "two"));
+        const auto replace = [](const QString& file, std::string_view bytes) {
+            std::error_code error;
+            return zelvor::platform::ReplaceFileWhole(zelvor::platform::ToFsPath(file), bytes,
+                                                      zelvor::platform::kPrivateCopy, error);
+        };
+        QVERIFY(replace(path, "one"));
+        QVERIFY(replace(path, "two"));
         QCOMPARE(ReadAll(path), QByteArray("two"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("copy.tmp")});
         // A folder that does not exist: nothing written, and false.
-        QVERIFY(
-            !zelvor::platform::ReplaceFileWhole(dir.filePath(QStringLiteral("no/copy.tmp")), "x"));
+        QVERIFY(!replace(dir.filePath(QStringLiteral("no/copy.tmp")), "x"));
     }
 
 private:
@@ -508,11 +518,11 @@ private:
         folder.makeFolder("first");
     }
 
-    // The update check on its own, as the window holds it, with services of the test's own.
+    // The update check on its own, as the window holds it, with the test's services.
     struct Checks {
         Checks() {
             button->setObjectName(QStringLiteral("Button_obnov"));
-            checks = new UpdateChecks(&owner, button, services);
+            checks = new UpdateChecks(&owner, button, env.services);
             ended = std::make_unique<QSignalSpy>(checks, &UpdateChecks::checkEnded);
             checks->SetCopyLocation(zelvor::platform::PrivateTempFolder(),
                                     QStringLiteral("fghDg6nbx9gSA.tmp"));
@@ -527,13 +537,9 @@ private:
         void waitForChecks(int n) { QTRY_COMPARE(ended->count(), n); }
 
         TestEnvironment env;
-        AnsweringPresenter presenter;
-        RecordingOpener opener;
-        FakeSite site;
-        zelvor::platform::Services system = zelvor::platform::SystemServices();
-        zelvor::platform::Services services{presenter,    system.clipboard, opener,
-                                            site,         system.colours,   system.modal,
-                                            system.files, system.clock};
+        RecordingPresenter& presenter = env.messages;
+        RecordingOpener& opener = env.services.opener;
+        ScriptedSite& site = env.services.http;
         QWidget owner;
         QPushButton* button = new QPushButton(&owner);
         UpdateChecks* checks = nullptr;

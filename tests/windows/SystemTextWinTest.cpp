@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/SystemText.h"
+#include "platform/SystemText.h"
 
 #include <windows.h>
 
-namespace zelvor::core {
+namespace zelvor::platform {
 namespace {
 
 // The same bytes read through the code page the system runs in: a Russian system's
@@ -57,4 +57,4 @@ TEST(SystemTextWin, ErrorTextMatchesTheSystemsWideText) {
 }
 
 }  // namespace
-}  // namespace zelvor::core
+}  // namespace zelvor::platform

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/SystemText.h"
+#include "platform/SystemText.h"
 
-namespace zelvor::core {
+namespace zelvor::platform {
 namespace {
 
 // Lead and continuation bytes in order; enough to tell UTF-8 from a single-byte code page.
@@ -62,4 +62,4 @@ TEST(SystemText, ErrorReasonsAreUtf8AndAsciiPassesUnchanged) {
 }
 
 }  // namespace
-}  // namespace zelvor::core
+}  // namespace zelvor::platform

@@ -1,10 +1,10 @@
 #include <string>
 
-#include "core/SystemText.h"
+#include "platform/SystemText.h"
 
 #include <windows.h>
 
-namespace zelvor::core {
+namespace zelvor::platform {
 
 // ANSI code page -> UTF-16 -> UTF-8.
 std::string SystemTextToUtf8(std::string_view text) {
@@ -25,4 +25,4 @@ std::string SystemTextToUtf8(std::string_view text) {
 
 std::string ErrorText(const std::error_code& error) { return SystemTextToUtf8(error.message()); }
 
-}  // namespace zelvor::core
+}  // namespace zelvor::platform

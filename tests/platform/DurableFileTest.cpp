@@ -1,5 +1,5 @@
 // Whole-file replacement under faults: the old file or the new one, whole, never a mix, and no
-// temporary file left; links written through, permissions kept; several keys in one write.
+// temporary file left; what each option keeps; what interrupted writes left is found again.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,17 +11,15 @@
 
 #include "ScratchMount.h"
 #include "TempDir.h"
-#include "core/Error.h"
-#include "core/ProfileFile.h"
-#include "core/TextFile.h"
+#include "platform/DurableFile.h"
 
-namespace zelvor::core {
+namespace zelvor::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BytesOf;
-using testing::PutBytes;
-using testing::TempDir;
+using core::testing::BytesOf;
+using core::testing::PutBytes;
+using core::testing::TempDir;
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -32,34 +30,30 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
     return names;
 }
 
-// Installs a replacer for one test and restores the plain one afterwards.
-struct ReplacerForTest {
-    explicit ReplacerForTest(FileReplacer replacer) { SetFileReplacer(std::move(replacer)); }
-    ~ReplacerForTest() { SetFileReplacer({}); }
-};
-
 const std::string kOld = "[Nastroyki]\r\nMaska=old *\r\nprozra4=200\r\n";
 
-TEST(WriteFileAtomically, KeepsThePermissionsOfTheFileItReplaces) {
+TEST(ReplaceFileWhole, KeepsThePermissionsOfTheFileItReplaces) {
     for (const auto mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664)}) {
         TempDir dir;
         const auto file = dir / "Zelvor.ini";
         PutBytes(file, kOld);
         fs::permissions(file, mode);
-        ASSERT_TRUE(WriteFileAtomically(file, "new"));
+        std::error_code error;
+        ASSERT_TRUE(ReplaceFileWhole(file, "new", kProgramFile, error)) << error;
         EXPECT_EQ(fs::status(file).permissions(), mode) << std::oct << static_cast<int>(mode);
         EXPECT_EQ(BytesOf(file), "new");
     }
 }
 
-TEST(WriteFileAtomically, WritesASymbolicLinkThroughToItsTarget) {
+TEST(ReplaceFileWhole, WritesASymbolicLinkThroughToItsTarget) {
     TempDir dir;
     fs::create_directory(dir / "real");
     PutBytes(dir / "real" / "Zelvor.ini", kOld);
     fs::create_symlink("real/Zelvor.ini", dir / "Zelvor.ini");    // relative to the link's folder
     fs::create_symlink(dir / "Zelvor.ini", dir / "second-link");  // a chain of two links
 
-    ASSERT_TRUE(WriteFileAtomically(dir / "second-link", "new"));
+    std::error_code error;
+    ASSERT_TRUE(ReplaceFileWhole(dir / "second-link", "new", kProgramFile, error)) << error;
     EXPECT_TRUE(fs::is_symlink(dir / "Zelvor.ini"));
     EXPECT_TRUE(fs::is_symlink(dir / "second-link"));
     EXPECT_EQ(BytesOf(dir / "real" / "Zelvor.ini"), "new");
@@ -68,7 +62,7 @@ TEST(WriteFileAtomically, WritesASymbolicLinkThroughToItsTarget) {
 }
 
 // A disk that fills up and a read-only one, both real where a tmpfs can be mounted.
-TEST(WriteFileAtomically, AFullOrReadOnlyDiskKeepsTheOldFileWhole) {
+TEST(ReplaceFileWhole, AFullOrReadOnlyDiskKeepsTheOldFileWhole) {
     for (const bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly ? "read-only" : "full");
         TempDir dir;
@@ -81,7 +75,7 @@ TEST(WriteFileAtomically, AFullOrReadOnlyDiskKeepsTheOldFileWhole) {
         }
 
         std::error_code error;
-        EXPECT_FALSE(WriteFileAtomically(file, std::string(64 * 1024, 'x'), error));
+        EXPECT_FALSE(ReplaceFileWhole(file, std::string(64 * 1024, 'x'), kProgramFile, error));
         EXPECT_EQ(error,
                   readOnly ? std::errc::read_only_file_system : std::errc::no_space_on_device);
         EXPECT_EQ(BytesOf(file), kOld);
@@ -89,69 +83,35 @@ TEST(WriteFileAtomically, AFullOrReadOnlyDiskKeepsTheOldFileWhole) {
     }
 }
 
-TEST(ProfileFile, WritesSeveralKeysInOneReplacementOfTheFile) {
-    TempDir dir;
-    const auto file = dir / "Zelvor.ini";
-    PutBytes(file, kOld);
-    std::vector<std::string> written;
-    ReplacerForTest recording(
-        [&](const fs::path& path, std::string_view bytes, std::error_code& error) {
-            written.emplace_back(bytes);
-            return ReplaceFilePlainly(path, bytes, error);
-        });
-    ProfileFile profile(file);
-    profile.WriteTogether([&] {
-        profile.WriteString("Nastroyki", "Maska", "new *");
-        profile.WriteInteger("Nastroyki", "prozra4", 90);
-        profile.WriteBool("Other", "flag", true);
-    });
-    const std::string expected =
-        "[Nastroyki]\r\nMaska=new *\r\nprozra4=90\r\n[Other]\r\nflag=1\r\n";
-    EXPECT_EQ(written, std::vector<std::string>{expected});
-    EXPECT_EQ(BytesOf(file), expected);
-
-    // Single writes still replace the file each on their own.
-    profile.WriteInteger("Nastroyki", "prozra4", 91);
-    EXPECT_EQ(written.size(), 2u);
-}
-
-// A writer that fails after writing part of the file: the failure of a full disk, wherever
-// the test may not mount one.
-TEST(ProfileFile, AFailedWriteOfSeveralKeysKeepsNoneAndSaysWhy) {
-    TempDir dir;
-    const auto file = dir / "Zelvor.ini";
-    PutBytes(file, kOld);
-    ProfileFile profile(file);
-    {
-        ReplacerForTest failing(
-            [](const fs::path& path, std::string_view bytes, std::error_code& error) {
-                PutBytes(fs::path(path) += ".part", bytes.substr(0, bytes.size() / 2));
-                fs::remove(fs::path(path) += ".part");
-                error = std::make_error_code(std::errc::no_space_on_device);
-                return false;
-            });
-        try {
-            profile.WriteTogether([&] {
-                profile.WriteString("Nastroyki", "Maska", "new *");
-                profile.WriteInteger("Nastroyki", "prozra4", 90);
-            });
-            FAIL() << "no error";
-        } catch (const WriteError& e) {
-            EXPECT_EQ(std::string(e.what()), "Unable to write to " + PathToUtf8(file));
-            EXPECT_EQ(e.reason(), std::errc::no_space_on_device);
+// A copy in a folder other users share: only its owner may open it, whatever the old file
+// allowed or the folder gives a new one, and a link planted at its name is replaced, never
+// followed to the file it names.
+TEST(ReplaceFileWhole, APrivateCopyIsItsOwnersAloneAndFollowsNoLink) {
+    for (const bool planted : {false, true}) {
+        SCOPED_TRACE(planted ? "a link at its name" : "an old copy");
+        TempDir dir;
+        const auto victim = dir / "victim";
+        PutBytes(victim, "keep me");
+        fs::permissions(victim, fs::perms(0644));
+        const auto copy = dir / "fghDg6nbx9gSA.tmp";
+        if (planted) {
+            fs::create_symlink("victim", copy);
+        } else {
+            PutBytes(copy, "old");
+            fs::permissions(copy, fs::perms(0644));
         }
+        std::error_code error;
+        ASSERT_TRUE(ReplaceFileWhole(copy, "1.3.4.0|x", kPrivateCopy, error)) << error;
+        EXPECT_FALSE(fs::is_symlink(copy));
+        EXPECT_EQ(BytesOf(copy), "1.3.4.0|x");
+        EXPECT_EQ(fs::status(copy).permissions(), fs::perms(0600));
+        EXPECT_EQ(BytesOf(victim), "keep me");
+        EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"fghDg6nbx9gSA.tmp", "victim"}));
     }
-    EXPECT_EQ(BytesOf(file), kOld);
-    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"Zelvor.ini"});
-
-    // An error inside the writes leaves nothing collected behind for the next write.
-    EXPECT_THROW(profile.WriteTogether([&] {
-        profile.WriteString("Nastroyki", "Maska", "lost *");
-        throw Error("stop");
-    }),
-                 Error);
-    profile.WriteInteger("Nastroyki", "prozra4", 60);
-    EXPECT_EQ(BytesOf(file), "[Nastroyki]\r\nMaska=old *\r\nprozra4=60\r\n");
+    TempDir dir;
+    std::error_code error;
+    ASSERT_TRUE(ReplaceFileWhole(dir / "new.tmp", "x", kPrivateCopy, error)) << error;
+    EXPECT_EQ(fs::status(dir / "new.tmp").permissions(), fs::perms(0600));
 }
 
 TEST(RemoveLeftoverTempFiles, RemovesOnlyWhatAnInterruptedWriteOfThatFileLeft) {
@@ -187,4 +147,4 @@ TEST(RemoveLeftoverTempFiles, RemovesOnlyWhatAnInterruptedWriteOfThatFileLeft) {
 }
 
 }  // namespace
-}  // namespace zelvor::core
+}  // namespace zelvor::platform

@@ -1,0 +1,54 @@
+#pragma once
+// A real HTTP server on 127.0.0.1 for the tests that go through the network's own client.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace zelvor::testing {
+
+// A web site of the test's own on 127.0.0.1 for the checks that go through the network: it
+// answers every request with `body`, or holds it unanswered.
+class LocalSite : public QObject {
+public:
+    LocalSite() {
+        if (!server_.listen(QHostAddress::LocalHost))
+            QTest::qFail("no port for the local site", __FILE__, __LINE__);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    if (!socket->property("answered").toBool()) ++hungUp;
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+    QByteArray body;
+    bool hold = false;
+    int requests = 0;
+    int hungUp = 0;  // requests the program gave up before they were answered
+
+private:
+    void read(QTcpSocket* socket) {
+        QByteArray seen = socket->property("seen").toByteArray() + socket->readAll();
+        socket->setProperty("seen", seen);
+        if (!seen.contains("\r\n\r\n") || socket->property("counted").toBool()) return;
+        socket->setProperty("counted", true);
+        ++requests;
+        if (hold) return;
+        socket->setProperty("answered", true);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n" +
+                      QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
+                      "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+    QTcpServer server_;
+};
+
+}  // namespace zelvor::testing

@@ -1,0 +1,104 @@
+// The three windows share one set-up: a caption without a maximise button, a size that is
+// fixed, and a body that moves the window, while what a child keeps for itself moves nothing.
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+#include "UiTestSupport.h"
+#include "forms/CategoryHost.h"
+#include "forms/PutDoServera.h"
+#include "forms/dabavl_kategorii.h"
+#include "platform/FixedWindow.h"
+
+using namespace zelvor::testing;
+namespace platform = zelvor::platform;
+
+namespace {
+
+class Host : public zelvor::forms::CategoryHost {
+public:
+    explicit Host(const ProgramFolder& folder) : dir_(folder.path()) {}
+    QString ProgramDir() const override { return dir_; }
+    const std::vector<zelvor::core::CategoryRecord>& Categories() const override {
+        return records_;
+    }
+    void ReadCategoriesAgain() override {}
+    bool LoadCategories() override { return true; }
+    bool CategoryAdded() const override { return false; }
+    void SetCategoryAdded(bool) override {}
+
+private:
+    QString dir_;
+    std::vector<zelvor::core::CategoryRecord> records_;
+};
+
+// A point of `widget` that no child covers, or (-1, -1).
+QPoint FreePoint(QWidget* widget) {
+    for (int y = widget->height() - 3; y > 0; y -= 4) {
+        for (int x = widget->width() - 3; x > 0; x -= 4) {
+            if (!widget->childAt(x, y)) return {x, y};
+        }
+    }
+    return {-1, -1};
+}
+
+}  // namespace
+
+class FixedWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { FailOnUnexpectedWarnings(); }
+
+    void eachWindowIsFixedAndMovedByItsBody_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("target");  // empty: the window's own body
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("editor") << "editor" << QSize(535, 240) << "" << true;
+        QTest::newRow("editor's group box") << "editor" << QSize(535, 240) << "GroupBox1" << false;
+        QTest::newRow("add dialog") << "dialog" << QSize(273, 123) << "" << true;
+        QTest::newRow("add dialog's panel") << "dialog" << QSize(273, 123) << "Panel" << false;
+        QTest::newRow("add dialog's label") << "dialog" << QSize(273, 123) << "Label1" << false;
+    }
+    void eachWindowIsFixedAndMovedByItsBody() {
+        QFETCH(QString, window);
+        QFETCH(QSize, size);
+        QFETCH(QString, target);
+        QFETCH(bool, moves);
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("Первая", "first", "http://h/f/")});
+        folder.makeFolder("first");
+        Host host(folder);
+        std::unique_ptr<QWidget> shown;
+        if (window == QLatin1String("editor")) {
+            shown = std::make_unique<TForm_PutDoServera>(host, env.services);
+        } else {
+            shown = std::make_unique<TForm_AddCategorySmiles>(host, env.services);
+        }
+        shown->show();
+
+        const Qt::WindowFlags flags = shown->windowFlags();
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(shown->size(), size);
+        QCOMPARE(shown->minimumSize(), size);
+        QCOMPARE(shown->maximumSize(), size);
+
+        auto* drag = shown->findChild<platform::DragByBody*>();
+        QVERIFY(drag);
+        QWidget* widget = target.isEmpty() ? shown.get() : shown->findChild<QWidget*>(target);
+        QVERIFY2(widget, qPrintable(target));
+        const QPoint at = FreePoint(widget);
+        QVERIFY2(at.x() >= 0, "no free point to press on");
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(drag->isArmed(), moves);
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(!drag->isArmed());
+    }
+};
+
+QTEST_MAIN(FixedWindowTest)
+#include "tst_fixed_window.moc"
