@@ -30,7 +30,6 @@
 #include "platform/TrayPresence.h"
 #include "platform/WindowServices.h"
 #include "ui_Unit1.h"
-#include "widgets/ScrollBox.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
@@ -54,7 +53,8 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     : QWidget(parent),
       settingsWriter_(std::make_unique<platform::SerialWorker>()),
       ui(std::make_unique<Ui::TForm1>()),
-      programDir_(programDir) {
+      programDir_(programDir),
+      services_(platform::SystemServices()) {
     // Ending at once still finishes the writes handed over.
     settingsWriterFinaliser_ =
         platform::AddEndFinaliser([writer = settingsWriter_.get()] { writer->waitIdle(); });
@@ -68,11 +68,6 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     platform::KeepFixedSize(this);
     setFocusPolicy(Qt::ClickFocus);
 
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this,
-            [this] { platform::RunGuarded([this] { TimerTimer(); }); });
     Timer_obnovlenie = new QTimer(this);
     Timer_obnovlenie->setObjectName(QStringLiteral("Timer_obnovlenie"));
     Timer_obnovlenie->setSingleShot(true);
@@ -82,7 +77,7 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     ConnectUpdateCheck();
 
     // The empty box stands until the first category is shown.
-    RecreateSmileBox();
+    SetUpPanel();
     CreateTray();
 
     connect(ui->TB, &QSlider::valueChanged, this,
@@ -101,18 +96,12 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
             [this] { platform::RunGuarded([this] { SessionEnding(); }); });
 
     SetUpSearch();
-    SetUpSmileTip();
     NameControlsForScreenReaders();
     // An error inside the start-up sequence ends the sequence only; the program goes on.
     platform::RunGuarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() {
-    // The reading thread posts to this window: it ends before anything of the window goes.
-    StopPanelReading();
-    panelReader_.reset();
-    platform::RemoveEndFinaliser(settingsWriterFinaliser_);
-}
+TForm1::~TForm1() { platform::RemoveEndFinaliser(settingsWriterFinaliser_); }
 
 core::ProfileFile TForm1::SettingsFile() const {
     settingsWriter_->waitIdle();
@@ -234,10 +223,6 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) { mover_.moved(event->buttons())
 void TForm1::mouseReleaseEvent(QMouseEvent*) { mover_.released(); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (SmileBoxExtrasFilter(watched, event)) return true;
-    // The box and its cells are watched for the keyboard, their menu and dragging only.
-    if (watched == JvScrollBox1_ || IsSmileCell(watched))
-        return QWidget::eventFilter(watched, event);
     if (watched == ui->CB) {
         if (event->type() == QEvent::Enter) platform::RunGuarded([this] { CBMouseEnter(); });
         return QWidget::eventFilter(watched, event);

@@ -114,12 +114,6 @@ void TForm1::CopyRecentCode(const QString& code) { PutCodeOnClipboard(code); }
 
 void TForm1::OpenSmileyFolder() { platform::OpenLocalFile(programDir_ + QStringLiteral("im")); }
 
-void TForm1::AnnounceStatus(const QString& text) {
-    ui->StatusBar->setAccessibleName(text);
-    QAccessibleEvent event(ui->StatusBar, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
-}
-
 void TForm1::NameControlsForScreenReaders() {
     widgets::InstallAccessibility();
     // Without this the mask field and the slider would both be called after their group box.

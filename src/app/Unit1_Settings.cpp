@@ -65,7 +65,7 @@ void TForm1::ConnectSettingsAndAbout() {
 void TForm1::Button_cvetClick() {
     const std::optional<QColor> chosen = colorDialog_->Execute();
     if (!chosen) return;
-    JvScrollBox1_->setBoxColour(*chosen);
+    panel_->Box()->setBoxColour(*chosen);
     const core::Colour colour = ToColour(*chosen);
     // A stored colour that cannot be read differs from every colour: the choice replaces it.
     bool differs = true;

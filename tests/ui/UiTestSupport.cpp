@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "GifWriter.h"
+#include "PanelProbe.h"
 #include "core/CategoryList.h"
 #include "core/Cp1251.h"
 #include "platform/EndProgram.h"
@@ -163,7 +164,7 @@ bool EndsProgram(const std::function<void()>& action) {
 }
 
 bool WaitForSmilePanel(TForm1* window) {
-    return QTest::qWaitFor([window] { return window->SmilePanelBuilt(); }, 20000);
+    return QTest::qWaitFor([window] { return Panel(window)->Built(); }, 20000);
 }
 
 std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, bool* ended) {
