@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "CategorySource.h"
+#include "SmilePreview.h"
 #include "core/CategoryList.h"
 #include "core/Colour.h"
 #include "core/Error.h"
@@ -208,44 +209,15 @@ void SmilePanel::Wheel(int wheelDelta, bool& handled) {
 }
 
 void SmilePanel::PreviewPress(GifAnimator* cell, QMouseEvent* event, bool animationTicked) {
-    // The middle button previews too: window managers that move windows with Alt and a drag
-    // take the Alt press before it reaches the program.
-    if (!(event->modifiers() & Qt::AltModifier) && event->button() != Qt::MiddleButton) return;
-    const auto size =
-        core::PreviewCellSize(core::CellIndexFromName(cell->objectName().toStdString()).value_or(0),
-                              cell->pictureWidth(), cell->pictureHeight());
-    if (!size) return;
-    cell->raise();
-    cell->resize(size->width, size->height);
-    for (int i = 0; i < cells_->count(); ++i) {
-        if (cells_->widget(i) == cell) continue;
-        cells_->setAnimate(i, false);
-        cells_->turnToGreys(i);
-    }
-    if (!animationTicked) cell->setAnimate(true);
-    box_->fitContent();
+    StartPreview(*cells_, *box_, cell, event, animationTicked);
 }
 
 void SmilePanel::PreviewRelease(GifAnimator* cell, bool animationTicked) {
     if (!core::IsLargerThanCell(cell->pictureWidth(), cell->pictureHeight())) return;
-    // Every picture is read again (colours back), on every core for many; a picture that can
-    // no longer be shown stops it there, and its error is reported.
     const int count = std::min<int>(cells_->count(), static_cast<int>(sources_.size()));
     QStringList paths;
     for (int i = 0; i < count; ++i) paths.append(CellPath(i));
-    widgets::PictureBatch batch = widgets::ReadPictures(QString(), paths);
-    const int reloaded = static_cast<int>(batch.pictures.size());
-    for (int i = 0; i < reloaded; ++i) {
-        if (animationTicked) cells_->setAnimate(i, true);
-        cells_->setPicture(i, std::move(batch.pictures[static_cast<std::size_t>(i)]));
-    }
-    if (batch.error) {
-        if (animationTicked) cells_->setAnimate(reloaded, true);
-        throw core::Error(*batch.error);
-    }
-    if (!animationTicked) cell->setAnimate(false);
-    cell->resize(core::kCellSize, core::kCellSize);
-    box_->fitContent();
+    EndPreview(*cells_, *box_, paths, cell, animationTicked);
 }
 
 namespace {
