@@ -88,20 +88,23 @@ void TForm1::LoadCategories() {
     const QString file = programDir_ + QString::fromLatin1(core::kCategoryFileName);
     const auto lines = core::ReadCategoryLines(platform::ToFsPath(file));
     if (!lines) {
-        platform::ShowError(this, QStringLiteral("Ошибка! Отсутствует файл \"spisok.txt\" "
-                                                 "содержащий категории смайлов."));
+        platform::ShowError(services_.messages, this,
+                            QStringLiteral("Ошибка! Отсутствует файл \"spisok.txt\" "
+                                           "содержащий категории смайлов."));
         platform::EndProgramNow();
     }
     if (const auto bad = core::FindMalformedLine(*lines)) {
-        platform::ShowError(this, QStringLiteral("Не правильная структура файла \"spisok.txt\"\r"
-                                                 "Проверьте %1 строку.")
-                                      .arg(*bad));
+        platform::ShowError(services_.messages, this,
+                            QStringLiteral("Не правильная структура файла \"spisok.txt\"\r"
+                                           "Проверьте %1 строку.")
+                                .arg(*bad));
         platform::EndProgramNow();
     }
     categoryLines_ = *lines;
     if (categoryLines_.empty()) {
         // The selector and the panel keep what they showed; the lists behind them are empty.
-        platform::ShowError(this, QStringLiteral("Ошибка! Список смайлов пуст."));
+        platform::ShowError(services_.messages, this,
+                            QStringLiteral("Ошибка! Список смайлов пуст."));
         return;
     }
     {
