@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include "SmilePanel.h"
-#include "platform/EndProgram.h"
 #include "platform/Messages.h"
 
 namespace zelvor::bench {
@@ -22,11 +21,10 @@ public:
     QStringList shown;
 };
 
-// The window benchmarks' application: an end of the program is caught instead of ending the
-// run, and every message is recorded and answered.
+// The window benchmarks' application: every message is recorded and answered. (A window that
+// finds it must end only says so; the benchmark sees it in the messages.)
 struct BenchApplication {
     explicit BenchApplication(char* name) : argv{name, nullptr}, application(argc, argv) {
-        platform::SetEndProgramHook([] { throw platform::ProgramEnded{}; });
         QApplication::setApplicationName(QStringLiteral("Zelvor"));
         platform::SetMessagePresenter(&presenter);
     }

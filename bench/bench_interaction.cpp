@@ -36,10 +36,10 @@
 #include "Smileys.h"
 #include "Unit1.h"
 #include "core/CategoryList.h"
-#include "platform/EndProgram.h"
 #include "platform/FileReplace.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Services.h"
 #include "widgets/SmileCells.h"
 
 namespace fs = std::filesystem;
@@ -125,7 +125,11 @@ int main(int argc, char** argv) {
     // The program's own durable writer, as it writes its files.
     platform::PrepareFileWrites(folder);
 
-    TForm1 form(folder);
+    TForm1 form(folder, platform::SystemServices());
+    if (form.Start() == TForm1::StartResult::MustEnd) {
+        std::cerr << "interaction_bench: the window would end the program\n";
+        return 2;
+    }
     form.show();
     ProcessEvents();
     auto* categories = form.findChild<QComboBox*>(QStringLiteral("CB"));

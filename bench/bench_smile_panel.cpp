@@ -38,9 +38,9 @@
 #include "Smileys.h"
 #include "Unit1.h"
 #include "core/CategoryList.h"
-#include "platform/EndProgram.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Services.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/SmileCells.h"
 
@@ -175,7 +175,12 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
     WriteSettingsFile(programDir, animate);
     WriteCategoryFile(programDir, categories);
     presenter.shown.clear();
-    auto form = std::make_unique<TForm1>(platform::FromFsPath(programDir) + QLatin1Char('/'));
+    auto form = std::make_unique<TForm1>(platform::FromFsPath(programDir) + QLatin1Char('/'),
+                                         platform::SystemServices());
+    if (form->Start() == TForm1::StartResult::MustEnd) {
+        throw CannotRun("the window would end the program: " +
+                        presenter.shown.join(" | ").toStdString());
+    }
     form->show();
     ProcessEvents();
     if (!presenter.shown.isEmpty()) {
@@ -193,7 +198,7 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
         if (category.pictures == 0) continue;
         if (selector->currentIndex() != index) {
             selector->setCurrentIndex(index);  // CBChange: builds the panel
-        } else if (form->BuildSmilePanel() != zelvor::app::PanelResult::Shown) {
+        } else if (form->BuildSmilePanel() != TForm1::StartResult::Running) {
             throw CannotRun("the panel for " + category.folder + " could not be built");
         }
         ProcessEvents();
@@ -216,7 +221,7 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
             const Timing floor = Time([&] { DecodeFirstFrames(paths); });
             // Until every cell is in: a large folder is read on the panel's own thread.
             const Timing build = Time([&] {
-                if (form->BuildSmilePanel() != zelvor::app::PanelResult::Shown) {
+                if (form->BuildSmilePanel() != TForm1::StartResult::Running) {
                     throw CannotRun("rebuilding " + category.folder + " failed");
                 }
                 WaitForPanel(*form);
@@ -703,9 +708,6 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     try {
         return Run(argc, argv);
-    } catch (const platform::ProgramEnded&) {
-        std::cerr
-            << "smile_panel_bench: the window ended the program (a fatal error in the fixture)\n";
     } catch (const std::exception& error) {
         std::cerr << "smile_panel_bench: cannot run: " << error.what() << "\n";
     }

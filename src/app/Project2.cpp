@@ -10,16 +10,19 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "EndAtOnce.h"
 #include "Unit1.h"
 #include "core/CommandLine.h"
 #include "core/Version.h"
 #include "platform/ClipboardExit.h"
 #include "platform/DisplayPlatform.h"
+#include "platform/EndProgram.h"
 #include "platform/EndRequests.h"
 #include "platform/Environment.h"
 #include "platform/FileReplace.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Memory.h"
+#include "platform/Services.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
 
@@ -108,7 +111,13 @@ int main(int argc, char* argv[]) {
         }
     });
 
-    TForm1 form(platform::ExecutableFolder());
+    TForm1 form(platform::ExecutableFolder(), platform::SystemServices());
+    // The window asks to end from inside a handler; the program ends once that handler has
+    // returned and control is back here, at once and with nothing else run.
+    zelvor::app::EndAtOnce end;
+    QObject::connect(&form, &TForm1::programEndRequested, &end, &zelvor::app::EndAtOnce::request);
+    // A missing or malformed category list or first folder: its message has been shown.
+    if (form.Start() == TForm1::StartResult::MustEnd) platform::EndProgramNow();
     built = &form;
     if (endWaiting) QTimer::singleShot(0, &form, [&form] { form.EndRequested(); });
 
@@ -118,5 +127,9 @@ int main(int argc, char* argv[]) {
         form.show();
     }
     if (toggleWaiting) form.ToggleFromCommand();
-    return QApplication::exec();
+    // Asked before the loop runs (there is no loop to return from): ended here.
+    if (end.requested()) platform::EndProgramNow();
+    const int code = QApplication::exec();
+    if (end.requested()) platform::EndProgramNow();
+    return code;
 }

@@ -1,22 +1,20 @@
-// The smiley page: the category list in the selector, and the handlers of the box and its
-// cells, each handed to the feature that does the work (SmilePanel, CodeCopier, PanelInput,
-// SmileTip, SmileSearch).
+// The smiley page: the handlers of the box and its cells, each handed to the feature that does
+// the work (SmilePanel, CodeCopier, PanelInput, SmileTip, SmileSearch).
 #include <QMouseEvent>
-#include <QSignalBlocker>
 
+#include "CategoryCatalog.h"
 #include "CategorySource.h"
 #include "CodeCopier.h"
 #include "PanelInput.h"
+#include "SettingsPage.h"
+#include "SmilePanel.h"
 #include "SmileSearch.h"
 #include "SmileTip.h"
 #include "Unit1.h"
 #include "core/CategoryList.h"
 #include "core/SmileGrid.h"
-#include "core/SplitDelimited.h"
-#include "platform/EndProgram.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Messages.h"
-#include "platform/Paths.h"
 #include "ui_Unit1.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
@@ -28,29 +26,25 @@ using zelvor::widgets::GifAnimator;
 
 namespace {
 
-// The window's category lines as records, read at each question.
-class CategoryLinesSource final : public app::CategorySource {
+// The categories as the catalogue holds them at each question.
+class CatalogSource final : public app::CategorySource {
 public:
-    explicit CategoryLinesSource(const std::vector<std::string>& lines) : lines_(lines) {}
-    int CategoryCount() const override { return static_cast<int>(lines_.size()); }
-    core::CategoryRecord Category(int index) const override {
-        const std::string& line = lines_[static_cast<std::size_t>(index)];
-        return {core::GetCategoryField(line, 1), core::GetCategoryField(line, 2),
-                core::GetCategoryField(line, 3)};
-    }
+    explicit CatalogSource(const app::CategoryCatalog& catalog) : catalog_(catalog) {}
+    int CategoryCount() const override { return static_cast<int>(catalog_.Categories().size()); }
+    core::CategoryRecord Category(int index) const override { return *catalog_.At(index); }
 
 private:
-    const std::vector<std::string>& lines_;
+    const app::CategoryCatalog& catalog_;
 };
 
 }  // namespace
 
 void TForm1::SetUpPanel() {
-    categorySource_ = std::make_unique<CategoryLinesSource>(categoryLines_);
+    categorySource_ = std::make_unique<CatalogSource>(*catalog_);
     panel_ = new app::SmilePanel(
         ui->TabSheet1, services_.messages, *categorySource_, programDir_,
         [this] {
-            return app::PanelLook{backColorHex_, animateSmiles_};
+            return app::PanelLook{settings_->BackColorHex(), settings_->AnimateSmiles()};
         },
         this);
     platform::MessagePresenter& messages = services_.messages;
@@ -68,7 +62,6 @@ void TForm1::SetUpPanel() {
                              &TForm1::JvGIFAnimator1MouseUp);
     copier_ = new app::CodeCopier(*panel_, *ui->EditMaska, *ui->StatusBar, services_.clipboard,
                                   messages, this);
-    connect(copier_, &app::CodeCopier::codeToRemember, this, &TForm1::RememberCopiedCode);
     tip_ = new app::SmileTip(*panel_, *copier_, this);
     input_ = new app::PanelInput(*panel_, *copier_, *tip_, messages, services_.opener,
                                  services_.clock, this);
@@ -81,51 +74,17 @@ void TForm1::SetUpSearch() {
     connect(search_, &app::SmileSearch::chosenCategoryWanted, this, &TForm1::ShowChosenCategory);
 }
 
-void TForm1::LoadCategories() {
-    panel_->Forget();
-    categoryLines_.clear();
-
-    const QString file = programDir_ + QString::fromLatin1(core::kCategoryFileName);
-    const auto lines = core::ReadCategoryLines(platform::ToFsPath(file));
-    if (!lines) {
-        platform::ShowError(services_.messages, this,
-                            QStringLiteral("Ошибка! Отсутствует файл \"spisok.txt\" "
-                                           "содержащий категории смайлов."));
-        platform::EndProgramNow();
-    }
-    if (const auto bad = core::FindMalformedLine(*lines)) {
-        platform::ShowError(services_.messages, this,
-                            QStringLiteral("Не правильная структура файла \"spisok.txt\"\r"
-                                           "Проверьте %1 строку.")
-                                .arg(*bad));
-        platform::EndProgramNow();
-    }
-    categoryLines_ = *lines;
-    if (categoryLines_.empty()) {
-        // The selector and the panel keep what they showed; the lists behind them are empty.
-        platform::ShowError(services_.messages, this,
-                            QStringLiteral("Ошибка! Список смайлов пуст."));
-        return;
-    }
-    {
-        const QSignalBlocker quiet(ui->CB);
-        ui->CB->clear();
-        for (const std::string& line : categoryLines_) {
-            ui->CB->addItem(QString::fromStdString(core::GetCategoryField(line, 1)));
-        }
-        ui->CB->setCurrentIndex(0);
-    }
-    ShowChosenCategory();
-}
-
-app::PanelResult TForm1::BuildSmilePanel() {
+TForm1::StartResult TForm1::BuildSmilePanel() {
     // A search shows its own matches; the chosen category ends it.
     search_->Leave();
-    return panel_->ShowCategory(ui->CB->currentIndex());
+    return panel_->ShowCategory(ui->CB->currentIndex()) == app::PanelResult::MustEnd
+               ? StartResult::MustEnd
+               : StartResult::Running;
 }
 
 void TForm1::ShowChosenCategory() {
-    if (BuildSmilePanel() == app::PanelResult::MustEnd) platform::EndProgramNow();
+    // A category whose folder has gone ends the program after its message.
+    if (BuildSmilePanel() == StartResult::MustEnd) emit programEndRequested();
 }
 
 void TForm1::CBChange() { ShowChosenCategory(); }

@@ -4,6 +4,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Error.h"
+#include "core/SplitDelimited.h"
 #include "core/SystemText.h"
 #include "core/TextFile.h"
 
@@ -107,6 +108,10 @@ std::string QuoteField(std::string_view field) {
 std::string FormatCategoryLine(const CategoryRecord& record) {
     return QuoteField(record.Name) + "|" + QuoteField(record.Folder) + "|" +
            QuoteField(record.ServerUrl);
+}
+
+CategoryRecord ParseCategoryLine(std::string_view line) {
+    return {GetCategoryField(line, 1), GetCategoryField(line, 2), GetCategoryField(line, 3)};
 }
 
 std::optional<std::vector<std::string>> ReadCategoryLines(const std::filesystem::path& file) {

@@ -40,6 +40,8 @@ std::string QuoteField(std::string_view field);
 // "name"|"folder"|"address", the form every writer produces; every field is quoted with
 // QuoteField. A line without double quotes inside its fields reads as it always did.
 std::string FormatCategoryLine(const CategoryRecord& record);
+// A line read back by the split rule: fields 1, 2 and 3 (each "" when the line has none).
+CategoryRecord ParseCategoryLine(std::string_view line);
 
 // The file through the line reader, or nothing when it cannot be opened.
 std::optional<std::vector<std::string>> ReadCategoryLines(const std::filesystem::path& file);

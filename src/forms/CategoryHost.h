@@ -1,9 +1,10 @@
 #pragma once
 // What the category windows need from the main window, and nothing more.
-#include <string>
 #include <vector>
 
 #include <QString>
+
+#include "core/CategoryList.h"
 
 namespace zelvor::forms {
 
@@ -13,12 +14,14 @@ public:
 
     // The folder of the program's files, ending with "/".
     virtual QString ProgramDir() const = 0;
-    // The raw category lines the main window holds.
-    virtual const std::vector<std::string>& CategoryLines() const = 0;
-    // Replaces them with lines read again from the file, without refilling the selector.
-    virtual void SetCategoryLines(std::vector<std::string> lines) = 0;
-    // Reads the list again and refills the selector and the panel; may end the program.
-    virtual void LoadCategories() = 0;
+    // The categories the main window holds, one per line of the list.
+    virtual const std::vector<core::CategoryRecord>& Categories() const = 0;
+    // Reads them again from the file as it is, every line without a check, without refilling
+    // the selector; a file that cannot be opened leaves none.
+    virtual void ReadCategoriesAgain() = 0;
+    // Reads the list again and refills the selector and the panel. False when the program
+    // must end (its message has been shown): the caller does nothing more.
+    virtual bool LoadCategories() = 0;
     // A category was added in this run; the program must be restarted to show it.
     virtual bool CategoryAdded() const = 0;
     virtual void SetCategoryAdded(bool added) = 0;

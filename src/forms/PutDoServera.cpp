@@ -10,7 +10,6 @@
 #include <QTableWidget>
 
 #include "core/CategoryList.h"
-#include "core/SplitDelimited.h"
 #include "forms/dabavl_kategorii.h"
 #include "platform/Environment.h"
 #include "platform/HandlerGuard.h"
@@ -25,9 +24,7 @@ namespace platform = zelvor::platform;
 
 namespace {
 
-QString Field(const std::string& line, int n) {
-    return QString::fromStdString(core::GetCategoryField(line, n));
-}
+QString Text(const std::string& field) { return QString::fromStdString(field); }
 
 // Cells are edited in one-line edit boxes.
 class OneLineCells : public QStyledItemDelegate {
@@ -48,8 +45,12 @@ QString CellText(const QTableWidget* grid, int row, int column) {
 
 }  // namespace
 
-TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm_PutDoServera>()), host_(host) {
+TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host,
+                                       const zelvor::platform::Services& services, QWidget* parent)
+    : QWidget(parent),
+      ui(std::make_unique<Ui::TForm_PutDoServera>()),
+      host_(host),
+      services_(services) {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -74,22 +75,26 @@ TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host, QWidge
     // A press selects the row even when its cell is already the current one; moving with the
     // keyboard selects too. The current cell the grid takes on when it first gets the focus is
     // no choice of the user's.
-    connect(grid, &QTableWidget::cellPressed, this,
-            [this](int row, int) { platform::RunGuarded([&] { SGSelectCell(row); }); });
+    connect(grid, &QTableWidget::cellPressed, this, [this](int row, int) {
+        platform::RunGuarded(services_.messages, [&] { SGSelectCell(row); });
+    });
     connect(grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previousRow, int) {
                 if (row >= 0 && previousRow >= 0) {
-                    platform::RunGuarded([&] { SGSelectCell(row); });
+                    platform::RunGuarded(services_.messages, [&] { SGSelectCell(row); });
                 }
             });
     connect(ui->Button_Delete, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_DeleteClick(); }); });
-    connect(ui->Button_Sohranit, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_SohranitClick(); }); });
-    connect(ui->Button_Umol4anie, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_Umol4anieClick(); }); });
-    connect(ui->Button_Dobavit, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_DobavitClick(); }); });
+            [this] { platform::RunGuarded(services_.messages, [this] { Button_DeleteClick(); }); });
+    connect(ui->Button_Sohranit, &QPushButton::clicked, this, [this] {
+        platform::RunGuarded(services_.messages, [this] { Button_SohranitClick(); });
+    });
+    connect(ui->Button_Umol4anie, &QPushButton::clicked, this, [this] {
+        platform::RunGuarded(services_.messages, [this] { Button_Umol4anieClick(); });
+    });
+    connect(ui->Button_Dobavit, &QPushButton::clicked, this, [this] {
+        platform::RunGuarded(services_.messages, [this] { Button_DobavitClick(); });
+    });
 }
 
 TForm_PutDoServera::~TForm_PutDoServera() = default;
@@ -103,7 +108,7 @@ void TForm_PutDoServera::showEvent(QShowEvent* event) {
     // Once, when the window first shows; message boxes and the add dialog closing do not count.
     if (!activated_) {
         activated_ = true;
-        platform::RunGuarded([this] { FormActivate(); });
+        platform::RunGuarded(services_.messages, [this] { FormActivate(); });
     }
 }
 
@@ -116,21 +121,21 @@ void TForm_PutDoServera::FillGrid() {
     if (selectedRow_ != -1) {
         // Read again as it is on disk, with no check of its lines; a file that cannot be opened
         // leaves the list empty.
-        host_.SetCategoryLines(core::ReadCategoryLines(platform::ToFsPath(ListFile()))
-                                   .value_or(std::vector<std::string>{}));
+        host_.ReadCategoriesAgain();
     }
     QTableWidget* grid = ui->SG;
     const QSignalBlocker quiet(grid);
     grid->setHorizontalHeaderLabels(
         {QStringLiteral("Название категории"), QStringLiteral("Путь до сервера")});
-    const std::vector<std::string>& lines = host_.CategoryLines();
+    const std::vector<core::CategoryRecord>& lines = host_.Categories();
     grid->clearContents();
     // An empty list still shows one empty, editable row under the header.
     grid->setRowCount(lines.empty() ? 1 : static_cast<int>(lines.size()));
     for (int row = 0; row < grid->rowCount(); ++row) {
         const bool hasLine = row < static_cast<int>(lines.size());
-        grid->setItem(row, 0, new QTableWidgetItem(hasLine ? Field(lines[row], 1) : QString()));
-        grid->setItem(row, 1, new QTableWidgetItem(hasLine ? Field(lines[row], 3) : QString()));
+        grid->setItem(row, 0, new QTableWidgetItem(hasLine ? Text(lines[row].Name) : QString()));
+        grid->setItem(row, 1,
+                      new QTableWidgetItem(hasLine ? Text(lines[row].ServerUrl) : QString()));
     }
     selectedRow_ = -1;
 }
@@ -138,35 +143,35 @@ void TForm_PutDoServera::FillGrid() {
 void TForm_PutDoServera::SGSelectCell(int row) { selectedRow_ = row; }
 
 void TForm_PutDoServera::Button_DeleteClick() {
-    const std::vector<std::string>& lines = host_.CategoryLines();
+    const std::vector<core::CategoryRecord>& lines = host_.Categories();
     // The empty row of an empty list has no category behind it: it counts as no selection.
     if (selectedRow_ < 0 || selectedRow_ >= static_cast<int>(lines.size())) {
-        platform::ShowError(this, QStringLiteral("Сначала, необходимо выделить строку"));
+        platform::ShowError(services_.messages, this,
+                            QStringLiteral("Сначала, необходимо выделить строку"));
         return;
     }
     const QString file = ListFile();
     if (core::CategoryFileHasNul(platform::ToFsPath(file))) {
-        platform::ShowError(this, zelvor::forms::NulInListMessage());
+        platform::ShowError(services_.messages, this, zelvor::forms::NulInListMessage());
         return;
     }
-    const QString name = Field(lines[static_cast<std::size_t>(selectedRow_)], 1);
+    const QString name = Text(lines[static_cast<std::size_t>(selectedRow_)].Name);
     if (!platform::ShowSystemBox(
-            this, QStringLiteral("Удаление категории"),
+            services_.messages, this, QStringLiteral("Удаление категории"),
             QStringLiteral("Вы действительно хотите удалить категорию \"%1\"?").arg(name),
             platform::MessageIcon::Question, true)) {
         return;
     }
     core::DeleteCategoryLine(platform::ToFsPath(file), static_cast<std::size_t>(selectedRow_));
     // The category's folder and its pictures stay on disk.
-    host_.LoadCategories();
+    if (!host_.LoadCategories()) return;
     FillGrid();
 }
 
 void TForm_PutDoServera::Button_SohranitClick() {
     const QString file = ListFile();
-    host_.SetCategoryLines(
-        core::ReadCategoryLines(platform::ToFsPath(file)).value_or(std::vector<std::string>{}));
-    const std::vector<std::string>& lines = host_.CategoryLines();
+    host_.ReadCategoriesAgain();
+    const std::vector<core::CategoryRecord>& lines = host_.Categories();
     // Every row is checked before anything is written. Cells are taken as typed: blanks count
     // as text and the address gets no "/" of its own. Rows beyond the lines read are not saved.
     std::vector<core::CategoryRecord> records;
@@ -176,14 +181,14 @@ void TForm_PutDoServera::Button_SohranitClick() {
         const QString name = CellText(ui->SG, row, 0);
         const QString address = CellText(ui->SG, row, 1);
         if (name.isEmpty() || address.isEmpty()) {
-            platform::ShowError(this, QStringLiteral("Необходимо заполнить все поля!"));
+            platform::ShowError(services_.messages, this,
+                                QStringLiteral("Необходимо заполнить все поля!"));
             return;
         }
-        records.push_back(
-            {name.toStdString(), core::GetCategoryField(lines[i], 2), address.toStdString()});
+        records.push_back({name.toStdString(), lines[i].Folder, address.toStdString()});
     }
     if (!core::SaveCategories(platform::ToFsPath(file), records)) {
-        platform::ShowError(this,
+        platform::ShowError(services_.messages, this,
                             QStringLiteral("Не возможно сохранить данные в файл \"spisok.txt\""));
         return;
     }
@@ -195,17 +200,18 @@ void TForm_PutDoServera::Button_Umol4anieClick() {
     if (!core::WriteDefaultCategories(platform::ToFsPath(ListFile()),
                                       platform::SiteBase().toStdString())) {
         platform::ShowError(
-            this, QStringLiteral("Не возможно восстановить данные в файл \"spisok.txt\""));
+            services_.messages, this,
+            QStringLiteral("Не возможно восстановить данные в файл \"spisok.txt\""));
         return;
     }
-    host_.LoadCategories();
+    if (!host_.LoadCategories()) return;
     FillGrid();
 }
 
 void TForm_PutDoServera::Button_DobavitClick() {
     {
-        TForm_AddCategorySmiles dialog(host_, this);
-        platform::RunModal(&dialog);
+        TForm_AddCategorySmiles dialog(host_, services_, this);
+        services_.modal.run(&dialog);
     }
     // A category added in this run needs a restart before the editor opens again.
     if (host_.CategoryAdded()) close();
@@ -214,7 +220,7 @@ void TForm_PutDoServera::Button_DobavitClick() {
 void TForm_PutDoServera::FormMouseDown() { mover_.pressed(this); }
 
 void TForm_PutDoServera::mousePressEvent(QMouseEvent* event) {
-    platform::RunGuarded([this] { FormMouseDown(); });
+    platform::RunGuarded(services_.messages, [this] { FormMouseDown(); });
     event->accept();
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "forms/CategoryHost.h"
+#include "platform/Services.h"
 #include "platform/WindowServices.h"
 
 namespace Ui {
@@ -16,7 +17,9 @@ class TForm_PutDoServera;
 class TForm_PutDoServera : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm_PutDoServera(zelvor::forms::CategoryHost& host, QWidget* parent = nullptr);
+    // Messages, questions and the add dialog go through `services`, which outlive the window.
+    TForm_PutDoServera(zelvor::forms::CategoryHost& host,
+                       const zelvor::platform::Services& services, QWidget* parent = nullptr);
     ~TForm_PutDoServera() override;
 
     // The selected category line (a row of the grid below its header), or -1 for none.
@@ -44,6 +47,7 @@ private:
 
     std::unique_ptr<Ui::TForm_PutDoServera> ui;
     zelvor::forms::CategoryHost& host_;
+    zelvor::platform::Services services_;
     zelvor::platform::WindowMover mover_;
     int selectedRow_ = -1;
     bool activated_ = false;

@@ -32,8 +32,13 @@ QString ExampleAddress() {
 
 }  // namespace
 
-TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& host, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm_AddCategorySmiles>()), host_(host) {
+TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& host,
+                                                 const zelvor::platform::Services& services,
+                                                 QWidget* parent)
+    : QWidget(parent),
+      ui(std::make_unique<Ui::TForm_AddCategorySmiles>()),
+      host_(host),
+      services_(services) {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -55,9 +60,10 @@ TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& ho
     ui->Button_AddCategory->setFocus();
     for (QLineEdit* edit : findChildren<QLineEdit*>()) platform::KeepToOneLine(edit);
 
-    connect(ui->Button_AddCategory, &QPushButton::clicked, this,
-            [this] { platform::RunGuarded([this] { Button_AddCategoryClick(); }); });
-    platform::RunGuarded([this] { FormCreate(); });
+    connect(ui->Button_AddCategory, &QPushButton::clicked, this, [this] {
+        platform::RunGuarded(services_.messages, [this] { Button_AddCategoryClick(); });
+    });
+    platform::RunGuarded(services_.messages, [this] { FormCreate(); });
 }
 
 TForm_AddCategorySmiles::~TForm_AddCategorySmiles() = default;
@@ -94,7 +100,7 @@ bool TForm_AddCategorySmiles::eventFilter(QObject* watched, QEvent* event) {
         }
         bool discarded = false;
         for (QChar c : text) {
-            platform::RunGuarded([&] { Edit_NameDirKeyPress(c); });
+            platform::RunGuarded(services_.messages, [&] { Edit_NameDirKeyPress(c); });
             if (c.isNull()) discarded = true;
         }
         if (discarded) return true;
@@ -105,11 +111,11 @@ bool TForm_AddCategorySmiles::eventFilter(QObject* watched, QEvent* event) {
 void TForm_AddCategorySmiles::CheckForbiddenChars(const QString& text, bool& failed) {
     switch (core::ForbiddenCategoryChar(text.toStdString())) {
         case '|':
-            platform::ShowError(this, QStringLiteral("Символ | запрещён!"));
+            platform::ShowError(services_.messages, this, QStringLiteral("Символ | запрещён!"));
             failed = true;
             break;
         case '"':
-            platform::ShowError(this, QStringLiteral("Символ \" запрещён!"));
+            platform::ShowError(services_.messages, this, QStringLiteral("Символ \" запрещён!"));
             failed = true;
             break;
         default:
@@ -132,15 +138,17 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
 
     // 2. Required fields, in this order.
     if (name.isEmpty()) {
-        platform::ShowError(this, QStringLiteral("Вы не указали название категории!"));
+        platform::ShowError(services_.messages, this,
+                            QStringLiteral("Вы не указали название категории!"));
         return;
     }
     if (folder.isEmpty()) {
-        platform::ShowError(this, QStringLiteral("Вы не указали имя папки!"));
+        platform::ShowError(services_.messages, this, QStringLiteral("Вы не указали имя папки!"));
         return;
     }
     if (serverPath.isEmpty()) {
-        platform::ShowError(this, QStringLiteral("Вы не указали путь до сервера!"));
+        platform::ShowError(services_.messages, this,
+                            QStringLiteral("Вы не указали путь до сервера!"));
         return;
     }
     // 3. Characters the list file cannot hold; every field is checked.
@@ -152,13 +160,15 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
     // Text pasted into the folder field did not pass its key filter: the whole name must keep
     // to the same characters, so it names one folder right below "im".
     if (!core::IsValidFolderName(folder.toStdString())) {
-        platform::ShowError(this, QStringLiteral("Имя папки может содержать только латинские "
-                                                 "буквы, цифры, символы \"-\" и \"_\"!"));
+        platform::ShowError(services_.messages, this,
+                            QStringLiteral("Имя папки может содержать только латинские "
+                                           "буквы, цифры, символы \"-\" и \"_\"!"));
         return;
     }
     // 4.
     if (!IsValidServerPath(serverPath)) {
-        platform::ShowError(this, QStringLiteral("Ошибка в поле \"Путь до смайлов\""));
+        platform::ShowError(services_.messages, this,
+                            QStringLiteral("Ошибка в поле \"Путь до смайлов\""));
         return;
     }
     // 5.
@@ -170,7 +180,7 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
     const auto file =
         platform::ToFsPath(host_.ProgramDir() + QString::fromLatin1(core::kCategoryFileName));
     if (core::CategoryFileHasNul(file)) {
-        platform::ShowError(this, zelvor::forms::NulInListMessage());
+        platform::ShowError(services_.messages, this, zelvor::forms::NulInListMessage());
         return;
     }
     std::vector<std::string> lines = core::ReadCategoryList(file);
@@ -178,17 +188,19 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
     // 8. One level: "im" must exist, and an existing folder is not taken over.
     if (!platform::CreateFolder(host_.ProgramDir() + QStringLiteral("im/") + folder)) {
         // 10.
-        platform::ShowError(this, QStringLiteral("Папка \"%1\" уже существует. ").arg(folder));
+        platform::ShowError(services_.messages, this,
+                            QStringLiteral("Папка \"%1\" уже существует. ").arg(folder));
         return;
     }
     // 9. When the list cannot be written the folder stays, and the dialog too.
     core::WriteCategoryList(file, lines);
-    platform::ShowInformation(this, QStringLiteral("Новая категория \"%1\" успешно добавлена.\r"
-                                                   "Теперь сюда: \"im\\%2\\\" необходимо "
-                                                   "добавить смайлов.")
-                                        .arg(name, folder));
+    platform::ShowInformation(services_.messages, this,
+                              QStringLiteral("Новая категория \"%1\" успешно добавлена.\r"
+                                             "Теперь сюда: \"im\\%2\\\" необходимо "
+                                             "добавить смайлов.")
+                                  .arg(name, folder));
     platform::ShowPlain(
-        this,
+        services_.messages, this,
         QStringLiteral("Для вступления изменений в силу, необходимо перезапустить программу."));
     host_.SetCategoryAdded(true);
     close();
@@ -197,7 +209,7 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
 void TForm_AddCategorySmiles::FormMouseDown() { mover_.pressed(this); }
 
 void TForm_AddCategorySmiles::mousePressEvent(QMouseEvent* event) {
-    platform::RunGuarded([this] { FormMouseDown(); });
+    platform::RunGuarded(services_.messages, [this] { FormMouseDown(); });
     event->accept();
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "forms/CategoryHost.h"
+#include "platform/Services.h"
 #include "platform/WindowServices.h"
 
 namespace Ui {
@@ -15,7 +16,9 @@ class TForm_AddCategorySmiles;
 class TForm_AddCategorySmiles : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm_AddCategorySmiles(zelvor::forms::CategoryHost& host, QWidget* parent = nullptr);
+    // Messages, questions and the add dialog go through `services`, which outlive the window.
+    TForm_AddCategorySmiles(zelvor::forms::CategoryHost& host,
+                            const zelvor::platform::Services& services, QWidget* parent = nullptr);
     ~TForm_AddCategorySmiles() override;
 
     void FormCreate();
@@ -38,5 +41,6 @@ protected:
 private:
     std::unique_ptr<Ui::TForm_AddCategorySmiles> ui;
     zelvor::forms::CategoryHost& host_;
+    zelvor::platform::Services services_;
     zelvor::platform::WindowMover mover_;
 };

@@ -47,11 +47,21 @@ void ReportOpenFailure(const QUrl& target, const QString& reason) {
     ShowError(QApplication::activeWindow(), OpenFailureText(target, reason));
 }
 
+void ReportOpenFailure(MessagePresenter& messages, const QUrl& target, const QString& reason) {
+    ShowError(messages, QApplication::activeWindow(), OpenFailureText(target, reason));
+}
+
+DesktopOpener& SystemDesktopOpener() {
+    static const std::unique_ptr<DesktopOpener> opener =
+        MakeDesktopOpener(SystemMessagePresenter());
+    return *opener;
+}
+
 namespace {
 
 bool Open(DesktopOpener& opener, MessagePresenter& messages, const QUrl& target) {
     if (opener.open(target)) return true;
-    ShowError(messages, QApplication::activeWindow(), OpenFailureText(target, QString()));
+    ReportOpenFailure(messages, target);
     return false;
 }
 

@@ -2,6 +2,8 @@
 // Hands a web address or a file to the desktop's default handler (the shell's default action
 // on Windows, the desktop's opener elsewhere), as a double click in a file manager would.
 // What the desktop cannot open is said in an error box that names it. Main thread only.
+#include <memory>
+
 #include <QString>
 #include <QUrl>
 
@@ -15,7 +17,8 @@ class DesktopOpener {
 public:
     virtual ~DesktopOpener() = default;
     // False when the desktop refused at once. An opener that learns of a failure only later
-    // (a helper program that ends with an error) reports it through ReportOpenFailure.
+    // (a helper program that ends with an error) reports it through ReportOpenFailure, to the
+    // presenter it was made with.
     virtual bool open(const QUrl& target) = 0;
     // Whether the desktop has a program for compiled HTML help (".chm") files.
     virtual bool hasChmViewer() { return true; }
@@ -25,7 +28,10 @@ public:
 // to read back what would have been opened.
 DesktopOpener* SetDesktopOpener(DesktopOpener* opener);
 DesktopOpener& CurrentDesktopOpener();
-// The desktop's own opener; each platform has its own.
+// The desktop's own opener, each platform its own; a failure learnt of later is said through
+// `messages`, which outlives the opener.
+std::unique_ptr<DesktopOpener> MakeDesktopOpener(MessagePresenter& messages);
+// The one the program uses, saying late failures through the system's dialogs.
 DesktopOpener& SystemDesktopOpener();
 
 // A web address, given as text; false (after the error box) when it could not be opened.
@@ -40,5 +46,7 @@ bool OpenLocalFile(DesktopOpener& opener, MessagePresenter& messages, const QStr
 QString OpenFailureText(const QUrl& target, const QString& reason);
 // The error box for a target that could not be opened (`reason` may be empty).
 void ReportOpenFailure(const QUrl& target, const QString& reason = QString());
+void ReportOpenFailure(MessagePresenter& messages, const QUrl& target,
+                       const QString& reason = QString());
 
 }  // namespace zelvor::platform

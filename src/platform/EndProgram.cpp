@@ -17,11 +17,6 @@ std::vector<Finaliser>& Finalisers() {
     return finalisers;
 }
 
-std::function<void()>& Hook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
 }  // namespace
 
 int AddEndFinaliser(std::function<void()> finaliser) {
@@ -34,17 +29,10 @@ void RemoveEndFinaliser(int token) {
     std::erase_if(Finalisers(), [token](const Finaliser& f) { return f.token == token; });
 }
 
-void SetEndProgramHook(std::function<void()> hook) { Hook() = std::move(hook); }
-
 void EndProgramNow() {
-    // Finalisers run once, even when a test hook lets the caller go on.
     auto finalisers = std::move(Finalisers());
     Finalisers().clear();
     for (auto& finaliser : finalisers) finaliser.run();
-    if (Hook()) {
-        Hook()();
-        throw ProgramEnded{};  // a hook that returns still must not let the handler go on
-    }
     std::fflush(nullptr);
     // No destructors and no further event handling: the files the program writes were
     // already replaced whole, so nothing is left half done.

@@ -10,13 +10,8 @@ namespace zelvor::platform {
 int AddEndFinaliser(std::function<void()> finaliser);
 void RemoveEndFinaliser(int token);
 
-// Tests replace the final step: the hook must not return (it throws an exception that is no
-// std::exception, so handler guards let it pass). nullptr restores the real exit.
-void SetEndProgramHook(std::function<void()> hook);
-
+// Runs the finalisers, then ends the process with code 0. Only the program's entry calls it,
+// once its event loop has returned or before it ran: a window asks for the end and returns.
 [[noreturn]] void EndProgramNow();
-
-// What tests throw from their hook.
-struct ProgramEnded {};
 
 }  // namespace zelvor::platform

@@ -39,12 +39,12 @@ Clock& SystemClock() {
 
 Services SystemServices() {
     static WholeFileWrites files;
-    return Services{CurrentMessagePresenter(),
-                    CurrentClipboardAccess(),
-                    CurrentDesktopOpener(),
-                    CurrentHttpClient(),
-                    CurrentColorDialogAnswerer(),
-                    CurrentModalRunner(),
+    return Services{SystemMessagePresenter(),
+                    SystemClipboard(),
+                    SystemDesktopOpener(),
+                    SystemHttpClient(),
+                    SystemColorDialogAnswerer(),
+                    SystemModalRunner(),
                     files,
                     SystemClock()};
 }

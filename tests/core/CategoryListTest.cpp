@@ -117,6 +117,28 @@ TEST(CategoryLines, FormatsARecordSoThatItSplitsBackIntoTheSameFields) {
     EXPECT_EQ(SplitDelimited(line, '|'), (Lines{record.Name, record.Folder, record.ServerUrl}));
 }
 
+TEST(CategoryLines, ParsesALineIntoTheFieldsEveryReaderTakes) {
+    const struct {
+        std::string line;
+        CategoryRecord record;
+    } cases[] = {
+        {"\"Я | ты\"|\"ya_ty\"|\"http://x/im/ya_ty/\"", {"Я | ты", "ya_ty", "http://x/im/ya_ty/"}},
+        // Unquoted fields lose their blanks, which split them too; missing ones are empty.
+        {" a | b ", {"a", "b", ""}},
+        {"no bar at all", {"no", "bar", "at"}},
+        {"", {"", "", ""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseCategoryLine(c.line), c.record) << c.line;
+        for (int n = 1; n <= 3; ++n) {
+            const CategoryRecord parsed = ParseCategoryLine(c.line);
+            const std::string& field =
+                n == 1 ? parsed.Name : (n == 2 ? parsed.Folder : parsed.ServerUrl);
+            EXPECT_EQ(field, GetCategoryField(c.line, n)) << c.line << " field " << n;
+        }
+    }
+}
+
 class CategoryFileTest : public ::testing::Test {
 protected:
     TempDir dir_;

@@ -1,5 +1,8 @@
 #include "UiTestSupport.h"
 
+#include <algorithm>
+
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 
@@ -7,8 +10,13 @@
 #include "PanelProbe.h"
 #include "core/CategoryList.h"
 #include "core/Cp1251.h"
-#include "platform/EndProgram.h"
+#include "core/FileWriter.h"
+#include "platform/Clock.h"
+#include "platform/ColorDialog.h"
+#include "platform/DesktopOpener.h"
+#include "platform/HttpDownload.h"
 #include "platform/ModalWindow.h"
+#include "platform/Services.h"
 
 namespace zelvor::testing {
 namespace {
@@ -84,24 +92,12 @@ bool ProgramFolder::hasSettings() const {
     return QFile::exists(file(QStringLiteral("Zelvor.ini")));
 }
 
-RecordingPresenter::RecordingPresenter() { platform::SetMessagePresenter(this); }
-RecordingPresenter::~RecordingPresenter() { platform::SetMessagePresenter(nullptr); }
-
-bool RecordingPresenter::present(QWidget*, const platform::MessageRequest& request) {
+bool RecordingPresenter::present(QWidget* parent, const platform::MessageRequest& request) {
+    if (showReal) return platform::SystemMessagePresenter().present(parent, request);
     shown.push_back(request);
-    if (request.yesNo && !answers.isEmpty()) return answers.takeFirst();
+    if (request.yesNo) return answers.isEmpty() ? answerYes : answers.takeFirst();
     return true;
 }
-
-ModalRecorder::ModalRecorder() {
-    platform::SetModalHook([this](QWidget* window) {
-        opened << window;
-        window->show();
-        if (act) act(window);
-    });
-}
-
-ModalRecorder::~ModalRecorder() { platform::SetModalHook(nullptr); }
 
 QStringList RecordingPresenter::texts() const {
     QStringList all;
@@ -109,8 +105,62 @@ QStringList RecordingPresenter::texts() const {
     return all;
 }
 
-FakeClipboard::FakeClipboard() { platform::SetClipboardAccess(this); }
-FakeClipboard::~FakeClipboard() { platform::SetClipboardAccess(nullptr); }
+void ModalRecorder::run(QWidget* window) {
+    opened << window;
+    window->show();
+    if (act) act(window);
+}
+
+bool RecordingOpener::open(const QUrl& target) {
+    opened.push_back(target);
+    return accepts;
+}
+
+QStringList RecordingOpener::openedAddresses() const {
+    QStringList all;
+    for (const QUrl& target : opened) all << target.toString(QUrl::FullyEncoded);
+    return all;
+}
+
+platform::HttpAnswer ScriptedSite::get(const QString& address, const QString& agent) {
+    std::unique_lock lock(mutex_);
+    requests.push_back({address, agent});
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !held_; });
+    const std::size_t i = std::min(served_++, answers.size() - 1);
+    return answers[i];
+}
+
+void ScriptedSite::hold() {
+    std::lock_guard lock(mutex_);
+    held_ = true;
+}
+
+void ScriptedSite::release() {
+    std::lock_guard lock(mutex_);
+    held_ = false;
+    changed_.notify_all();
+}
+
+std::size_t ScriptedSite::requestCount() {
+    std::lock_guard lock(mutex_);
+    return requests.size();
+}
+
+platform::ColorDialogAnswer ColourAnswers::answer(QColorDialog& dialog) {
+    openedWith.push_back(dialog.currentColor());
+    return next ? *next : platform::SystemColorDialogAnswerer().answer(dialog);
+}
+
+bool TestFileWriter::Replace(const std::filesystem::path& path, std::string_view bytes,
+                             std::error_code& error) {
+    if (failure) {
+        error = *failure;
+        return false;
+    }
+    replaced.push_back(path);
+    return platform::SystemServices().files.Replace(path, bytes, error);
+}
 
 bool FakeClipboard::setText(const QString& text) {
     if (refuse) return false;
@@ -132,6 +182,25 @@ std::optional<QString> FakeClipboard::text() {
     return content;
 }
 
+TestServices::TestServices()
+    : bundle_{messages, clipboard, opener, http, colours, modal, files, clock},
+      previousMessages_(platform::SetMessagePresenter(&messages)),
+      previousClipboard_(platform::SetClipboardAccess(&clipboard)),
+      previousOpener_(platform::SetDesktopOpener(&opener)),
+      previousHttp_(platform::SetHttpClient(&http)),
+      previousColours_(platform::SetColorDialogAnswerer(&colours)) {
+    platform::SetModalHook([this](QWidget* window) { modal.run(window); });
+}
+
+TestServices::~TestServices() {
+    platform::SetModalHook(nullptr);
+    platform::SetColorDialogAnswerer(previousColours_);
+    platform::SetHttpClient(previousHttp_);
+    platform::SetDesktopOpener(previousOpener_);
+    platform::SetClipboardAccess(previousClipboard_);
+    platform::SetMessagePresenter(previousMessages_);
+}
+
 TestEnvironment::TestEnvironment() {
     const QString home = home_.path();
     QDir(home).mkpath(QStringLiteral("runtime"));
@@ -143,35 +212,97 @@ TestEnvironment::TestEnvironment() {
     QDir(home).mkpath(QStringLiteral("temp"));
     qputenv("TEMP", (home + QStringLiteral("/temp")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toUtf8());
-    platform::SetEndProgramHook([] { throw platform::ProgramEnded{}; });
     platform::SetTrayPresence(&tray);
 }
 
-TestEnvironment::~TestEnvironment() {
-    platform::SetTrayPresence(nullptr);
-    platform::SetEndProgramHook(nullptr);
-}
+TestEnvironment::~TestEnvironment() { platform::SetTrayPresence(nullptr); }
 
 QString TestEnvironment::configFolder() const { return home_.path() + QStringLiteral("/config"); }
 
-bool EndsProgram(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const platform::ProgramEnded&) {
-        return true;
+namespace {
+
+// Each service asks for the one in place at the moment it is used.
+class CurrentPresenter final : public platform::MessagePresenter {
+public:
+    bool present(QWidget* parent, const platform::MessageRequest& request) override {
+        return platform::CurrentMessagePresenter().present(parent, request);
     }
-    return false;
+};
+
+class CurrentClipboard final : public platform::ClipboardAccess {
+public:
+    bool setText(const QString& text) override {
+        return platform::CurrentClipboardAccess().setText(text);
+    }
+    std::optional<QString> text() override { return platform::CurrentClipboardAccess().text(); }
+    bool setMimeData(QMimeData* data) override {
+        return platform::CurrentClipboardAccess().setMimeData(data);
+    }
+};
+
+class CurrentOpener final : public platform::DesktopOpener {
+public:
+    bool open(const QUrl& target) override { return platform::CurrentDesktopOpener().open(target); }
+    bool hasChmViewer() override { return platform::CurrentDesktopOpener().hasChmViewer(); }
+};
+
+class CurrentHttp final : public platform::HttpClient {
+public:
+    platform::HttpAnswer get(const QString& address, const QString& agent) override {
+        return platform::CurrentHttpClient().get(address, agent);
+    }
+};
+
+class CurrentColours final : public platform::ColorDialogAnswerer {
+public:
+    platform::ColorDialogAnswer answer(QColorDialog& dialog) override {
+        return platform::CurrentColorDialogAnswerer().answer(dialog);
+    }
+};
+
+class CurrentModal final : public platform::ModalRunner {
+public:
+    void run(QWidget* window) override { platform::RunModal(window); }
+};
+
+}  // namespace
+
+const platform::Services& ServicesInPlace() {
+    static CurrentPresenter messages;
+    static CurrentClipboard clipboard;
+    static CurrentOpener opener;
+    static CurrentHttp http;
+    static CurrentColours colours;
+    static CurrentModal modal;
+    static const platform::Services services{messages,
+                                             clipboard,
+                                             opener,
+                                             http,
+                                             colours,
+                                             modal,
+                                             platform::SystemServices().files,
+                                             platform::SystemServices().clock};
+    return services;
+}
+
+bool AsksToEnd(TForm1* window, const std::function<void()>& action) {
+    bool asked = false;
+    const QMetaObject::Connection counting =
+        QObject::connect(window, &TForm1::programEndRequested, [&asked] { asked = true; });
+    action();
+    QObject::disconnect(counting);
+    return asked;
 }
 
 bool WaitForSmilePanel(TForm1* window) {
     return QTest::qWaitFor([window] { return Panel(window)->Built(); }, 20000);
 }
 
-std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, bool* ended) {
-    std::unique_ptr<TForm1> window;
-    const bool endedNow = EndsProgram([&] { window = std::make_unique<TForm1>(folder.path()); });
-    if (ended) *ended = endedNow;
-    if (window) WaitForSmilePanel(window.get());
+std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, TForm1::StartResult* started) {
+    auto window = std::make_unique<TForm1>(folder.path(), ServicesInPlace());
+    const TForm1::StartResult result = window->Start();
+    if (started) *started = result;
+    WaitForSmilePanel(window.get());
     return window;
 }
 

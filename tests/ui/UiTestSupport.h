@@ -1,10 +1,19 @@
 #pragma once
-// What the window tests share: a portable program folder made from fixtures, a message
-// presenter that records and answers, a clipboard that can refuse, and an "end at once" that
-// is observed instead of ending the test.
+// What the window tests share: a portable program folder made from fixtures, the services the
+// windows are handed as fakes that record and answer (messages, clipboard, opener, HTTP,
+// colour dialog, modal windows, file writes, time), and the main window made on a folder with
+// the result of its start-up.
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <QMimeData>
@@ -14,12 +23,18 @@
 #include <QWidget>
 #include <QtTest>
 
-#include <functional>
 #include "GifWriter.h"
 #include "Unit1.h"
 #include "core/Cp1251.h"
+#include "core/FileWriter.h"
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/ColorDialog.h"
+#include "platform/DesktopOpener.h"
+#include "platform/HttpDownload.h"
 #include "platform/Messages.h"
+#include "platform/ModalWindow.h"
+#include "platform/Services.h"
 #include "platform/TrayPresence.h"
 
 namespace zelvor::testing {
@@ -54,25 +69,90 @@ private:
 // Records every message and answers Yes/OK unless told otherwise.
 class RecordingPresenter : public platform::MessagePresenter {
 public:
-    RecordingPresenter();
-    ~RecordingPresenter() override;
     bool present(QWidget* parent, const platform::MessageRequest& request) override;
 
     std::vector<platform::MessageRequest> shown;
-    // Answers to the next Yes/No questions, in order (true: Yes); once used up, Yes.
+    // Answers to the next Yes/No questions, in order (true: Yes); once used up, `answerYes`.
     QList<bool> answers;
+    bool answerYes = true;
+    // While set, the system's own dialogs show the messages, as the user would see them, and
+    // nothing is recorded.
+    bool showReal = false;
     QStringList texts() const;
 };
 
 // Windows that the program shows modally open without a modal loop: each is recorded and shown,
 // `act` (when set) runs on it, and then the program's call returns.
-class ModalRecorder {
+class ModalRecorder : public platform::ModalRunner {
 public:
-    ModalRecorder();
-    ~ModalRecorder();
+    void run(QWidget* window) override;
 
     std::function<void(QWidget*)> act;
     QList<QPointer<QWidget>> opened;
+};
+
+// Opens nothing: records each target and answers as told.
+class RecordingOpener : public platform::DesktopOpener {
+public:
+    bool open(const QUrl& target) override;
+    bool hasChmViewer() override { return viewer; }
+    // The targets as they would have been sent, fully encoded.
+    QStringList openedAddresses() const;
+
+    std::vector<QUrl> opened;
+    bool accepts = true;
+    bool viewer = true;
+};
+
+// Answers every GET with the next of its answers (the last one again when they run out),
+// and can hold the callers until the test lets them go. Thread-safe.
+class ScriptedSite : public platform::HttpClient {
+public:
+    platform::HttpAnswer get(const QString& address, const QString& agent) override;
+
+    void hold();
+    void release();
+    std::size_t requestCount();
+
+    std::vector<platform::HttpAnswer> answers{{platform::HttpAnswer::Outcome::Failed, {}}};
+    std::vector<std::pair<QString, QString>> requests;  // address, agent
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    std::size_t served_ = 0;
+};
+
+// Answers the colour dialog in advance and remembers what it was opened with; with no answer
+// given, the user answers in the real dialog.
+class ColourAnswers : public platform::ColorDialogAnswerer {
+public:
+    platform::ColorDialogAnswer answer(QColorDialog& dialog) override;
+
+    std::optional<platform::ColorDialogAnswer> next;
+    std::vector<QColor> openedWith;
+};
+
+// Writes files as the program does, whole, and fails on purpose while `failure` is set.
+class TestFileWriter : public core::FileWriter {
+public:
+    bool Replace(const std::filesystem::path& path, std::string_view bytes,
+                 std::error_code& error) override;
+
+    std::optional<std::error_code> failure;
+    std::vector<std::filesystem::path> replaced;  // each file written, in order
+};
+
+// Time that passes only when the test says so.
+class TestClock : public platform::Clock {
+public:
+    std::chrono::steady_clock::time_point now() override { return now_; }
+    void advance(std::chrono::milliseconds by) { now_ += by; }
+
+private:
+    std::chrono::steady_clock::time_point now_ =
+        std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
 };
 
 // What the system reports when a folder stands where a file is to be written.
@@ -112,8 +192,6 @@ void MakeSymbolicLink(const QByteArray& target, const QString& path);
 
 class FakeClipboard : public platform::ClipboardAccess {
 public:
-    FakeClipboard();
-    ~FakeClipboard() override;
     bool setText(const QString& text) override;
     std::optional<QString> text() override;
     // Keeps the data; `content` becomes its text (empty when it offers none).
@@ -122,6 +200,36 @@ public:
     QString content;
     std::unique_ptr<QMimeData> data;  // the last data set through setMimeData
     bool refuse = false;
+};
+
+// One test's services: fakes that record and answer, and the bundle made of them that the
+// windows are handed (a TestServices converts to it).
+class TestServices {
+public:
+    TestServices();
+    ~TestServices();
+    TestServices(const TestServices&) = delete;
+    TestServices& operator=(const TestServices&) = delete;
+
+    operator const platform::Services&() const { return bundle_; }
+
+    RecordingPresenter messages;
+    FakeClipboard clipboard;
+    RecordingOpener opener;
+    ScriptedSite http;
+    ColourAnswers colours;
+    ModalRecorder modal;
+    TestFileWriter files;
+    TestClock clock;
+
+private:
+    const platform::Services bundle_;
+    // What was set for the whole program before, while the main window still reaches it.
+    platform::MessagePresenter* previousMessages_;
+    platform::ClipboardAccess* previousClipboard_;
+    platform::DesktopOpener* previousOpener_;
+    platform::HttpClient* previousHttp_;
+    platform::ColorDialogAnswerer* previousColours_;
 };
 
 // A tray that comes and goes when the test says so.
@@ -138,15 +246,16 @@ private:
     bool available_ = true;
 };
 
-// Per-test environment: per-user folders in a temporary place, "end at once" observed, and a
-// tray that is there unless the test takes it away.
+// Per-test environment: per-user folders in a temporary place and a tray that is there unless
+// the test takes it away.
 class TestEnvironment {
 public:
     TestEnvironment();
     ~TestEnvironment();
     QString configFolder() const;
 
-    RecordingPresenter messages;
+    TestServices services;
+    RecordingPresenter& messages = services.messages;  // the presenter of `services`
     FakeTrayPresence tray;
 
 private:
@@ -157,12 +266,22 @@ private:
 // the system keeps it only machine-wide (the registry), which a test leaves alone.
 bool TurnAutostartOnForTest(const TestEnvironment& env);
 
-// Creates the main window on the folder; returns nullptr when the program ended at once
-// during start-up.
+// The services the windows of a test are handed: each asks, when used, for what the test has
+// put in place (the recording presenter, a fake clipboard, opener, colour answerer or modal
+// recorder, made before or after the window), else for the system's own.
+const platform::Services& ServicesInPlace();
+
 // Waits, at most 20 s, until every cell of the window's category is in (a large one is read
 // on a thread of its own); false if it never is.
 bool WaitForSmilePanel(TForm1* window);
-std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, bool* ended = nullptr);
+// Creates the main window on the folder and runs its start-up sequence; `started` (when
+// given) receives its result. The window is returned either way: after MustEnd the program
+// would end now, so a test looks at it no further than the messages and files it left.
+std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder,
+                                       TForm1::StartResult* started = nullptr);
+
+// Runs `action`; true when the window asked to end the program during it.
+bool AsksToEnd(TForm1* window, const std::function<void()>& action);
 
 // The main window shown on a folder that `fill` has set up, with the clipboard observed.
 struct ShownMainWindow {
@@ -172,7 +291,7 @@ struct ShownMainWindow {
         window->show();
     }
     TestEnvironment env;
-    FakeClipboard clipboard;
+    FakeClipboard& clipboard = env.services.clipboard;
     ProgramFolder folder;
     std::unique_ptr<TForm1> window;
 };
@@ -180,11 +299,6 @@ struct ShownMainWindow {
 // Call from init(): every Qt warning fails the test, except what the offscreen platform says
 // about its own limits (no opacity, no raise, no system tray).
 void FailOnUnexpectedWarnings();
-
-// Runs `action`; true when it ended the program at once. Ending is observed by unwinding, which
-// Qt's own frames do not take part in: call the handler directly rather than through an event
-// or a signal when it may end the program.
-bool EndsProgram(const std::function<void()>& action);
 
 // A named child, failing the test with its name when it is missing.
 template <typename T>

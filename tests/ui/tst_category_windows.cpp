@@ -12,6 +12,7 @@
 
 #include "PanelProbe.h"
 #include "UiTestSupport.h"
+#include "WindowProbe.h"
 #include "core/CategoryInput.h"
 #include "core/CategoryList.h"
 #include "forms/CategoryHost.h"
@@ -119,8 +120,8 @@ void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) 
 struct EditorFixture {
     TestEnvironment env;
     ProgramFolder folder;
-    FakeClipboard clipboard;
-    ModalRecorder modal;
+    FakeClipboard& clipboard = env.services.clipboard;
+    ModalRecorder& modal = env.services.modal;
     std::unique_ptr<TForm1> window;
     TForm_PutDoServera* editor = nullptr;
     QTableWidget* grid = nullptr;
@@ -148,13 +149,16 @@ class FakeHost : public zelvor::forms::CategoryHost {
 public:
     explicit FakeHost(const ProgramFolder& folder) : dir_(folder.path()) {}
     QString ProgramDir() const override { return dir_; }
-    const std::vector<std::string>& CategoryLines() const override { return lines; }
-    void SetCategoryLines(std::vector<std::string> replaced) override { lines = replaced; }
-    void LoadCategories() override { ++loads; }
+    const std::vector<core::CategoryRecord>& Categories() const override { return records; }
+    void ReadCategoriesAgain() override {}
+    bool LoadCategories() override {
+        ++loads;
+        return true;
+    }
     bool CategoryAdded() const override { return added; }
     void SetCategoryAdded(bool value) override { added = value; }
 
-    std::vector<std::string> lines;
+    std::vector<core::CategoryRecord> records;
     int loads = 0;
     bool added = false;
 
@@ -171,7 +175,7 @@ struct DialogFixture {
     DialogFixture() {
         folder.writeCategories({ProgramFolder::CategoryLine("Основные", "osnova", "http://h/o/")});
         folder.makeFolder("osnova");
-        dialog = std::make_unique<TForm_AddCategorySmiles>(host);
+        dialog = std::make_unique<TForm_AddCategorySmiles>(host, env.services);
         dialog->show();
     }
     QLineEdit* edit(const char* name) { return Child<QLineEdit>(dialog.get(), name); }
@@ -207,6 +211,47 @@ private slots:
     void init() { FailOnUnexpectedWarnings(); }
 
     // --- the editor -------------------------------------------------------------------------
+
+    // The list the windows share, on its own: read with its check for the main window, again
+    // without one for the editor, and a reload that answers whether the program goes on.
+    void theCatalogReadsWithItsCheckAndTheEditorRereadsWithout() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("Я | ты", "ya", "http://h/ya/"),
+                                ProgramFolder::CategoryLine("Б", "b", "http://h/b/")});
+        zelvor::app::StartResult answer = zelvor::app::StartResult::Running;
+        int reloads = 0;
+        zelvor::app::CategoryCatalog catalog(
+            folder.path(), zelvor::platform::CurrentMessagePresenter(),
+            [&] {
+                ++reloads;
+                return answer;
+            },
+            nullptr);
+        using Loaded = zelvor::app::CategoryCatalog::Loaded;
+        QCOMPARE(catalog.Load(nullptr), Loaded::Some);
+        QCOMPARE(catalog.Categories(),
+                 (std::vector<core::CategoryRecord>{{"Я | ты", "ya", "http://h/ya/"},
+                                                    {"Б", "b", "http://h/b/"}}));
+        QCOMPARE(catalog.At(1)->Folder, std::string("b"));
+        QVERIFY(!catalog.At(2) && !catalog.At(-1));
+
+        WriteListBytes(folder, "\"a\"|\"f\"|\"u\"\r\nno bar\r\n");
+        catalog.ReadCategoriesAgain();
+        QCOMPARE(catalog.Categories().size(), size_t{2});
+        QCOMPARE(catalog.Categories()[1], core::ParseCategoryLine("no bar"));
+        QVERIFY(env.messages.shown.empty());
+        QCOMPARE(catalog.Load(nullptr), Loaded::MustEnd);
+        QVERIFY(catalog.Categories().empty());
+        QCOMPARE(env.messages.texts(),
+                 QStringList{QStringLiteral(
+                     "Не правильная структура файла \"spisok.txt\"\rПроверьте 2 строку.")});
+
+        QVERIFY(static_cast<zelvor::forms::CategoryHost&>(catalog).LoadCategories());
+        answer = zelvor::app::StartResult::MustEnd;
+        QVERIFY(!static_cast<zelvor::forms::CategoryHost&>(catalog).LoadCategories());
+        QCOMPARE(reloads, 2);
+    }
 
     void editorListsNamesAndAddressesInItsDesignedWindow() {
         EditorFixture f;
@@ -411,7 +456,7 @@ private slots:
         }
         QCOMPARE(ListBytes(f.folder), QByteArray());
         QCOMPARE(f.env.messages.texts().last(), QStringLiteral("Ошибка! Список смайлов пуст."));
-        QVERIFY(f.window->CategoryLines().empty());
+        QVERIFY(Catalog(f.window.get())->Categories().empty());
         // One empty row; nothing of the last list shows in it.
         QCOMPARE(Column(f.grid, 0), QStringList{QString()});
         QCOMPARE(Column(f.grid, 1), QStringList{QString()});
@@ -469,7 +514,11 @@ private slots:
         f.folder.writeCategories({ProgramFolder::CategoryLine("Своя", "own", "http://h/own/")});
         f.folder.makeFolder("own");
         QVERIFY(f.open());
-        QVERIFY(EndsProgram([&] { f.editor->Button_Umol4anieClick(); }));
+        // Through the button itself: the editor's handler returns and the request is what the
+        // program's entry acts on.
+        QVERIFY(AsksToEnd(f.window.get(), [&] {
+            QTest::mouseClick(Child<QPushButton>(f.editor, "Button_Umol4anie"), Qt::LeftButton);
+        }));
         QCOMPARE(f.env.messages.texts().last(),
                  QStringLiteral("Папка \"osnova\" не найдена!\rНеобходимо создать её и запустить "
                                 "программу снова."));
@@ -502,7 +551,7 @@ private slots:
         QCOMPARE(f.env.messages.texts(), QStringList{zelvor::forms::NulInListMessage()});
         QCOMPARE(ListBytes(f.folder), bytes);
         QVERIFY(!QDir(f.folder.path() + QStringLiteral("im/fresh")).exists());
-        QVERIFY(!f.window->CategoryAdded());
+        QVERIFY(!Catalog(f.window.get())->CategoryAdded());
     }
 
     void addingThroughTheEditorClosesItAndGatesItUntilRestart() {
@@ -536,7 +585,7 @@ private slots:
                                              "Теперь сюда: \"im\\new_cat\\\" необходимо добавить "
                                              "смайлов."),
                               kRestart}));
-        QVERIFY(f.window->CategoryAdded());
+        QVERIFY(Catalog(f.window.get())->CategoryAdded());
         QVERIFY(!f.editor->isVisible());
         QCOMPARE(ListBytes(f.folder),
                  before + Cp1251(QStringLiteral("\"Новая\"|\"new_cat\"|\"http://a.ru/n/\"\r\n")));

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +71,8 @@ private slots:
                               "echo $$ > \"$(dirname \"$0\")/pid\"\nexit " +
                                   QByteArray::number(exitCode));
         const QString target = QStringLiteral("/no/such/place/Help.chm");
-        QVERIFY(platform::SystemDesktopOpener().open(QUrl::fromLocalFile(target)));
+        const auto opener = platform::MakeDesktopOpener(env.messages);
+        QVERIFY(opener->open(QUrl::fromLocalFile(target)));
         // The stand-in was asked for the target itself.
         QTRY_COMPARE(ReadAll(xdgOpen.folder() + QStringLiteral("/asked")), target);
         if (message.isEmpty()) {
@@ -87,12 +89,38 @@ private slots:
         }
     }
 
+    // The answer may come after whoever made the opener, and its presenter, are gone: then it
+    // is said to no one.
+    void aLateFailureOutlivingItsOpenerIsSaidToNoOne() {
+        TestEnvironment env;
+        const StandIn xdgOpen(QStringLiteral("xdg-open"),
+                              "here=\"$(dirname \"$0\")\"\necho $$ > \"$here/pid\"\n"
+                              "i=0\nwhile [ ! -e \"$here/go\" ] && [ $i -lt 400 ]; do\n"
+                              "  sleep 0.05; i=$((i + 1))\ndone\nexit 1");
+        auto presenter = std::make_unique<RecordingPresenter>();
+        auto opener = platform::MakeDesktopOpener(*presenter);
+        QVERIFY(opener->open(QUrl(QStringLiteral("http://site.test/"))));
+        const QString pidFile = xdgOpen.folder() + QStringLiteral("/pid");
+        QTRY_VERIFY(ReadAll(pidFile).endsWith(u'\n'));
+        const pid_t pid = ReadAll(pidFile).trimmed().toInt();
+        QVERIFY(pid > 0);
+        opener.reset();
+        presenter.reset();
+        QFile go(xdgOpen.folder() + QStringLiteral("/go"));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.close();
+        QTRY_VERIFY(::kill(pid, 0) == -1 && errno == ESRCH);
+        QVERIFY(env.messages.texts().isEmpty());
+    }
+
     void aMissingOpenerIsARefusal() {
         TestEnvironment env;
         const QByteArray path = qgetenv("PATH");
         QTemporaryDir empty;
         qputenv("PATH", empty.path().toLocal8Bit());
-        const bool opened = platform::OpenAddress(QStringLiteral("http://site.test/"));
+        const auto opener = platform::MakeDesktopOpener(env.messages);
+        const bool opened =
+            platform::OpenAddress(*opener, env.messages, QStringLiteral("http://site.test/"));
         qputenv("PATH", path);
         QVERIFY(!opened);
         QCOMPARE(env.messages.texts(),

@@ -119,7 +119,7 @@ private slots:
                 FillDisk(folder.path());
             }
         }
-        QVERIFY2(EndsProgram([&] { window->FormCloseQuery(); }), "the close did not end");
+        QVERIFY2(AsksToEnd(window.get(), [&] { window->close(); }), "the close did not end");
 
         QFile file(settings);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -166,7 +166,7 @@ private slots:
                 written << QByteArray(bytes.data(), qsizetype(bytes.size()));
                 return platform::ReplaceFileDurably(path, bytes, error);
             });
-        const bool ended = EndsProgram([&] { window->FormCloseQuery(); });
+        const bool ended = AsksToEnd(window.get(), [&] { window->close(); });
         core::SetFileReplacer({});
         QVERIFY(ended);
         QCOMPARE(written, QList<QByteArray>{kNew});
@@ -191,9 +191,9 @@ private slots:
         // The folder exists where "im/" + the field leads, and holds a picture.
         folder.addGif(field.toStdString(), QStringLiteral("a.gif"));
         OneCategory(folder, field.toStdString());
-        bool ended = false;
-        auto window = OpenMainWindow(folder, &ended);
-        QVERIFY(ended);
+        TForm1::StartResult started = TForm1::StartResult::Running;
+        auto window = OpenMainWindow(folder, &started);
+        QCOMPARE(started, TForm1::StartResult::MustEnd);
         QCOMPARE(env.messages.texts(),
                  QStringList{QStringLiteral("Папка \"%1\" не найдена!\rНеобходимо создать её и "
                                             "запустить программу снова.")

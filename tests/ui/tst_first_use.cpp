@@ -21,6 +21,7 @@
 
 #include "PanelProbe.h"
 #include "UiTestSupport.h"
+#include "WindowProbe.h"
 #include "core/Cp1251.h"
 #include "forms/PutDoServera.h"
 #include "platform/DesktopOpener.h"
@@ -36,24 +37,6 @@ using zelvor::widgets::GifAnimator;
 namespace {
 
 const std::string kAddress = "http://h/im/faces/";
-
-class ScriptedOpener : public zelvor::platform::DesktopOpener {
-public:
-    ScriptedOpener() { previous_ = zelvor::platform::SetDesktopOpener(this); }
-    ~ScriptedOpener() override { zelvor::platform::SetDesktopOpener(previous_); }
-    bool open(const QUrl& target) override {
-        opened.push_back(target);
-        return accepts;
-    }
-    bool hasChmViewer() override { return viewer; }
-
-    std::vector<QUrl> opened;
-    bool accepts = true;
-    bool viewer = true;
-
-private:
-    zelvor::platform::DesktopOpener* previous_ = nullptr;
-};
 
 // "faces": a small smile.gif, a wink.gif and a 120 × 40 sign.gif, with words for the first;
 // "party": cake.gif, whose words are in Windows-1251 as an editor on Windows saves them.
@@ -148,7 +131,7 @@ private slots:
             QFile index(s.folder.file(QStringLiteral("help/index.html")));
             QVERIFY(index.open(QIODevice::WriteOnly));
         }
-        ScriptedOpener opener;
+        RecordingOpener& opener = s.env.services.opener;
         opener.viewer = viewer;
         Child<QPushButton>(s.window.get(), "JvXPButton2")->click();
         QCOMPARE(opener.opened.size(), size_t{1});
@@ -184,13 +167,12 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, target);
         qunsetenv("ZELVOR_SITE");
-        // In place before the window, which takes the desktop's opener when it is made.
-        ScriptedOpener opener;
-        opener.accepts = false;
         Shown s;
         QFile help(s.folder.file(QStringLiteral("Help.chm")));
         QVERIFY(help.open(QIODevice::WriteOnly));
         help.close();
+        RecordingOpener& opener = s.env.services.opener;
+        opener.accepts = false;
         if (action == "help") {
             Child<QPushButton>(s.window.get(), "JvXPButton2")->click();
         } else if (action.startsWith("Label")) {
@@ -219,7 +201,7 @@ private slots:
 
     void theDeleteQuestionSaysYesAndNoInRussian() {
         Shown s;
-        ModalRecorder modal;
+        ModalRecorder& modal = s.env.services.modal;
         s.window->Button_PutDoServeraClick();
         QCOMPARE(modal.opened.size(), qsizetype{1});
         auto* editor = qobject_cast<TForm_PutDoServera*>(modal.opened[0].data());
@@ -230,9 +212,8 @@ private slots:
         QCOMPARE(editor->SelectedRow(), 1);
 
         // The real box, as the user sees it.
-        zelvor::platform::SetMessagePresenter(nullptr);
-        const auto back =
-            qScopeGuard([&] { zelvor::platform::SetMessagePresenter(&s.env.messages); });
+        s.env.messages.showReal = true;
+        const auto back = qScopeGuard([&] { s.env.messages.showReal = false; });
         QString caption, text;
         QStringList buttons;
         AnswerNextDialog<QMessageBox>(
@@ -247,7 +228,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Удаление категории"));
         QCOMPARE(text, QStringLiteral("Вы действительно хотите удалить категорию \"Праздники\"?"));
         // "Нет" kept the category.
-        QCOMPARE(s.window->CategoryLines().size(), size_t{2});
+        QCOMPARE(Catalog(s.window.get())->Categories().size(), size_t{2});
 
         // The program's own kinds keep their captions and their "OK".
         AnswerNextDialog<QMessageBox>(
@@ -256,7 +237,7 @@ private slots:
                 buttons = ButtonTexts(box);
             },
             [](QMessageBox* box) { box->buttons().first()->click(); });
-        zelvor::platform::ShowError(s.window.get(), QStringLiteral("x"));
+        zelvor::platform::ShowError(s.env.messages, s.window.get(), QStringLiteral("x"));
         QCOMPARE(caption, QStringLiteral("Error"));
         QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
     }
@@ -416,7 +397,7 @@ private slots:
         // In the theme's link colour, not a fixed blue.
         QVERIFY(link->styleSheet().isEmpty());
         QCOMPARE(link->foregroundRole(), QPalette::Link);
-        ScriptedOpener opener;
+        RecordingOpener& opener = s.env.services.opener;
         QAccessible::queryAccessibleInterface(link)->actionInterface()->doAction(
             QAccessibleActionInterface::pressAction());
         QCOMPARE(opener.opened.size(), size_t{1});

@@ -4,6 +4,7 @@
 #include <QSystemTrayIcon>
 
 #include "UiTestSupport.h"
+#include "WindowProbe.h"
 #include "platform/TrayIcon.h"
 #include "platform/TrayPresence.h"
 
@@ -68,7 +69,7 @@ private slots:
                 break;
             case Way::CloseWithHideOnClose:
                 window->show();
-                QVERIFY(!EndsProgram([&] { window->close(); }));
+                QVERIFY(!AsksToEnd(window.get(), [&] { window->close(); }));
                 break;
             case Way::StartWithArgument:
                 window->StartHidden();
@@ -81,7 +82,7 @@ private slots:
         Settle();
         QCOMPARE(window->isVisible(), visible);
         QCOMPARE(window->isMinimized(), minimised);
-        QCOMPARE(window->Tray()->icon() != nullptr, tray);
+        QCOMPARE(Tray(window.get())->icon() != nullptr, tray);
         // Whichever way it went, the tray's click or a second start brings the window back.
         if (tray) {
             window->ctClick();
@@ -121,11 +122,11 @@ private slots:
         window->StartHidden();
         Settle();
         QVERIFY(window->isMinimized());
-        QVERIFY(!window->Tray()->icon());
-        QVERIFY(window->Tray()->waitsForTray());
+        QVERIFY(!Tray(window.get())->icon());
+        QVERIFY(Tray(window.get())->waitsForTray());
 
         env.tray.setAvailable(true);
-        QSystemTrayIcon* icon = window->Tray()->icon();
+        QSystemTrayIcon* icon = Tray(window.get())->icon();
         QVERIFY(icon);
         QVERIFY(icon->isVisible());
         QCOMPARE(icon->toolTip(), QStringLiteral("Zelvor"));
@@ -143,10 +144,10 @@ private slots:
         ProgramFolder folder;
         OneCategory(folder);
         auto window = OpenMainWindow(folder);
-        window->Tray()->startHidden(1);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->Tray()->waitsForTray(), 5000);
+        Tray(window.get())->startHidden(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!Tray(window.get())->waitsForTray(), 5000);
         env.tray.setAvailable(true);
-        QVERIFY(window->Tray()->icon());
+        QVERIFY(Tray(window.get())->icon());
         QVERIFY(window->isVisible());
         QVERIFY(window->isMinimized());
         // The icon shows the minimised window, as it does after a minimise with a tray.
@@ -165,14 +166,14 @@ private slots:
         QVERIFY(!window->isVisible());
 
         env.tray.setAvailable(false);
-        QVERIFY(!window->Tray()->icon());
+        QVERIFY(!Tray(window.get())->icon());
         QVERIFY(window->isVisible());
         QVERIFY(window->isMinimized());
 
         // A tray that comes back gets a new icon; the window stays where the user can see it.
         env.tray.setAvailable(true);
-        QVERIFY(window->Tray()->icon());
-        QVERIFY(window->Tray()->icon()->isVisible());
+        QVERIFY(Tray(window.get())->icon());
+        QVERIFY(Tray(window.get())->icon()->isVisible());
         QVERIFY(window->isVisible());
     }
 

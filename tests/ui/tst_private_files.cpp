@@ -383,7 +383,7 @@ private slots:
         QVERIFY(window);
         Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("[b]*[/b]"));
         Child<QSlider>(window.get(), "TB")->setValue(120);
-        QVERIFY(EndsProgram([&] { window->EndRequested(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->EndRequested(); }));
         QCOMPARE(folder.settingsBytes(),
                  QByteArray("[Nastroyki]\r\nMaska=[b]*[/b]\r\nprozra4=120\r\n"));
     }

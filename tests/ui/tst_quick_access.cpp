@@ -321,7 +321,7 @@ private slots:
 
     void aCopyDoesNotWaitForTheDiskAndTheEndWaitsForTheCopy() {
         TestEnvironment env;
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         ProgramFolder folder;
         TwoCategories(folder, 3);
         folder.writeSettings("[Nastroyki]\r\nMaska=[b]*[/b]\r\n");
@@ -365,7 +365,7 @@ private slots:
 
         // Ending from the tray writes after the copy's write, and loses neither.
         letGo();
-        QVERIFY(EndsProgram([&] { window->N1Click(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->N1Click(); }));
         const QByteArray written = folder.settingsBytes();
         QVERIFY2(written.startsWith("[Nastroyki]\r\nMaska=[b]*[/b]\r\nprozra4=255\r\n"),
                  written.constData());
@@ -375,7 +375,7 @@ private slots:
 
     void recentCodesNewestFirstAtMostTwelveKeptAcrossRuns() {
         TestEnvironment env;
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         ProgramFolder folder;
         TwoCategories(folder, 14);
         // Lines of the settings file that the recent codes must leave exactly as they are.
@@ -415,7 +415,7 @@ private slots:
 
     void recentCodesThatCannotBeWrittenChangeNothingElse() {
         TestEnvironment env;
-        FakeClipboard clipboard;
+        FakeClipboard& clipboard = env.services.clipboard;
         ProgramFolder folder;
         TwoCategories(folder, 2);
         // A folder where the settings file cannot be replaced: a directory stands at its name.

@@ -15,6 +15,7 @@
 
 #include "PanelProbe.h"
 #include "UiTestSupport.h"
+#include "WindowProbe.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
 #include "widgets/ScrollBox.h"
@@ -34,31 +35,6 @@ void OneCategory(ProgramFolder& folder) {
     folder.makeFolder("first");
     folder.makeFolder("second");
 }
-
-// Answers the colour dialog in advance and remembers what it was opened with.
-class ColourAnswers : public zelvor::platform::ColorDialogAnswerer {
-public:
-    ColourAnswers() { zelvor::platform::SetColorDialogAnswerer(this); }
-    ~ColourAnswers() override { zelvor::platform::SetColorDialogAnswerer(nullptr); }
-    zelvor::platform::ColorDialogAnswer answer(QColorDialog& dialog) override {
-        const QColor opensWith = dialog.currentColor();
-        openedWith.push_back(opensWith);
-        return next;
-    }
-    zelvor::platform::ColorDialogAnswer next;
-    std::vector<QColor> openedWith;
-};
-
-class RecordingOpener : public zelvor::platform::DesktopOpener {
-public:
-    RecordingOpener() { zelvor::platform::SetDesktopOpener(this); }
-    ~RecordingOpener() override { zelvor::platform::SetDesktopOpener(nullptr); }
-    bool open(const QUrl& target) override {
-        opened.push_back(target);
-        return true;
-    }
-    std::vector<QUrl> opened;
-};
 
 // The window shown on one of its pages, so that mouse and keys reach its controls.
 std::unique_ptr<TForm1> ShownOnPage(const ProgramFolder& folder, const char* page) {
@@ -104,18 +80,18 @@ private slots:
         auto window = OpenMainWindow(folder);
         // Something else on the box shows whether the choice repainted it.
         SmileBox(window)->setBoxColour(Qt::black);
-        ColourAnswers answers;
+        ColourAnswers& answers = env.services.colours;
         answers.next = {accepted, chosen};
         Child<QPushButton>(window.get(), "Button_cvet")->click();
         QCOMPARE(answers.openedWith.size(), size_t(1));
         QCOMPARE(SmileBox(window)->boxColour(), boxAfter);
         if (written.isEmpty()) {
             QVERIFY2(!folder.hasSettings(), folder.settingsBytes().constData());
-            QCOMPARE(window->BackColorHex(), QStringLiteral("e2e2e2"));
+            QCOMPARE(Settings(window.get())->BackColorHex(), QStringLiteral("e2e2e2"));
             return;
         }
         QCOMPARE(folder.settingsBytes(), "[Nastroyki]\r\n" + written + "\r\n");
-        QCOMPARE(window->BackColorHex(), QString::fromLatin1(written.mid(5)));
+        QCOMPARE(Settings(window.get())->BackColorHex(), QString::fromLatin1(written.mid(5)));
         // The next panel is painted in the new colour.
         Child<QComboBox>(window.get(), "CB")->setCurrentIndex(1);
         QCOMPARE(SmileBox(window)->boxColour(), chosen);
@@ -130,7 +106,7 @@ private slots:
         auto window = OpenMainWindow(folder);
         QCOMPARE(env.messages.texts(),
                  QStringList{QStringLiteral("'$zz' is not a valid integer value.")});
-        ColourAnswers answers;
+        ColourAnswers& answers = env.services.colours;
         answers.next = {true, QColor(0, 0x80, 0xFF)};
         Child<QPushButton>(window.get(), "Button_cvet")->click();
         QCOMPARE(env.messages.shown.size(), size_t(1));
@@ -216,8 +192,8 @@ private slots:
         OneCategory(folder);
         folder.writeSettings("[Nastroyki]\r\n" + key.toLatin1() + "=" + stored + "\r\n");
         auto window = ShownOnPage(folder, "TabSheet2");
-        const bool animateAtStart = window->AnimateSmiles();
-        const bool updatesAtStart = window->CheckUpdates();
+        const bool animateAtStart = Settings(window.get())->AnimateSmiles();
+        const bool updatesAtStart = Settings(window.get())->CheckUpdates();
         auto* check = Child<QCheckBox>(window.get(), box.toLatin1().constData());
         QTest::mouseClick(check, Qt::MouseButton(button), Qt::NoModifier, QPoint(8, 8));
         QCOMPARE(check->isChecked(), ticked);
@@ -226,8 +202,8 @@ private slots:
         QCOMPARE(env.messages.texts(), message ? QStringList{kRestart} : QStringList{});
         if (message) QCOMPARE(env.messages.shown[0].kind, MessageKind::Plain);
         // The running program keeps what it read at start-up.
-        QCOMPARE(window->AnimateSmiles(), animateAtStart);
-        QCOMPARE(window->CheckUpdates(), updatesAtStart);
+        QCOMPARE(Settings(window.get())->AnimateSmiles(), animateAtStart);
+        QCOMPARE(Settings(window.get())->CheckUpdates(), updatesAtStart);
     }
 
     void keyboardTogglesASwitchWithoutWriting() {
@@ -291,7 +267,7 @@ private slots:
         QCOMPARE(mask->text(), expected);
 
         // What is written on close is one well-formed entry.
-        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         QCOMPARE(folder.settingsBytes(),
                  "[Nastroyki]\r\nMaska=" + expected.toUtf8() + "\r\nprozra4=255\r\n");
     }
@@ -335,7 +311,7 @@ private slots:
         QTRY_VERIFY(!QToolTip::isVisible());
 
         // What is kept is what the next start reads.
-        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         auto again = OpenMainWindow(folder);
         QCOMPARE(Child<QLineEdit>(again.get(), "EditMaska")->text(), mask->text());
     }
@@ -345,7 +321,7 @@ private slots:
         ProgramFolder folder;
         OneCategory(folder);
         auto window = ShownOnPage(folder, "TabSheet3");
-        RecordingOpener opener;
+        RecordingOpener& opener = env.services.opener;
         auto* help = Child<QPushButton>(window.get(), "JvXPButton2");
         const QString path = QDir::toNativeSeparators(folder.file(QStringLiteral("Help.chm")));
 
@@ -390,7 +366,7 @@ private slots:
         ProgramFolder folder;
         OneCategory(folder);
         auto window = ShownOnPage(folder, "TabSheet3");
-        RecordingOpener opener;
+        RecordingOpener& opener = env.services.opener;
         auto* link = Child<QLabel>(window.get(), label.toLatin1().constData());
         QTest::mouseClick(link, Qt::MouseButton(button), Qt::NoModifier, QPoint(3, 3));
         if (address.isEmpty()) {

@@ -13,6 +13,7 @@
 
 #include "PanelProbe.h"
 #include "UiTestSupport.h"
+#include "WindowProbe.h"
 #include "platform/TrayIcon.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
@@ -135,7 +136,6 @@ private slots:
                            i == 2 ? QByteArray::fromStdString(MakeTestGif(100, 60, 2, 0)) : disc);
         }
         folder.writeSettings("[Nastroyki]\r\ncvet=ff8000\r\nanimaciya=0\r\n");
-        FakeClipboard clipboard;
         auto window = OpenMainWindow(folder);
         window->show();
         QWidget* content = SmileBox(window)->content();
@@ -202,9 +202,9 @@ private slots:
         QTRY_VERIFY(last->isRunning());
         QVERIFY2(!first, "the first row is far above the box now: its widgets are gone");
 
-        window->Tray()->hideApplication();
+        Tray(window.get())->hideApplication();
         QVERIFY(!last->isRunning());
-        window->Tray()->showApplication();
+        Tray(window.get())->showApplication();
         QTRY_VERIFY(last->isRunning());
         // Held or playing, every cell still counts as animated.
         QVERIFY(SmileCells(window)->animate(0));
@@ -237,7 +237,6 @@ private slots:
                 folder.addGif("faces", name);
             }
         }
-        FakeClipboard clipboard;
         auto window = OpenMainWindow(folder);
         GifAnimator* cell = Cell(window.get(), index);
         GifAnimator* other = Cell(window.get(), index == 0 ? 1 : 0);
@@ -254,6 +253,7 @@ private slots:
         }
 
         // The release copies the code, then puts every cell back.
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseRelease(cell, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QCOMPARE(clipboard.content, QStringLiteral("[img]") + QString::fromStdString(kAddress) +
                                         QStringLiteral("s%1.gif[/img]").arg(index));
@@ -268,8 +268,8 @@ private slots:
         TestEnvironment env;
         ProgramFolder folder;
         SmallAndLarge(folder);
-        FakeClipboard clipboard;
         auto window = OpenMainWindow(folder);
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mousePress(Cell(window.get(), 1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QCOMPARE(Cell(window.get(), 1)->size(), QSize(51, 51));
         QVERIFY(!Cell(window.get(), 0)->isGreyed());
@@ -292,7 +292,6 @@ private slots:
         ProgramFolder folder;
         SmallAndLarge(folder);
         folder.writeSettings("[Nastroyki]\r\nanimaciya=" + stored + "\r\n");
-        FakeClipboard clipboard;
         auto window = OpenMainWindow(folder);
         Child<QCheckBox>(window.get(), "animaciya")->setChecked(boxTicked);
         GifAnimator* large = Cell(window.get(), 1);
@@ -321,8 +320,8 @@ private slots:
         TestEnvironment env;
         ProgramFolder folder;
         Faces(folder, 5);
-        FakeClipboard clipboard;
         auto window = OpenMainWindow(folder);
+        FakeClipboard& clipboard = env.services.clipboard;
         clipboard.content = QStringLiteral("before");
         Child<QLineEdit>(window.get(), "EditMaska")->setText(mask);
         QTest::mouseClick(Cell(window.get(), 2), Qt::LeftButton);
@@ -336,8 +335,8 @@ private slots:
         TestEnvironment env;
         ProgramFolder folder;
         Faces(folder, 2);
-        FakeClipboard clipboard;
         auto window = OpenMainWindow(folder);
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseClick(Cell(window.get(), 0), Qt::LeftButton);
         const QString shown = Status(window.get());
         auto* timer = Child<QTimer>(window.get(), "Timer");
@@ -359,8 +358,8 @@ private slots:
         TestEnvironment env;
         ProgramFolder folder;
         Faces(folder, 2);
-        FakeClipboard clipboard;
         auto window = OpenMainWindow(folder);
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseClick(Cell(window.get(), 0), Qt::LeftButton);
         const QString shown = Status(window.get());
         const QString last = LastCopiedText(window);
@@ -412,9 +411,9 @@ private slots:
         TestEnvironment env;
         ProgramFolder folder;
         folder.writeCategories({ProgramFolder::CategoryLine("a", "nowhere", kAddress)});
-        bool ended = false;
-        OpenMainWindow(folder, &ended);
-        QVERIFY(ended);
+        TForm1::StartResult started = TForm1::StartResult::Running;
+        OpenMainWindow(folder, &started);
+        QCOMPARE(started, TForm1::StartResult::MustEnd);
         QCOMPARE(env.messages.texts(),
                  QStringList{QStringLiteral("Папка \"nowhere\" не найдена!\rНеобходимо создать её "
                                             "и запустить программу снова.")});
@@ -462,7 +461,6 @@ private slots:
         if (growTo > 0)
             QVERIFY(QFile::resize(folder.file(QStringLiteral("im/faces/a3.gif")), growTo));
         folder.addGif("faces", QStringLiteral("a4.gif"));
-        FakeClipboard clipboard;
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
         QCOMPARE(env.messages.texts(),
@@ -477,6 +475,7 @@ private slots:
         QVERIFY(!Cell(window.get(), 3));
 
         // The cells that were built still work, the preview and its release included.
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mousePress(Cell(window.get(), 1), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QTest::mouseRelease(Cell(window.get(), 1), Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QVERIFY(clipboard.content.endsWith(QStringLiteral("a2.gif[/img]")));
@@ -575,8 +574,8 @@ private slots:
         QCOMPARE(window->windowOpacity(), 100 / 255.0);
         QVERIFY(Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
         QCOMPARE(Child<QCheckBox>(window.get(), "a_z")->isChecked(), autostart);
-        QVERIFY(window->Tray()->isShown());
-        QCOMPARE(window->Tray()->icon()->toolTip(), QStringLiteral("Zelvor"));
+        QVERIFY(Tray(window.get())->isShown());
+        QCOMPARE(Tray(window.get())->icon()->toolTip(), QStringLiteral("Zelvor"));
         QVERIFY(Child<QTimer>(window.get(), "Timer_obnovlenie")->isActive());
     }
 
@@ -706,7 +705,7 @@ private slots:
         }
 
         // A window hidden in the tray holds no pixels at all.
-        window->Tray()->hideApplication();
+        Tray(window.get())->hideApplication();
         for (GifAnimator* cell : SmileBox(window)->content()->findChildren<GifAnimator*>()) {
             QVERIFY(!cell->holdsFrame());
         }
@@ -716,10 +715,10 @@ private slots:
         TestEnvironment env;
         ProgramFolder folder;
         LargeFirstOfAHundred(folder);
-        FakeClipboard clipboard;
         auto window = OpenMainWindow(folder);
         window->show();
         QPointer<GifAnimator> large = Cell(window.get(), 0);
+        FakeClipboard& clipboard = env.services.clipboard;
         QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
         QCOMPARE(large->size(), QSize(100, 60));
 
@@ -768,7 +767,6 @@ private slots:
         TestEnvironment env;
         ProgramFolder folder;
         LargeFirstOfAHundred(folder);
-        FakeClipboard clipboard;
         auto window = OpenMainWindow(folder);
         window->show();
         GifAnimator* large = Cell(window.get(), 0);
@@ -790,13 +788,13 @@ private slots:
         TestEnvironment env;
         ProgramFolder folder;
         Faces(folder, 3);
-        FakeClipboard clipboard;
         auto window = OpenMainWindow(folder);
         folder.writeCategories({});
         window->LoadCategories();
         QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Ошибка! Список смайлов пуст.")});
-        QVERIFY(window->CategoryLines().empty());
+        QVERIFY(Catalog(window.get())->Categories().empty());
 
+        FakeClipboard& clipboard = env.services.clipboard;
         clipboard.content = QStringLiteral("untouched");
         QTest::mouseClick(Cell(window.get(), 1), Qt::LeftButton);
         QCOMPARE(clipboard.content, QStringLiteral("untouched"));
@@ -812,9 +810,9 @@ private slots:
         const QByteArray gif = QByteArray::fromStdString(MakeTestGif(4, 4, 2));
         for (int i = 0; i < 400; ++i)
             folder.addFile("faces", QStringLiteral("p%1.gif").arg(i), gif);
-        FakeClipboard clipboard;
         auto window = OpenMainWindow(folder);
         QCOMPARE(SmileCount(window), 400);
+        FakeClipboard& clipboard = env.services.clipboard;
         window->CopySmileCode(299);
         QCOMPARE(clipboard.content,
                  QStringLiteral("[img]%1p299.gif[/img]").arg(QString::fromStdString(kAddress)));

@@ -1,17 +1,24 @@
 // The main window's start-up, settings, closing and tray behaviour.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 
+#include "EndAtOnce.h"
 #include "PanelProbe.h"
 #include "UiTestSupport.h"
+#include "WindowProbe.h"
 #include "platform/TrayIcon.h"
 #include "widgets/ScrollBox.h"
 
@@ -49,18 +56,18 @@ private slots:
         QCOMPARE(window->windowOpacity(), 1.0);
         QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->text(),
                  QStringLiteral("[img]*[/img]"));
-        QVERIFY(!window->MinimizeOnClose());
-        QVERIFY(!window->AnimateSmiles());
-        QVERIFY(!window->CheckUpdates());
+        QVERIFY(!Settings(window.get())->MinimizeOnClose());
+        QVERIFY(!Settings(window.get())->AnimateSmiles());
+        QVERIFY(!Settings(window.get())->CheckUpdates());
         for (const char* box : {"a_z", "svora4_close", "animaciya", "obnovlen"}) {
             QVERIFY2(!Child<QCheckBox>(window.get(), box)->isChecked(), box);
         }
-        QCOMPARE(window->BackColorHex(), QStringLiteral("e2e2e2"));
+        QCOMPARE(Settings(window.get())->BackColorHex(), QStringLiteral("e2e2e2"));
         QCOMPARE(SmileBox(window)->boxColour(), QColor(0xE2, 0xE2, 0xE2));
         QCOMPARE(Child<QTabWidget>(window.get(), "PageControl1")->currentIndex(), 0);
         QCOMPARE(Child<QComboBox>(window.get(), "CB")->currentText(), QStringLiteral("Первая"));
-        QVERIFY(window->Tray()->isShown());
-        QCOMPARE(window->Tray()->icon()->toolTip(), QStringLiteral("Zelvor"));
+        QVERIFY(Tray(window.get())->isShown());
+        QCOMPARE(Tray(window.get())->icon()->toolTip(), QStringLiteral("Zelvor"));
         QVERIFY(env.messages.shown.empty());
         QVERIFY2(!folder.hasSettings(), "reading the settings writes nothing");
     }
@@ -85,7 +92,7 @@ private slots:
         QCOMPARE(Child<QSlider>(window.get(), "TB")->value(), shown);
         QCOMPARE(window->windowOpacity(), shown / 255.0);
 
-        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         QVERIFY2(folder.settingsBytes().contains("prozra4=" + QByteArray::number(shown)),
                  folder.settingsBytes().constData());
     }
@@ -97,7 +104,8 @@ private slots:
         folder.writeSettings("; kept\r\n[Other]\r\nx=1\r\n[Nastroyki]\r\nMaska=old\r\n");
         auto window = OpenMainWindow(folder);
         Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("[img]*[/img] смайл"));
-        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
+        // The title bar's close button, as the window receives it.
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         const QByteArray ini = folder.settingsBytes();
         QVERIFY2(ini.contains("Maska=" + Cp1251("[img]*[/img] смайл") + "\r\n"), ini.constData());
         QVERIFY(ini.startsWith("; kept\r\n[Other]\r\nx=1\r\n[Nastroyki]\r\n"));
@@ -113,7 +121,7 @@ private slots:
         QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->text(),
                  QStringLiteral("[url]*[/url]"));
         Child<QLineEdit>(window.get(), "EditMaska")->clear();
-        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         QVERIFY(folder.settingsBytes().contains("Maska=[url]*[/url]"));
         QVERIFY(folder.settingsBytes().contains("prozra4=255"));
     }
@@ -125,7 +133,7 @@ private slots:
         const QByteArray stored = "[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=200\r\n";
         folder.writeSettings(stored);
         auto window = OpenMainWindow(folder);
-        QVERIFY(window->MinimizeOnClose());
+        QVERIFY(Settings(window.get())->MinimizeOnClose());
         QVERIFY(Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
         const QByteArray afterStart = folder.settingsBytes();  // the box's handler wrote "1" again
         QVERIFY(afterStart.contains("Svora4ivat_zakritie=1"));
@@ -133,13 +141,13 @@ private slots:
         window->show();
         Child<QSlider>(window.get(), "TB")->setValue(100);
         Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("changed *"));
-        QVERIFY(!EndsProgram([&] { window->close(); }));
+        QVERIFY(!AsksToEnd(window.get(), [&] { window->close(); }));
         QVERIFY(!window->isVisible());
-        QVERIFY(!window->Tray()->isApplicationVisible());
+        QVERIFY(!Tray(window.get())->isApplicationVisible());
         QCOMPARE(folder.settingsBytes(), afterStart);
 
         // "Закрыть" in the tray menu ends the program and keeps the mask and the opacity.
-        QVERIFY(EndsProgram([&] { window->N1Click(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { Child<QAction>(window.get(), "N1")->trigger(); }));
         QCOMPARE(folder.settingsBytes(),
                  QByteArray("[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\n"
                             "Maska=changed *\r\n"));
@@ -152,7 +160,7 @@ private slots:
         auto window = OpenMainWindow(folder);
         // A folder in the settings file's place makes every write fail.
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Zelvor.ini")));
-        QVERIFY(EndsProgram([&] { window->FormCloseQuery(); }));
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         QCOMPARE(env.messages.shown.size(), size_t(1));
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
         QCOMPARE(env.messages.shown[0].text,
@@ -216,9 +224,9 @@ private slots:
         if (auto* box = qobject_cast<QAbstractScrollArea*>(widget)) widget = box->viewport();
         const QPoint at(widget->width() - 3, widget->height() - 3);
         QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-        QCOMPARE(window->WindowMoveArmed(), moves);
+        QCOMPARE(Drag(window.get())->IsArmed(), moves);
         QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
-        QVERIFY(!window->WindowMoveArmed());
+        QVERIFY(!Drag(window.get())->IsArmed());
     }
 
     void trayClicksToggleTheWindow() {
@@ -247,13 +255,13 @@ private slots:
         window->show();
         window->showMinimized();
         QTRY_VERIFY(!window->isVisible());
-        QVERIFY(!window->Tray()->isApplicationVisible());
+        QVERIFY(!Tray(window.get())->isApplicationVisible());
         window->ctClick();
         QVERIFY(window->isVisible());
         QVERIFY(!window->isMinimized());
     }
 
-    void categoryFileProblemsEndTheProgram_data() {
+    void fatalStartUpProblemsAreAResultAndNothingAfterThemRuns_data() {
         QTest::addColumn<QByteArray>("spisok");  // empty: no file at all
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file")
@@ -266,8 +274,13 @@ private slots:
         QTest::newRow("line without a bar")
             << QByteArray("\"a\"|\"first\"|\"x\"\r\n\"b\" \"c\"\r\n\"d\"|\"e\"|\"f\"\r\n")
             << QStringLiteral("Не правильная структура файла \"spisok.txt\"\rПроверьте 2 строку.");
+        QTest::newRow("missing folder of the first category")
+            << QByteArray("\"a\"|\"nowhere\"|\"x\"\r\n\"b\"|\"first\"|\"y\"\r\n")
+            << QStringLiteral(
+                   "Папка \"nowhere\" не найдена!\rНеобходимо создать её и запустить "
+                   "программу снова.");
     }
-    void categoryFileProblemsEndTheProgram() {
+    void fatalStartUpProblemsAreAResultAndNothingAfterThemRuns() {
         QFETCH(QByteArray, spisok);
         QFETCH(QString, message);
         TestEnvironment env;
@@ -278,12 +291,69 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(spisok);
         }
-        bool ended = false;
-        auto window = OpenMainWindow(folder, &ended);
-        QVERIFY(ended);
+        // Every step after the list would show that it ran: the tray's hint, the hide-on-close
+        // box ticked from the file, the start-up update timer.
+        folder.writeSettings("[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nobnovlenie=1\r\n");
+        TForm1 window(folder.path(), ServicesInPlace());
+        QSignalSpy endRequests(&window, &TForm1::programEndRequested);
+        QCOMPARE(window.Start(), TForm1::StartResult::MustEnd);
         QCOMPARE(env.messages.texts(), QStringList{message});
         QCOMPARE(env.messages.shown[0].kind, MessageKind::Error);
         QCOMPARE(env.messages.shown[0].caption, QStringLiteral("Error"));
+        // The result is the whole answer: the caller ends the program, nothing else asks to.
+        QCOMPARE(endRequests.count(), 0);
+        QVERIFY(Tray(&window)->icon()->toolTip().isEmpty());
+        QVERIFY(!Child<QCheckBox>(&window, "svora4_close")->isChecked());
+        QVERIFY(!Child<QTimer>(&window, "Timer_obnovlenie")->isActive());
+        QCOMPARE(folder.settingsBytes(),
+                 QByteArray("[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nobnovlenie=1\r\n"));
+    }
+
+    void aFolderGoneAtRunTimeAsksToEndOnceAfterItsMessage() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeCategories({ProgramFolder::CategoryLine("Первая", "first", kAddress),
+                                ProgramFolder::CategoryLine("Вторая", "second", kAddress)});
+        folder.makeFolder("first");
+        folder.makeFolder("second");
+        auto window = OpenMainWindow(folder);
+        QVERIFY(QDir(folder.file(QStringLiteral("im/second"))).removeRecursively());
+        QSignalSpy endRequests(window.get(), &TForm1::programEndRequested);
+        // Through the selector's own signal: the handler returns, and the request is what the
+        // program's entry acts on.
+        Child<QComboBox>(window.get(), "CB")->setCurrentIndex(1);
+        QCOMPARE(endRequests.count(), 1);
+        QCOMPARE(env.messages.texts(),
+                 QStringList{QStringLiteral("Папка \"second\" не найдена!\rНеобходимо создать её "
+                                            "и запустить программу снова.")});
+    }
+
+    void anEndRequestLetsNothingMoreRunUntilTheLoopReturns() {
+        zelvor::app::EndAtOnce end;
+        QStringList ran;
+        // The handler that asks to end, and what was already waiting behind it when it ran.
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                end.request();
+                end.request();  // a second request changes nothing
+                // A loop that a handler starts from now on returns at once rather than wait.
+                QEventLoop nested;
+                nested.exec();
+                ran << QStringLiteral("handler returned");
+            },
+            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [&] { ran << QStringLiteral("queued call"); }, Qt::QueuedConnection);
+        QTimer due;
+        due.setSingleShot(true);
+        connect(&due, &QTimer::timeout, this, [&] { ran << QStringLiteral("timer"); });
+        due.start(0);
+        QCoreApplication::exec();
+        QVERIFY(end.requested());
+        QCOMPARE(ran, QStringList{QStringLiteral("handler returned")});
+        // What was held back is not to run once the test goes on.
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     }
 
     void emptyListIsReportedAndTheProgramGoesOn() {
@@ -294,7 +364,7 @@ private slots:
         QVERIFY(window);
         QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Ошибка! Список смайлов пуст.")});
         QCOMPARE(Child<QComboBox>(window.get(), "CB")->count(), 0);
-        QVERIFY(window->Tray()->isShown());
+        QVERIFY(Tray(window.get())->isShown());
     }
 
     void moreThan256CategoriesAllReachTheSelector() {
@@ -330,7 +400,7 @@ private slots:
         QCOMPARE(env.messages.shown[0].caption, QStringLiteral("Zelvor"));
         // Steps before the panel ran; the ones after it did not.
         QCOMPARE(window->windowOpacity(), 100 / 255.0);
-        QVERIFY(window->MinimizeOnClose());
+        QVERIFY(Settings(window.get())->MinimizeOnClose());
         QVERIFY(!Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
     }
 
@@ -340,10 +410,10 @@ private slots:
         OneCategory(folder);
         auto window = OpenMainWindow(folder);
         Child<QCheckBox>(window.get(), "svora4_close")->click();
-        QVERIFY(window->MinimizeOnClose());
+        QVERIFY(Settings(window.get())->MinimizeOnClose());
         QVERIFY(folder.settingsBytes().contains("Svora4ivat_zakritie=1"));
         Child<QCheckBox>(window.get(), "svora4_close")->click();
-        QVERIFY(!window->MinimizeOnClose());
+        QVERIFY(!Settings(window.get())->MinimizeOnClose());
         QVERIFY(folder.settingsBytes().contains("Svora4ivat_zakritie=0"));
     }
 
@@ -373,14 +443,14 @@ private slots:
         OneCategory(folder);
         folder.writeSettings("[Nastroyki]\r\nanimaciya=2\r\nobnovlenie=-1\r\n");
         auto window = OpenMainWindow(folder);
-        QVERIFY(window->AnimateSmiles());
-        QVERIFY(window->CheckUpdates());
+        QVERIFY(Settings(window.get())->AnimateSmiles());
+        QVERIFY(Settings(window.get())->CheckUpdates());
         QVERIFY(Child<QCheckBox>(window.get(), "animaciya")->isChecked());
         QVERIFY(Child<QCheckBox>(window.get(), "obnovlen")->isChecked());
         QCOMPARE(window->UpdateTempName(), QStringLiteral("fghDg6nbx9gSA.tmp"));
         // The user's own folder inside "TEMP".
         QCOMPARE(window->TempDir(), ProgramTempFolderIn(qEnvironmentVariable("TEMP")));
-        QVERIFY(!window->CategoryAdded());
+        QVERIFY(!Catalog(window.get())->CategoryAdded());
         auto* updateTimer = Child<QTimer>(window.get(), "Timer_obnovlenie");
         QVERIFY(updateTimer->isActive());
         QCOMPARE(updateTimer->interval(), 4000);

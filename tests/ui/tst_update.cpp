@@ -35,73 +35,7 @@ const QString kRefused = QStringLiteral(
     "Адрес для скачивания не открыт: открываются только веб-адреса, начинающиеся с "
     "\"http://\" или \"https://\".");
 
-// Answers every GET with the next of its answers (the last one again when they run out),
-// and can hold the workers until the test lets them go.
-class FakeSite : public zelvor::platform::HttpClient {
-public:
-    FakeSite() { previous_ = zelvor::platform::SetHttpClient(this); }
-    ~FakeSite() override { zelvor::platform::SetHttpClient(previous_); }
-
-    HttpAnswer get(const QString& address, const QString& agent) override {
-        std::unique_lock lock(mutex_);
-        requests.push_back({address, agent});
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return !held_; });
-        const std::size_t i = std::min(served_++, answers.size() - 1);
-        return answers[i];
-    }
-
-    void hold() {
-        std::lock_guard lock(mutex_);
-        held_ = true;
-    }
-    void release() {
-        std::lock_guard lock(mutex_);
-        held_ = false;
-        changed_.notify_all();
-    }
-    std::size_t requestCount() {
-        std::lock_guard lock(mutex_);
-        return requests.size();
-    }
-
-    std::vector<HttpAnswer> answers{{HttpAnswer::Outcome::Failed, {}}};
-    std::vector<std::pair<QString, QString>> requests;
-
-private:
-    zelvor::platform::HttpClient* previous_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool held_ = false;
-    std::size_t served_ = 0;
-};
-
 HttpAnswer Complete(const QByteArray& body) { return {HttpAnswer::Outcome::Complete, body}; }
-
-class RecordingOpener : public zelvor::platform::DesktopOpener {
-public:
-    RecordingOpener() { previous_ = zelvor::platform::SetDesktopOpener(this); }
-    ~RecordingOpener() override { zelvor::platform::SetDesktopOpener(previous_); }
-    bool open(const QUrl& target) override {
-        opened << target.toString(QUrl::FullyEncoded);
-        return accepts;
-    }
-    QStringList opened;
-    bool accepts = true;
-
-private:
-    zelvor::platform::DesktopOpener* previous_;
-};
-
-// Records like the environment's presenter, answering Yes/No questions as told.
-class AnsweringPresenter : public RecordingPresenter {
-public:
-    bool present(QWidget* parent, const MessageRequest& request) override {
-        RecordingPresenter::present(parent, request);
-        return request.yesNo ? answerYes : true;
-    }
-    bool answerYes = true;
-};
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -227,7 +161,7 @@ private slots:
                 QVERIFY(!f.presenter.shown[i].yesNo);
             }
         }
-        QCOMPARE(f.opener.opened, opened);
+        QCOMPARE(f.opener.openedAddresses(), opened);
         if (manual) {
             // Stored as the server sent it, for the watchdog, and for nobody else to read.
             QCOMPARE(ReadAll(f.copyPath()), body);
@@ -300,7 +234,8 @@ private slots:
         f.waitForWorker();
         QCOMPARE(f.presenter.texts(),
                  QStringList{QStringLiteral("Вышла новая версия: 1.4.0.0\rСкачать?")});
-        QCOMPARE(f.opener.opened, QStringList{QStringLiteral("http://127.0.0.1/new.zip")});
+        QCOMPARE(f.opener.openedAddresses(),
+                 QStringList{QStringLiteral("http://127.0.0.1/new.zip")});
         // The copy is always one whole answer: the last one put in place.
         QCOMPARE(ReadAll(f.copyPath()), QByteArray("1.3.4.0|http://127.0.0.1/old.zip"));
     }
@@ -421,9 +356,9 @@ private:
         }
 
         TestEnvironment env;
-        AnsweringPresenter presenter;
-        RecordingOpener opener;
-        FakeSite site;
+        RecordingPresenter& presenter = env.messages;
+        RecordingOpener& opener = env.services.opener;
+        ScriptedSite& site = env.services.http;
         ProgramFolder folder;
         std::unique_ptr<TForm1> window;
     };

@@ -23,6 +23,8 @@ QString ReasonFor(int exitCode) {
 
 class XdgOpener : public DesktopOpener {
 public:
+    explicit XdgOpener(MessagePresenter& messages) : messages_(messages) {}
+
     bool open(const QUrl& target) override {
         // Not owned by anything: when the opener waits for the program it started (a browser
         // without a desktop), it may outlive this program and must not be ended with it.
@@ -33,11 +35,12 @@ public:
         process->setStandardInputFile(QProcess::nullDevice());
         process->setStandardOutputFile(QProcess::nullDevice());
         process->setStandardErrorFile(QProcess::nullDevice());
-        QObject::connect(process, &QProcess::finished, process,
-                         [process, target](int exitCode, QProcess::ExitStatus status) {
-                             process->deleteLater();
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        // Said only while the opener (and so its presenter) is still there.
+        QObject::connect(process, &QProcess::finished, &alive_,
+                         [this, target](int exitCode, QProcess::ExitStatus status) {
                              if (status == QProcess::NormalExit && exitCode == 0) return;
-                             ReportOpenFailure(target, ReasonFor(exitCode));
+                             ReportOpenFailure(messages_, target, ReasonFor(exitCode));
                          });
         process->start();
         if (!process->waitForStarted(kStartMs)) {
@@ -67,13 +70,16 @@ public:
         }
         return false;
     }
+
+private:
+    MessagePresenter& messages_;
+    QObject alive_;
 };
 
 }  // namespace
 
-DesktopOpener& SystemDesktopOpener() {
-    static XdgOpener opener;
-    return opener;
+std::unique_ptr<DesktopOpener> MakeDesktopOpener(MessagePresenter& messages) {
+    return std::make_unique<XdgOpener>(messages);
 }
 
 }  // namespace zelvor::platform

@@ -15,9 +15,8 @@ public:
 
 }  // namespace
 
-DesktopOpener& SystemDesktopOpener() {
-    static ShellOpener opener;
-    return opener;
+std::unique_ptr<DesktopOpener> MakeDesktopOpener(MessagePresenter&) {
+    return std::make_unique<ShellOpener>();
 }
 
 }  // namespace zelvor::platform

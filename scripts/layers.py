@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Checks how the sources under src/ include each other: no unit (a header and its sources)
+reaches itself through others (no circle in the include graph), core includes nothing of Qt,
+and every include points down the layers:
+
+    app -> forms, update -> widgets -> platform -> core
+
+(a layer may include its own files and any layer below it, never one above). With --figures it
+also prints what the layout looks like: files per folder and the largest files of src/app.
+"""
+import os
+import re
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+SRC = os.path.join(ROOT, "src")
+# What each layer may include besides itself.
+BELOW = {
+    "core": set(),
+    "platform": {"core"},
+    "widgets": {"platform", "core"},
+    "forms": {"widgets", "platform", "core"},
+    "update": {"widgets", "platform", "core"},
+    "app": {"forms", "update", "widgets", "platform", "core"},
+}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def unit_of(relative):
+    """A header and the files that implement it are one unit: "platform/posix/FooPosix.cpp" and
+    "platform/Foo.cpp" both belong to "platform/Foo"."""
+    folder, name = os.path.split(os.path.splitext(relative)[0])
+    for system, suffix in (("posix", "Posix"), ("win", "Win")):
+        if os.path.basename(folder) == system:
+            folder = os.path.dirname(folder)
+            if name.endswith(suffix):
+                name = name[: -len(suffix)]
+    return folder + "/" + name
+
+
+def layer_of(relative):
+    return relative.split("/", 1)[0]
+
+
+def sources():
+    for folder, _, files in os.walk(SRC):
+        for name in files:
+            if name.endswith((".h", ".cpp")):
+                path = os.path.join(folder, name)
+                yield os.path.relpath(path, SRC).replace(os.sep, "/")
+
+
+def resolve(including, included, known):
+    """The file an include names: relative to src/, else to the including file's folder."""
+    if included in known:
+        return included
+    beside = os.path.normpath(os.path.join(os.path.dirname(including), included)).replace(os.sep, "/")
+    if beside in known:
+        return beside
+    # A window's layout header generated from its .ui file belongs to the same layer.
+    return None
+
+
+def main():
+    known = set(sources())
+    graph = {}
+    problems = []
+    for relative in sorted(known):
+        with open(os.path.join(SRC, relative), encoding="utf-8") as handle:
+            text = handle.read()
+        if layer_of(relative) == "core" and re.search(r"^\s*#\s*include\s+<Q", text, re.M):
+            problems.append(f"{relative} includes Qt: core knows nothing of it")
+        edges = graph.setdefault(unit_of(relative), set())
+        for included in INCLUDE.findall(text):
+            target = resolve(relative, included, known)
+            if target is None:
+                continue
+            if unit_of(target) != unit_of(relative):
+                edges.add(unit_of(target))
+            own, theirs = layer_of(relative), layer_of(target)
+            if own != theirs and theirs not in BELOW.get(own, set()):
+                problems.append(f"{relative} includes {target}: {own} may not include {theirs}")
+
+    # Depth-first search for a circle.
+    state = {}
+    stack = []
+
+    def visit(node):
+        state[node] = "open"
+        stack.append(node)
+        for nxt in sorted(graph.get(node, [])):
+            if state.get(nxt) == "open":
+                circle = stack[stack.index(nxt):] + [nxt]
+                problems.append("include circle: " + " -> ".join(circle))
+            elif nxt not in state:
+                visit(nxt)
+        stack.pop()
+        state[node] = "done"
+
+    for node in sorted(graph):
+        if node not in state:
+            visit(node)
+
+    if "--figures" in sys.argv:
+        folders = {}
+        for relative in known:
+            folders.setdefault(os.path.dirname(relative), 0)
+            folders[os.path.dirname(relative)] += 1
+        for folder in sorted(folders):
+            print(f"{folder or '.'}: {folders[folder]} files")
+        app = sorted(
+            (sum(1 for _ in open(os.path.join(SRC, r), encoding="utf-8")), r)
+            for r in known
+            if r.startswith("app/")
+        )
+        print("largest app files:", ", ".join(f"{r} {n}" for n, r in reversed(app[-5:])))
+
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,58 @@
+#pragma once
+// The category list "spisok.txt", read and parsed once per load into records: the selector's
+// names, each category's folder under "im" and its server address. The category windows reach
+// it (and the restart flag of an added category) through their host interface.
+#include <functional>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "StartResult.h"
+#include "core/CategoryList.h"
+#include "forms/CategoryHost.h"
+
+class QWidget;
+
+namespace zelvor::platform {
+class MessagePresenter;
+}  // namespace zelvor::platform
+
+namespace zelvor::app {
+
+class CategoryCatalog final : public QObject, public forms::CategoryHost {
+    Q_OBJECT
+public:
+    enum class Loaded {
+        Some,     // at least one category
+        None,     // an empty list, reported; the program goes on
+        MustEnd,  // no list or a malformed one, reported; the program ends
+    };
+
+    // `reload` refills the main window from a fresh load (the category windows ask for it).
+    CategoryCatalog(const QString& programDir, platform::MessagePresenter& messages,
+                    std::function<StartResult()> reload, QObject* parent);
+
+    // Reads the list with its structure check. The problems are reported here, owned by
+    // `window`; after a failed load no category is held.
+    Loaded Load(QWidget* window);
+    // The category at `index`, or null past the list.
+    const core::CategoryRecord* At(int index) const;
+
+    // What the category windows use too.
+    QString ProgramDir() const override { return programDir_; }
+    const std::vector<core::CategoryRecord>& Categories() const override { return records_; }
+    void ReadCategoriesAgain() override;
+    bool LoadCategories() override;
+    bool CategoryAdded() const override { return added_; }
+    void SetCategoryAdded(bool added) override { added_ = added; }
+
+private:
+    QString programDir_;
+    platform::MessagePresenter& messages_;
+    std::function<StartResult()> reload_;
+    std::vector<core::CategoryRecord> records_;
+    bool added_ = false;
+};
+
+}  // namespace zelvor::app

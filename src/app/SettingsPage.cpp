@@ -1,0 +1,145 @@
+#include "SettingsPage.h"
+
+#include "SettingsStore.h"
+#include "core/Colour.h"
+#include "core/Error.h"
+#include "core/Settings.h"
+#include "core/SystemText.h"
+#include "platform/Autostart.h"
+#include "platform/ColorDialog.h"
+#include "platform/Environment.h"
+#include "platform/Messages.h"
+#include "platform/OneLineEdit.h"
+#include "platform/WindowServices.h"
+#include "ui_Unit1.h"
+
+namespace zelvor::app {
+namespace {
+
+const QString kRestartMessage =
+    QStringLiteral("Для вступления изменений в силу, необходимо перезапустить программу.");
+
+core::Colour ToColour(const QColor& colour) {
+    return static_cast<core::Colour>(colour.red()) |
+           (static_cast<core::Colour>(colour.green()) << 8) |
+           (static_cast<core::Colour>(colour.blue()) << 16);
+}
+
+}  // namespace
+
+SettingsPage::SettingsPage(QWidget* window, Ui::TForm1& ui, const platform::Services& services,
+                           SettingsStore& store)
+    : QObject(window),
+      window_(window),
+      ui_(ui),
+      services_(services),
+      store_(store),
+      colorDialog_(std::make_unique<platform::ColorDialog>(window, services.colours)) {
+    setObjectName(QStringLiteral("SettingsPage"));
+    // A longer mask would come back cut at the next start.
+    platform::KeepToOneLine(
+        ui_.EditMaska, static_cast<int>(core::kMaxProfileValueLength),
+        QStringLiteral("Маска не может быть длиннее %1 символов: более длинная не сохранится.")
+            .arg(core::kMaxProfileValueLength));
+    // Without this the mask field and the slider would both be called after their group box.
+    ui_.EditMaska->setAccessibleName(ui_.Label2->text());
+    ui_.TB->setAccessibleName(ui_.Label3->text());
+    ui_.Button_cvet->setAccessibleDescription(ui_.Label19->text());
+}
+
+SettingsPage::~SettingsPage() = default;
+
+void SettingsPage::ReadStartupSettings() {
+    const core::Settings settings = core::ReadSettings(store_.File());
+    // The slider keeps the value within 50..255; a change from its designed position applies
+    // the opacity at once.
+    ui_.TB->setValue(settings.opacity);
+    ui_.EditMaska->setText(QString::fromStdString(settings.mask));
+    minimizeOnClose_ = settings.minimizeOnClose;
+    animateSmiles_ = settings.animate;
+    checkUpdates_ = settings.checkUpdates;
+    backColorHex_ = QString::fromStdString(settings.backColorHex);
+}
+
+void SettingsPage::ShowStartupSwitches() {
+    ui_.animaciya->setChecked(animateSmiles_);
+    ui_.obnovlen->setChecked(checkUpdates_);
+}
+
+void SettingsPage::ShowAutostartAndHideOnClose() {
+    ui_.a_z->setChecked(platform::IsAutostartOn());
+    ui_.svora4_close->setChecked(minimizeOnClose_);
+}
+
+void SettingsPage::ApplyTransparency() {
+    platform::SetWindowAlpha(window_, ui_.TB->value() & 0xFF);
+}
+
+void SettingsPage::ChooseColour() {
+    const std::optional<QColor> chosen = colorDialog_->Execute();
+    if (!chosen) return;
+    emit boxColourChosen(*chosen);
+    const core::Colour colour = ToColour(*chosen);
+    // A stored colour that cannot be read differs from every colour: the choice replaces it.
+    bool differs = true;
+    try {
+        differs = colour != core::HexRGBToColor(backColorHex_.toStdString());
+    } catch (const core::Error&) {
+    }
+    if (!differs) return;
+    backColorHex_ = QString::fromStdString(core::ColorToHexRGB(colour));
+    store_.File().WriteString(core::kSettingsSection, core::kKeyBackColor,
+                              backColorHex_.toStdString());
+}
+
+void SettingsPage::AutostartClicked() {
+    platform::SetAutostart(ui_.a_z->isChecked(), platform::ExecutablePath());
+}
+
+void SettingsPage::HideOnCloseClicked() {
+    const bool on = ui_.svora4_close->isChecked();
+    store_.File().WriteBool(core::kSettingsSection, core::kKeyMinimizeOnClose, on);
+    minimizeOnClose_ = on;
+}
+
+void SettingsPage::AnimateReleased() {
+    // A left click has just toggled the box; any other button leaves it and writes the same
+    // value again. The running panel keeps the value read at start-up.
+    const bool on = ui_.animaciya->isChecked();
+    store_.File().WriteBool(core::kSettingsSection, core::kKeyAnimate, on);
+    ui_.animaciya->setChecked(on);
+    platform::ShowPlain(services_.messages, window_, kRestartMessage);
+}
+
+void SettingsPage::CheckUpdatesReleased() {
+    const bool on = ui_.obnovlen->isChecked();
+    store_.File().WriteBool(core::kSettingsSection, core::kKeyCheckUpdates, on);
+    ui_.obnovlen->setChecked(on);
+}
+
+bool SettingsPage::WriteCloseSettings() {
+    core::ProfileFile settings = store_.File();
+    try {
+        // Both keys in one replacement of the file: both are kept, or neither.
+        settings.WriteTogether([&] {
+            // An emptied mask keeps the stored one.
+            if (!ui_.EditMaska->text().isEmpty()) {
+                settings.WriteString(core::kSettingsSection, core::kKeyMask,
+                                     ui_.EditMaska->text().toStdString());
+            }
+            settings.WriteInteger(core::kSettingsSection, core::kKeyOpacity, ui_.TB->value());
+        });
+    } catch (const core::WriteError& error) {
+        // The system's text for the reason is in its own code page.
+        platform::ShowStandardError(services_.messages,
+                                    QString::fromStdString(error.what()) + QStringLiteral(".\n") +
+                                        QString::fromStdString(core::ErrorText(error.reason())));
+        return false;
+    } catch (const std::exception& error) {
+        platform::ShowStandardError(services_.messages, QString::fromStdString(error.what()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zelvor::app

@@ -1,0 +1,77 @@
+#pragma once
+// The settings page: the mask field, the transparency slider `TB`, the smiley background
+// colour and the four switches, and the settings read at start-up and written on close.
+#include <memory>
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+#include "platform/Services.h"
+
+class QWidget;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace zelvor::platform {
+class ColorDialog;
+}  // namespace zelvor::platform
+
+namespace zelvor::app {
+
+class SettingsStore;
+
+class SettingsPage final : public QObject {
+    Q_OBJECT
+public:
+    // `window` is the main window whose controls `ui` holds; `store` outlives this.
+    SettingsPage(QWidget* window, Ui::TForm1& ui, const platform::Services& services,
+                 SettingsStore& store);
+    ~SettingsPage() override;
+
+    // Start-up: the stored opacity (on the slider, which keeps it within 50..255 and applies a
+    // change at once), the mask, the switches and the colour held in memory.
+    void ReadStartupSettings();
+    // The two boxes that only show what was read.
+    void ShowStartupSwitches();
+    // The autostart box from the system's entry, then the hide-on-close box; ticking a box runs
+    // its click handler.
+    void ShowAutostartAndHideOnClose();
+
+    // The window's opacity from the slider.
+    void ApplyTransparency();
+    // The colour dialog; a chosen colour paints the box at once (`boxColourChosen`) and is
+    // written when it differs from the stored one.
+    void ChooseColour();
+    void AutostartClicked();
+    void HideOnCloseClicked();
+    void AnimateReleased();
+    void CheckUpdatesReleased();
+    // Writes "Maska" and "prozra4" together, as a normal close keeps them. A failure is shown
+    // (once, with its reason) and gives false.
+    bool WriteCloseSettings();
+
+    // Held for the run (the animation and update switches as read at start-up).
+    bool MinimizeOnClose() const { return minimizeOnClose_; }
+    bool AnimateSmiles() const { return animateSmiles_; }
+    bool CheckUpdates() const { return checkUpdates_; }
+    const QString& BackColorHex() const { return backColorHex_; }
+
+signals:
+    void boxColourChosen(const QColor& colour);
+
+private:
+    QWidget* window_;
+    Ui::TForm1& ui_;
+    platform::Services services_;
+    SettingsStore& store_;
+    std::unique_ptr<platform::ColorDialog> colorDialog_;
+    bool minimizeOnClose_ = false;
+    bool animateSmiles_ = false;
+    bool checkUpdates_ = false;
+    QString backColorHex_;
+};
+
+}  // namespace zelvor::app

@@ -1,0 +1,167 @@
+#include "TrayMenu.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QWidget>
+
+#include "SettingsStore.h"
+#include "core/RecentCodes.h"
+#include "core/Settings.h"
+#include "platform/DesktopOpener.h"
+#include "platform/GuardedConnect.h"
+#include "platform/Paths.h"
+#include "platform/TrayIcon.h"
+#include "platform/TrayPresence.h"
+
+namespace zelvor::app {
+namespace {
+
+// A long code is cut in the menu so that the menu stays narrow; a click copies it whole.
+QString MenuText(const QString& code) {
+    constexpr int kMaxShown = 60;
+    QString shown = code.size() > kMaxShown ? code.left(kMaxShown - 1) + QChar(0x2026) : code;
+    // "&" would otherwise mark the next letter as the item's shortcut.
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return shown;
+}
+
+}  // namespace
+
+TrayMenu::TrayMenu(QWidget* window, const platform::Services& services, const QString& programDir,
+                   SettingsStore& store)
+    : QObject(window),
+      window_(window),
+      services_(services),
+      programDir_(programDir),
+      store_(store) {
+    setObjectName(QStringLiteral("TrayMenu"));
+    PM = new QMenu(window);
+    PM->setObjectName(QStringLiteral("PM"));
+    N1 = PM->addAction(QStringLiteral("Закрыть"));
+    N1->setObjectName(QStringLiteral("N1"));
+    connect(N1, &QAction::triggered, this, &TrayMenu::closeChosen);
+    AddMenuExtras();
+    // Screen readers hear the menu by the program's name.
+    PM->setAccessibleName(QStringLiteral("Zelvor"));
+
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/zelvor_%1.png").arg(size), QSize(size, size));
+    }
+    window->setWindowIcon(icon);
+    ct_ = new platform::TrayIcon(window, icon, PM, platform::CurrentTrayPresence());
+    ct_->setObjectName(QStringLiteral("ct"));
+    // The icon is in the notification area from the moment the window exists.
+    ct_->show();
+}
+
+void TrayMenu::AddMenuExtras() {
+    // "Закрыть" stays the last item.
+    RecentMenu = new QMenu(QStringLiteral("Недавние"), PM);
+    RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+    PM->insertMenu(N1, RecentMenu);
+    platform::ConnectGuarded(services_.messages, RecentMenu, &QMenu::aboutToShow, this,
+                             &TrayMenu::FillRecentMenu);
+    // An item so that the submenu is offered at all; the list itself is read from the settings
+    // file only when the submenu opens, not at start-up.
+    RecentMenu->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
+
+    auto* showHide = new QAction(QStringLiteral("Показать/Скрыть"), PM);
+    showHide->setObjectName(QStringLiteral("ShowHideAction"));
+    PM->insertAction(N1, showHide);
+    platform::ConnectGuarded(services_.messages, showHide, &QAction::triggered, this,
+                             &TrayMenu::Toggle);
+
+    auto* openFolder = new QAction(QStringLiteral("Открыть папку смайлов"), PM);
+    openFolder->setObjectName(QStringLiteral("OpenSmileyFolderAction"));
+    PM->insertAction(N1, openFolder);
+    platform::ConnectGuarded(services_.messages, openFolder, &QAction::triggered, this,
+                             &TrayMenu::OpenSmileyFolder);
+    PM->insertSeparator(N1);
+}
+
+void TrayMenu::Show() {
+    ct_->show();
+    ct_->setHint(QStringLiteral("Zelvor"));
+}
+
+void TrayMenu::Click() {
+    if (ct_->isApplicationVisible()) {
+        ct_->hideApplication();
+    } else {
+        ct_->showApplication();
+    }
+}
+
+void TrayMenu::Toggle() {
+    if (window_->isVisible() && !window_->isMinimized()) {
+        ct_->hideApplication();
+    } else {
+        ct_->showApplication();
+    }
+}
+
+void TrayMenu::ShowFromSecondStart() {
+    // With a tray the second start ends silently, as it always did: the icon is the way back.
+    if (ct_->trayAvailable()) return;
+    ct_->showApplication();
+}
+
+void TrayMenu::StartHidden() { ct_->startHidden(); }
+
+void TrayMenu::HideApplication() { ct_->hideApplication(); }
+
+const std::vector<std::string>& TrayMenu::RecentCodes() {
+    if (!recentCodesRead_) {
+        recentCodes_ = core::ReadRecentCodes(store_.File());
+        recentCodesRead_ = true;
+    }
+    return recentCodes_;
+}
+
+void TrayMenu::FillRecentMenu() {
+    RecentMenu->clear();
+    const auto& recents = RecentCodes();
+    if (recents.empty()) {
+        QAction* none = RecentMenu->addAction(QStringLiteral("(пусто)"));
+        none->setEnabled(false);
+        return;
+    }
+    for (const std::string& recent : recents) {
+        const QString code = QString::fromStdString(recent);
+        QAction* item = RecentMenu->addAction(MenuText(code));
+        item->setToolTip(code);
+        platform::ConnectGuarded(services_.messages, item, &QAction::triggered, this,
+                                 [this, code] { emit recentChosen(code); });
+    }
+}
+
+void TrayMenu::Remember(const QString& code) {
+    recentCodes_ = core::AddRecentCode(RecentCodes(), code.toStdString());
+    // Written on the settings writer's thread, with the same durable replacement, so that the
+    // disk's flushes never hold up the click; every other use of the file waits for it first.
+    store_.Post([file = platform::ToFsPath(store_.Path()),
+                 entries = core::RecentCodeEntries(recentCodes_)] {
+        core::ProfileFile settings(file);
+        try {
+            // One replacement of the file for the whole section; the settings' lines stay as
+            // they are.
+            settings.WriteTogether([&] {
+                for (const auto& [key, value] : entries) {
+                    settings.WriteString(core::kRecentSection, key, value);
+                }
+            });
+        } catch (const std::exception&) {
+            // The list is a convenience: a folder that cannot be written keeps it for this run
+            // only, and a copy never fails or says more because of it.
+        }
+    });
+}
+
+void TrayMenu::OpenSmileyFolder() {
+    platform::OpenLocalFile(services_.opener, services_.messages,
+                            programDir_ + QStringLiteral("im"));
+}
+
+}  // namespace zelvor::app

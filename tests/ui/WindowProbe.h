@@ -1,0 +1,30 @@
+#pragma once
+// What window tests read of the main window beyond its controls: the feature objects it is
+// made of, found by their object names like any control.
+#include "BodyDrag.h"
+#include "CategoryCatalog.h"
+#include "SettingsPage.h"
+#include "TrayMenu.h"
+#include "UiTestSupport.h"
+#include "platform/TrayIcon.h"
+
+namespace zelvor::testing {
+
+// The tray icon `ct`.
+inline platform::TrayIcon* Tray(QObject* window) { return Child<platform::TrayIcon>(window, "ct"); }
+// The tray's menu with the recent codes.
+inline app::TrayMenu* TrayMenuOf(QObject* window) {
+    return Child<app::TrayMenu>(window, "TrayMenu");
+}
+// The settings held for the run: hide on close, the switches read at start-up, the colour.
+inline app::SettingsPage* Settings(QObject* window) {
+    return Child<app::SettingsPage>(window, "SettingsPage");
+}
+// The categories as loaded, and whether one was added in this run.
+inline app::CategoryCatalog* Catalog(QObject* window) {
+    return Child<app::CategoryCatalog>(window, "CategoryCatalog");
+}
+// Moving the window by its body.
+inline app::BodyDrag* Drag(QObject* window) { return Child<app::BodyDrag>(window, "BodyDrag"); }
+
+}  // namespace zelvor::testing
