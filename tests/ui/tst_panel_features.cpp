@@ -14,8 +14,6 @@
 #include "SmilePanel.h"
 #include "SmileTip.h"
 #include "UiTestSupport.h"
-#include "platform/Clock.h"
-#include "platform/DesktopOpener.h"
 #include "widgets/ScrollBox.h"
 #include "widgets/SmileCells.h"
 
@@ -33,17 +31,6 @@ public:
         return list[static_cast<std::size_t>(index)];
     }
     std::vector<CategoryRecord> list;
-};
-
-class SteppedClock final : public zelvor::platform::Clock {
-public:
-    std::chrono::steady_clock::time_point now() override { return at; }
-    std::chrono::steady_clock::time_point at{};
-};
-
-class RefusingOpener final : public zelvor::platform::DesktopOpener {
-public:
-    bool open(const QUrl&) override { return false; }
 };
 
 // The features as the window puts them together, on a page of their own.
@@ -69,9 +56,9 @@ struct Rig {
     TestEnvironment env;
     ProgramFolder folder;
     Records records;
-    FakeClipboard clipboard;
-    SteppedClock clock;
-    RefusingOpener opener;
+    FakeClipboard& clipboard = env.services.clipboard;
+    TestClock& clock = env.services.clock;
+    RecordingOpener& opener = env.services.opener;
     QWidget page;
     QLineEdit mask;
     QStatusBar status;
@@ -146,10 +133,10 @@ private slots:
         rig.page.show();
         rig.type(QStringLiteral("b"));
         QCOMPARE(rig.input->KeyFocusedCell(), 1);
-        rig.clock.at += std::chrono::milliseconds(1000);
+        rig.clock.advance(std::chrono::milliseconds(1000));
         rig.type(QStringLiteral("a"));  // "ba", within the second
         QCOMPARE(rig.input->KeyFocusedCell(), 2);
-        rig.clock.at += std::chrono::milliseconds(1001);
+        rig.clock.advance(std::chrono::milliseconds(1001));
         rig.type(QStringLiteral("a"));  // a name of its own
         QCOMPARE(rig.input->KeyFocusedCell(), 0);
     }
