@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "GifWriter.h"
+#include "PanelProbe.h"
 #include "core/CategoryList.h"
 #include "core/Cp1251.h"
 #include "core/FileWriter.h"
@@ -309,7 +310,7 @@ bool AsksToEnd(TForm1* window, const std::function<void()>& action) {
 }
 
 bool WaitForSmilePanel(TForm1* window) {
-    return QTest::qWaitFor([window] { return window->SmilePanelBuilt(); }, 20000);
+    return QTest::qWaitFor([window] { return Panel(window)->Built(); }, 20000);
 }
 
 std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, TForm1::StartResult* started) {
