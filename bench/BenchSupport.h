@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QStringList>
 
+#include "SmilePanel.h"
 #include "platform/Messages.h"
 
 namespace zelvor::bench {
@@ -32,6 +33,12 @@ struct BenchApplication {
     QApplication application;
     RecordingPresenter presenter;
 };
+
+// The smiley panel of a main window `form`.
+inline app::SmilePanel& PanelOf(QWidget& form) {
+    return *form.findChild<app::SmilePanel*>(QStringLiteral("SmilePanel"));
+}
+inline int SmileCount(QWidget& form) { return static_cast<int>(PanelOf(form).Sources().size()); }
 
 inline void ProcessEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

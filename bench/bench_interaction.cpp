@@ -162,12 +162,12 @@ int main(int argc, char** argv) {
         floor.push_back(TimeMs([&] { TypeKey(&idle, Qt::Key_Backspace, QString()); }));
         keystroke.push_back(TimeMs([&] { TypeKey(search, Qt::Key_Backspace, QString()); }));
     }
-    const int matches = form.SmileCount();
+    const int matches = bench::SmileCount(form);
     TypeKey(search, Qt::Key_Escape, QString());
     ProcessEvents();
 
     categories->setCurrentIndex(1);
-    while (!form.SmilePanelBuilt()) ProcessEvents();
+    while (!bench::PanelOf(form).Built()) ProcessEvents();
     for (int run = 0; run < runs; ++run) {
         copy.push_back(TimeMs([&] { form.CopySmileCode(run % 50); }));
     }
@@ -179,12 +179,13 @@ int main(int argc, char** argv) {
         // that takes some is a share of the switch, and the longest one is what a user could
         // feel.
         double longest = 0;
-        while (!form.SmilePanelBuilt()) longest = std::max(longest, TimeMs([] {}));
+        while (!bench::PanelOf(form).Built()) longest = std::max(longest, TimeMs([] {}));
         largeSlices.push_back(longest);
         largeAllIn.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (form.SmileCells()->count() != 20000) {
-            std::cerr << "the large category holds " << form.SmileCells()->count() << " cells\n";
+        if (bench::PanelOf(form).Cells()->count() != 20000) {
+            std::cerr << "the large category holds " << bench::PanelOf(form).Cells()->count()
+                      << " cells\n";
             return 2;
         }
     }

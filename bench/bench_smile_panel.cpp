@@ -160,8 +160,8 @@ int RunsFor(int pictures, bool quick) {
 
 // Takes what the panel's reading thread hands over until every cell is in.
 void WaitForPanel(TForm1& form) {
-    while (!form.SmilePanelBuilt()) {
-        form.WaitForPanelReader();
+    while (!bench::PanelOf(form).Built()) {
+        bench::PanelOf(form).WaitForReader();
         QCoreApplication::processEvents();
     }
 }
@@ -198,16 +198,16 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
         if (category.pictures == 0) continue;
         if (selector->currentIndex() != index) {
             selector->setCurrentIndex(index);  // CBChange: builds the panel
-        } else {
-            form->BuildSmilePanel();
+        } else if (form->BuildSmilePanel() != TForm1::StartResult::Running) {
+            throw CannotRun("the panel for " + category.folder + " could not be built");
         }
         ProcessEvents();
         WaitForPanel(*form);
-        const bool complete = form->SmileCount() == category.pictures &&
-                              form->SmileCells()->count() == category.pictures;
+        const bool complete = bench::SmileCount(*form) == category.pictures &&
+                              bench::PanelOf(*form).Cells()->count() == category.pictures;
         if (!complete || !presenter.shown.isEmpty()) {
             throw CannotRun("the panel for " + category.folder + " holds " +
-                            std::to_string(form->SmileCount()) + " of " +
+                            std::to_string(bench::SmileCount(*form)) + " of " +
                             std::to_string(category.pictures) + " pictures " +
                             presenter.shown.join(" | ").toStdString());
         }
@@ -221,7 +221,9 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
             const Timing floor = Time([&] { DecodeFirstFrames(paths); });
             // Until every cell is in: a large folder is read on the panel's own thread.
             const Timing build = Time([&] {
-                form->BuildSmilePanel();
+                if (form->BuildSmilePanel() != TForm1::StartResult::Running) {
+                    throw CannotRun("rebuilding " + category.folder + " failed");
+                }
                 WaitForPanel(*form);
             });
             floors.push_back(floor.wallMs);
@@ -230,7 +232,7 @@ std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
             buildCpus.push_back(build.cpuMs);
             ProcessEvents();  // paint, as the program's event loop would before anything else
         }
-        if (form->SmileCount() != category.pictures || !presenter.shown.isEmpty()) {
+        if (bench::SmileCount(*form) != category.pictures || !presenter.shown.isEmpty()) {
             throw CannotRun("rebuilding " + category.folder + " failed");
         }
         row.buildMs = Median(builds);

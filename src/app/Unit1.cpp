@@ -12,8 +12,11 @@
 
 #include "AboutPage.h"
 #include "CategoryCatalog.h"
+#include "CategorySource.h"
+#include "CodeCopier.h"
 #include "SettingsPage.h"
 #include "SettingsStore.h"
+#include "SmilePanel.h"
 #include "TrayMenu.h"
 #include "UpdateChecks.h"
 #include "core/Settings.h"
@@ -61,9 +64,6 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
     // Screen readers hear the label a control stands beside and links as links.
     zelvor::widgets::InstallAccessibility();
 
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(1000);
     updateChecks_ = new app::UpdateChecks(this, ui->Button_obnov, services_);
 
     // The category windows reload the list at run time: a fatal problem then ends the program.
@@ -80,30 +80,25 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
     drag_ = new platform::DragByBody(this, services_.messages,
                                      [this](QWidget* area) { FormMouseDown(area); });
     // The empty box stands until the first category is shown.
-    RecreateSmileBox();
+    SetUpPanel();
     tray_ = new app::TrayMenu(this, services_, programDir_, *store_);
     ConnectControls();
 
     SetUpSearch();
-    SetUpSmileTip();
 }
 
-TForm1::~TForm1() {
-    // The reading thread posts to this window: it ends before anything of the window goes.
-    StopPanelReading();
-    panelReader_.reset();
-}
+TForm1::~TForm1() = default;
 
 void TForm1::ConnectControls() {
     auto& messages = services_.messages;
-    platform::ConnectGuarded(messages, Timer, &QTimer::timeout, this, &TForm1::TimerTimer);
     platform::ConnectGuarded(messages, &tray_->Icon(), &platform::TrayIcon::leftClicked, this,
                              &TForm1::ctClick);
     platform::ConnectGuarded(messages, tray_, &app::TrayMenu::closeChosen, this, &TForm1::N1Click);
     connect(tray_, &app::TrayMenu::recentChosen, this,
             [this](const QString& code) { PutCodeOnClipboard(code); });
+    connect(copier_, &app::CodeCopier::codeToRemember, tray_, &app::TrayMenu::Remember);
     connect(settings_, &app::SettingsPage::boxColourChosen, this,
-            [this](const QColor& colour) { JvScrollBox1_->setBoxColour(colour); });
+            [this](const QColor& colour) { panel_->Box()->setBoxColour(colour); });
 
     platform::ConnectGuarded(messages, ui->TB, &QSlider::valueChanged, this, &TForm1::TBChange);
     platform::ConnectGuarded(messages, ui->a_z, &QCheckBox::toggled, this, &TForm1::a_zClick);
@@ -173,8 +168,7 @@ void TForm1::Button_obnovClick() { updateChecks_->Button_obnovClick(); }
 void TForm1::Timer_ChekUpdateTimer() { updateChecks_->Timer_ChekUpdateTimer(); }
 
 TForm1::StartResult TForm1::LoadCategories() {
-    StopPanelReading();
-    smileFiles_.clear();
+    panel_->Forget();
     switch (catalog_->Load(this)) {
         case app::CategoryCatalog::Loaded::MustEnd:
             return StartResult::MustEnd;
@@ -234,7 +228,6 @@ void TForm1::Button_PutDoServeraClick() {
 void TForm1::FormMouseDown(QWidget* area) { drag_->startMove(area); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (SmileBoxExtrasFilter(watched, event)) return true;
     if (watched == ui->CB && event->type() == QEvent::Enter) {
         platform::RunGuarded(services_.messages, [this] { CBMouseEnter(); });
     }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "GifWriter.h"
+#include "PanelProbe.h"
 #include "core/CategoryList.h"
 #include "core/Cp1251.h"
 #include "core/FileWriter.h"
@@ -314,7 +315,7 @@ bool AsksToEnd(TForm1* window, const std::function<void()>& action) {
 }
 
 bool WaitForSmilePanel(TForm1* window) {
-    return QTest::qWaitFor([window] { return window->SmilePanelBuilt(); }, 20000);
+    return QTest::qWaitFor([window] { return Panel(window)->Built(); }, 20000);
 }
 
 std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, TForm1::StartResult* started) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "PanelProbe.h"
 #include "UiTestSupport.h"
 #include "WindowProbe.h"
 #include "core/CategoryInput.h"
@@ -326,7 +327,7 @@ private slots:
                      "\"Спорт\"|\"sport\"|\"http://other.example/s\"\r\n")));
         QCOMPARE(Items(f.selector()),
                  (QStringList{name, QStringLiteral("Праздники"), QStringLiteral("Спорт")}));
-        QCOMPARE(f.window->CurrentFolder(), f.folder.path() + QStringLiteral("im/osnova/"));
+        QCOMPARE(CurrentFolder(f.window), f.folder.path() + QStringLiteral("im/osnova/"));
         // The grid is not filled again and the selection stays.
         QCOMPARE(f.grid->item(0, 0)->text(), name);
         QCOMPARE(f.editor->SelectedRow(), 1);
@@ -469,14 +470,14 @@ private slots:
         QCOMPARE(ListBytes(f.folder), QByteArray());
 
         // The main window still shows the last category's smileys; nothing lies behind them.
-        auto* cell = f.window->SmileBox()->content()->findChild<zelvor::widgets::GifAnimator*>(
+        auto* cell = SmileBox(f.window)->content()->findChild<zelvor::widgets::GifAnimator*>(
             QStringLiteral("Image2"));
         QVERIFY(cell);
         f.window->JvGIFAnimator1Click(cell);
         QCOMPARE(f.clipboard.content, QString());
         QCOMPARE(f.selector()->count(), 1);  // "Спорт", from the load before
         f.window->CBChange();                // what a change of selection runs
-        QCOMPARE(f.window->SmileCount(), 0);
+        QCOMPARE(SmileCount(f.window), 0);
         // Saving the empty row writes the list empty again and reports it.
         f.env.messages.shown.clear();
         f.editor->Button_SohranitClick();
@@ -502,7 +503,7 @@ private slots:
         QVERIFY(expected.open(QIODevice::ReadOnly));
         QCOMPARE(ListBytes(f.folder), expected.readAll());
         QCOMPARE(f.selector()->count(), 13);
-        QCOMPARE(f.window->CurrentFolder(), f.folder.path() + QStringLiteral("im/osnova/"));
+        QCOMPARE(CurrentFolder(f.window), f.folder.path() + QStringLiteral("im/osnova/"));
         QCOMPARE(f.grid->rowCount(), 13);
         QCOMPARE(f.grid->item(0, 0)->text(), QStringLiteral("Основные"));
         QCOMPARE(f.grid->item(12, 1)->text(),

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "PanelProbe.h"
 #include "UiTestSupport.h"
 #include "WindowProbe.h"
 #include "core/Cp1251.h"
@@ -57,7 +58,7 @@ struct Shown : ShownMainWindow {
 };
 
 GifAnimator* Cell(TForm1* window, int index) {
-    return window->SmileBox()->content()->findChild<GifAnimator*>(
+    return SmileBox(window)->content()->findChild<GifAnimator*>(
         QStringLiteral("Image%1").arg(index));
 }
 
@@ -182,7 +183,7 @@ private slots:
         } else if (action == "tray folder") {
             Child<QAction>(s.window.get(), "OpenSmileyFolderAction")->trigger();
         } else {
-            s.window->SetSmileMenuHook([](QMenu* menu) {
+            SmileMenuAnswerer menus([](QMenu* menu) {
                 return menu->findChild<QAction*>(QStringLiteral("OpenFolderAction"));
             });
             QTest::mouseClick(Cell(s.window.get(), 1), Qt::RightButton, {}, QPoint(5, 5));
@@ -275,9 +276,9 @@ private slots:
                           sign->mapToGlobal(QPointF(5, 5)));
         QApplication::sendEvent(sign, &enter);
         // Not at once: only after the pointer has rested.
-        QVERIFY(!s.window->SmileTip() || !s.window->SmileTip()->isVisible());
-        QTRY_VERIFY(s.window->SmileTip() && s.window->SmileTip()->isVisible());
-        zelvor::widgets::PictureTip* tip = s.window->SmileTip();
+        QVERIFY(!SmileTip(s.window) || !SmileTip(s.window)->isVisible());
+        QTRY_VERIFY(SmileTip(s.window) && SmileTip(s.window)->isVisible());
+        zelvor::widgets::PictureTip* tip = SmileTip(s.window);
         // The whole picture, which the 51 × 51 cell cuts, playing even though the panel is still.
         QCOMPARE(tip->pictureLabel()->size(), QSize(120, 40));
         QCOMPARE(tip->movie()->state(), QMovie::Running);
@@ -295,10 +296,10 @@ private slots:
         QVERIFY(!tip->isVisible());
 
         // The keyboard frame shows the framed smiley's tip.
-        s.window->SmileBox()->setFocus();
-        QTest::keyClick(s.window->SmileBox(), Qt::Key_Right);
-        QTest::keyClick(s.window->SmileBox(), Qt::Key_Right);
-        QCOMPARE(s.window->KeyFocusedCell(), 1);
+        SmileBox(s.window)->setFocus();
+        QTest::keyClick(SmileBox(s.window), Qt::Key_Right);
+        QTest::keyClick(SmileBox(s.window), Qt::Key_Right);
+        QCOMPARE(KeyFocusedCell(s.window), 1);
         QTRY_VERIFY(tip->isVisible());
         QCOMPARE(tip->path(), s.folder.file(QStringLiteral("im/faces/smile.gif")));
         QCOMPARE(tip->pictureLabel()->size(), QSize(32, 32));
@@ -337,8 +338,8 @@ private slots:
         QTest::keyClick(s.window.get(), Qt::Key_F, Qt::ControlModifier);
         auto* edit = Child<QLineEdit>(s.window.get(), "SearchEdit");
         Type(edit, typed);
-        QCOMPARE(s.window->SmileFiles(), found);
-        auto* none = s.window->SmileBox()->findChild<QLabel*>(QStringLiteral("NothingFound"));
+        QCOMPARE(SmileFiles(s.window), found);
+        auto* none = SmileBox(s.window)->findChild<QLabel*>(QStringLiteral("NothingFound"));
         QCOMPARE(none != nullptr && none->isVisible(), found.isEmpty());
         if (none) QCOMPARE(none->text(), QStringLiteral("Ничего не найдено"));
     }
@@ -359,12 +360,12 @@ private slots:
 
         // A click on the result takes the focus from the field; Esc still leaves the search.
         QTest::mouseClick(Cell(s.window.get(), 0), Qt::LeftButton, {}, QPoint(5, 5));
-        s.window->SmileBox()->setFocus();
+        SmileBox(s.window)->setFocus();
         QVERIFY(!edit->hasFocus());
-        QTest::keyClick(s.window->SmileBox(), Qt::Key_Escape);
+        QTest::keyClick(SmileBox(s.window), Qt::Key_Escape);
         QVERIFY(!edit->isVisible());
         QVERIFY(!shown->isVisible());
-        QCOMPARE(s.window->SmileFiles(), (QStringList{"sign.gif", "smile.gif", "wink.gif"}));
+        QCOMPARE(SmileFiles(s.window), (QStringList{"sign.gif", "smile.gif", "wink.gif"}));
     }
 
     void screenReadersHearLabelsAndRoles() {
@@ -414,16 +415,16 @@ private slots:
         QFETCH(int, modifiers);
         Shown s;
         QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
-        s.window->SetSmileMenuHook([](QMenu* menu) {
+        SmileMenuAnswerer menus([](QMenu* menu) {
             return menu->findChild<QAction*>(QStringLiteral("CopyAddressAction"));
         });
-        s.window->SmileBox()->setFocus();
+        SmileBox(s.window)->setFocus();
         // No frame yet: nothing to open a menu for.
-        QTest::keyClick(s.window->SmileBox(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(SmileBox(s.window), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QVERIFY(s.clipboard.content.isEmpty());
-        QTest::keyClick(s.window->SmileBox(), Qt::Key_Right);
-        QTest::keyClick(s.window->SmileBox(), Qt::Key_Right);
-        QTest::keyClick(s.window->SmileBox(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(SmileBox(s.window), Qt::Key_Right);
+        QTest::keyClick(SmileBox(s.window), Qt::Key_Right);
+        QTest::keyClick(SmileBox(s.window), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(s.clipboard.content, QStringLiteral("http://h/im/faces/smile.gif"));
     }
 };

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include "PanelProbe.h"
 #include "UiTestSupport.h"
 #include "core/Cp1251.h"
 #include "platform/DurableFile.h"
@@ -43,7 +44,7 @@ void TwoCategories(ProgramFolder& folder, int count) {
 }
 
 GifAnimator* Cell(TForm1* window, int index) {
-    return window->SmileBox()->content()->findChild<GifAnimator*>(
+    return SmileBox(window)->content()->findChild<GifAnimator*>(
         QStringLiteral("Image%1").arg(index));
 }
 
@@ -97,7 +98,7 @@ private slots:
         ShownWindow shown(15);
         auto& [env, clipboard, folder, window] = shown;
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QWidget* box = window->SmileBox();
+        QWidget* box = SmileBox(window);
         box->setFocus(Qt::OtherFocusReason);
         const QMap<QChar, Qt::Key> named = {{u'R', Qt::Key_Right},    {u'L', Qt::Key_Left},
                                             {u'U', Qt::Key_Up},       {u'D', Qt::Key_Down},
@@ -112,7 +113,7 @@ private slots:
                 QTest::keyClicks(box, QString(key));
             }
         }
-        QCOMPARE(window->KeyFocusedCell(), focused);
+        QCOMPARE(KeyFocusedCell(window), focused);
         if (copied.isEmpty()) {
             QCOMPARE(clipboard.content, QString());
         } else {
@@ -129,17 +130,16 @@ private slots:
         ShownWindow shown(140);
         auto& [env, clipboard, folder, window] = shown;
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QWidget* box = window->SmileBox();
+        QWidget* box = SmileBox(window);
         box->setFocus(Qt::OtherFocusReason);
         QVERIFY(!Cell(window.get(), 139));
         QTest::keyClick(box, Qt::Key_End);
-        QCOMPARE(window->KeyFocusedCell(), 139);
+        QCOMPARE(KeyFocusedCell(window), 139);
         GifAnimator* last = Cell(window.get(), 139);
         QVERIFY(last);
-        const QRect seen(-window->SmileBox()->content()->pos(),
-                         window->SmileBox()->viewport()->size());
+        const QRect seen(-SmileBox(window)->content()->pos(), SmileBox(window)->viewport()->size());
         QVERIFY(seen.contains(last->geometry()));
-        auto* frame = window->SmileBox()->content()->findChild<QWidget*>("SmileFocusFrame");
+        auto* frame = SmileBox(window)->content()->findChild<QWidget*>("SmileFocusFrame");
         QVERIFY(frame && frame->isVisible());
         QCOMPARE(frame->geometry(), last->geometry().adjusted(-2, -2, 2, 2));
         QTest::keyClick(box, Qt::Key_Home);
@@ -153,7 +153,7 @@ private slots:
     void pressedCellKeepsItsWidgetWhileTheBoxScrolls() {
         ShownWindow shown(140);
         auto& [env, clipboard, folder, window] = shown;
-        window->SetSmileMenuHook([](QMenu* menu) -> QAction* {
+        SmileMenuAnswerer menus([](QMenu* menu) -> QAction* {
             return menu->findChild<QAction*>(QStringLiteral("CopyCodeAction"));
         });
         QPointer<GifAnimator> pressed = Cell(window.get(), 1);
@@ -176,14 +176,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         // Tab reaches the box, and reaching it with a key shows the frame.
         window->findChild<QComboBox*>(QStringLiteral("CB"))->setFocus(Qt::OtherFocusReason);
-        for (int i = 0; i < 6 && QApplication::focusWidget() != window->SmileBox(); ++i) {
+        for (int i = 0; i < 6 && QApplication::focusWidget() != SmileBox(window); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(QApplication::focusWidget(), window->SmileBox());
-        QCOMPARE(window->KeyFocusedCell(), 0);
+        QCOMPARE(QApplication::focusWidget(), SmileBox(window));
+        QCOMPARE(KeyFocusedCell(window), 0);
         // A click shows no frame; the cells name their files for screen readers.
         QTest::mouseClick(Cell(window.get(), 3), Qt::LeftButton);
-        QCOMPARE(window->KeyFocusedCell(), -1);
+        QCOMPARE(KeyFocusedCell(window), -1);
         QCOMPARE(clipboard.content,
                  QStringLiteral("[img]%1s04.gif[/img]").arg(QString::fromStdString(kAddress)));
         QCOMPARE(Cell(window.get(), 3)->accessibleName(), QStringLiteral("s04.gif"));
@@ -203,22 +203,22 @@ private slots:
 
         QTest::keyClicks(edit, QStringLiteral("1"));
         // Every category, in the order of the list, each in its natural order; any case.
-        QCOMPARE(window->SmileFiles(), QStringList({"s01.gif", "s10.gif", "s11.gif", "s12.gif",
-                                                    "a1.gif", "o1.gif", "z1.gif"}));
+        QCOMPARE(SmileFiles(window), QStringList({"s01.gif", "s10.gif", "s11.gif", "s12.gif",
+                                                  "a1.gif", "o1.gif", "z1.gif"}));
         QVERIFY(Cell(window.get(), 6));
         QVERIFY(!Cell(window.get(), 7));
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("Z"));
-        QCOMPARE(window->SmileFiles(), QStringList({"z1.gif"}));
+        QCOMPARE(SmileFiles(window), QStringList({"z1.gif"}));
         // A match's code takes its own category's address.
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(clipboard.content, QStringLiteral("[img]http://h/o/z1.gif[/img]"));
 
         QTest::keyClick(edit, Qt::Key_Escape);
         QVERIFY(!edit->isVisible());
-        QCOMPARE(window->CurrentCategory(), 0);
-        QCOMPARE(window->SmileCount(), 12);
-        QCOMPARE(window->SmileFiles().first(), QStringLiteral("s01.gif"));
+        QCOMPARE(CurrentCategory(window), 0);
+        QCOMPARE(SmileCount(window), 12);
+        QCOMPARE(SmileFiles(window).first(), QStringLiteral("s01.gif"));
         window->CopySmileCode(11);
         QCOMPARE(clipboard.content,
                  QStringLiteral("[img]%1s12.gif[/img]").arg(QString::fromStdString(kAddress)));
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
         QTest::keyClicks(Child<QLineEdit>(window.get(), "SearchEdit"), QStringLiteral("s"));
-        QCOMPARE(window->SmileCount(), 90);
+        QCOMPARE(SmileCount(window), 90);
         QVERIFY(Cell(window.get(), 0) && Cell(window.get(), 0)->isLoaded());
         QVERIFY(!Cell(window.get(), 89));
         for (int i = 1; i <= 90; ++i) {
@@ -242,7 +242,7 @@ private slots:
                               QStringLiteral("im/faces/s%1.gif").arg(i, 2, 10, QLatin1Char('0'))));
         }
 
-        QWidget* box = window->SmileBox();
+        QWidget* box = SmileBox(window);
         box->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(box, Qt::Key_End);
         GifAnimator* last = Cell(window.get(), 89);
@@ -266,7 +266,7 @@ private slots:
 
         QString chosen;
         QStringList offered;
-        window->SetSmileMenuHook([&](QMenu* menu) -> QAction* {
+        SmileMenuAnswerer menus([&](QMenu* menu) -> QAction* {
             QAction* pick = nullptr;
             for (QAction* action : menu->actions()) {
                 if (!action->isSeparator()) offered << action->text();

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "PanelProbe.h"
 #include "UiTestSupport.h"
 #include "WindowProbe.h"
 #include "platform/ColorDialog.h"
@@ -78,12 +79,12 @@ private slots:
         OneCategory(folder);
         auto window = OpenMainWindow(folder);
         // Something else on the box shows whether the choice repainted it.
-        window->SmileBox()->setBoxColour(Qt::black);
+        SmileBox(window)->setBoxColour(Qt::black);
         ColourAnswers& answers = env.services.colours;
         answers.next = {accepted, chosen};
         Child<QPushButton>(window.get(), "Button_cvet")->click();
         QCOMPARE(answers.openedWith.size(), size_t(1));
-        QCOMPARE(window->SmileBox()->boxColour(), boxAfter);
+        QCOMPARE(SmileBox(window)->boxColour(), boxAfter);
         if (written.isEmpty()) {
             QVERIFY2(!folder.hasSettings(), folder.settingsBytes().constData());
             QCOMPARE(Settings(window.get())->BackColorHex(), QStringLiteral("e2e2e2"));
@@ -93,7 +94,7 @@ private slots:
         QCOMPARE(Settings(window.get())->BackColorHex(), QString::fromLatin1(written.mid(5)));
         // The next panel is painted in the new colour.
         Child<QComboBox>(window.get(), "CB")->setCurrentIndex(1);
-        QCOMPARE(window->SmileBox()->boxColour(), chosen);
+        QCOMPARE(SmileBox(window)->boxColour(), chosen);
         QVERIFY(env.messages.shown.empty());
     }
 
@@ -152,7 +153,7 @@ private slots:
         QCOMPARE(openedWith[1], first);
         QCOMPARE(openedWith[2], second);  // kept after Cancel too
         QCOMPARE(folder.settingsBytes(), QByteArray("[Nastroyki]\r\ncvet=102030\r\n"));
-        QCOMPARE(window->SmileBox()->boxColour(), first);
+        QCOMPARE(SmileBox(window)->boxColour(), first);
     }
 
     void mouseReleaseOnASwitchWritesItsState_data() {

@@ -11,6 +11,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "PanelProbe.h"
 #include "UiTestSupport.h"
 #include "WindowProbe.h"
 #include "platform/TrayIcon.h"
@@ -55,18 +56,18 @@ void LargeFirstOfAHundred(ProgramFolder& folder) {
 }
 
 GifAnimator* Cell(TForm1* window, int index) {
-    return window->SmileBox()->content()->findChild<GifAnimator*>(
+    return SmileBox(window)->content()->findChild<GifAnimator*>(
         QStringLiteral("Image%1").arg(index));
 }
 
 // The cell's widget once the box has scrolled to it: only cells near sight have one.
 GifAnimator* ScrolledToCell(TForm1* window, int index) {
-    window->SmileBox()->ensureRectVisible(window->SmileCells()->place(index), 0);
+    SmileBox(window)->ensureRectVisible(SmileCells(window)->place(index), 0);
     return Cell(window, index);
 }
 
 int CellWidgets(TForm1* window) {
-    return static_cast<int>(window->SmileBox()->content()->findChildren<GifAnimator*>().size());
+    return static_cast<int>(SmileBox(window)->content()->findChildren<GifAnimator*>().size());
 }
 
 QString Status(TForm1* window) { return Child<QStatusBar>(window, "StatusBar")->currentMessage(); }
@@ -85,8 +86,8 @@ private slots:
         folder.addFile("faces", QStringLiteral("notes.txt"), "not a picture");
         folder.addGif("faces", QStringLiteral(".hidden.gif"));
         auto window = OpenMainWindow(folder);
-        QCOMPARE(window->SmileCount(), 15);
-        QCOMPARE(window->CurrentFolder(), folder.path() + QStringLiteral("im/faces/"));
+        QCOMPARE(SmileCount(window), 15);
+        QCOMPARE(CurrentFolder(window), folder.path() + QStringLiteral("im/faces/"));
         const QList<QPair<int, QPoint>> expected = {
             {0, {8, 11}}, {6, {350, 11}}, {7, {8, 68}}, {13, {350, 68}}, {14, {8, 125}}};
         for (const auto& [index, at] : expected) {
@@ -96,7 +97,7 @@ private slots:
             QCOMPARE(cell->size(), QSize(51, 51));
         }
         QVERIFY(!Cell(window.get(), 15));
-        QCOMPARE(window->SmileBox()->geometry(), QRect(3, 36, 430, 180));
+        QCOMPARE(SmileBox(window)->geometry(), QRect(3, 36, 430, 180));
     }
 
     void filesComeInNaturalOrderWhateverTheirCase() {
@@ -107,7 +108,7 @@ private slots:
             folder.addGif("mixed", QString::fromLatin1(name));
         }
         auto window = OpenMainWindow(folder);
-        QCOMPARE(window->SmileFiles(),
+        QCOMPARE(SmileFiles(window),
                  (QStringList{QStringLiteral("a.Gif"), QStringLiteral("smile1.gif"),
                               QStringLiteral("Smile2.GIF"), QStringLiteral("smile10.gif")}));
     }
@@ -118,7 +119,7 @@ private slots:
         Faces(folder, 3);
         folder.writeSettings("[Nastroyki]\r\ncvet=ff8000\r\nanimaciya=1\r\n");
         auto window = OpenMainWindow(folder);
-        QCOMPARE(window->SmileBox()->boxColour(), QColor(0xFF, 0x80, 0x00));
+        QCOMPARE(SmileBox(window)->boxColour(), QColor(0xFF, 0x80, 0x00));
         QVERIFY(Cell(window.get(), 0)->animate());
         window->show();
         QTRY_VERIFY(Cell(window.get(), 0)->currentFrame() > 0);
@@ -137,7 +138,7 @@ private slots:
         folder.writeSettings("[Nastroyki]\r\ncvet=ff8000\r\nanimaciya=0\r\n");
         auto window = OpenMainWindow(folder);
         window->show();
-        QWidget* content = window->SmileBox()->content();
+        QWidget* content = SmileBox(window)->content();
         const auto pixel = [&](int x, int y) { return content->grab().toImage().pixelColor(x, y); };
         const QColor box(0xFF, 0x80, 0x00);
         const QColor yellow(0xF5, 0xC5, 0x18);
@@ -206,7 +207,7 @@ private slots:
         Tray(window.get())->showApplication();
         QTRY_VERIFY(last->isRunning());
         // Held or playing, every cell still counts as animated.
-        QVERIFY(window->SmileCells()->animate(0));
+        QVERIFY(SmileCells(window)->animate(0));
         QVERIFY(last->animate());
     }
 
@@ -326,7 +327,7 @@ private slots:
         QTest::mouseClick(Cell(window.get(), 2), Qt::LeftButton);
         QCOMPARE(clipboard.content, code);
         QCOMPARE(Status(window.get()), QStringLiteral("Буфер обмена: ") + code);
-        QCOMPARE(window->LastCopiedText(), code);
+        QCOMPARE(LastCopiedText(window), code);
         QVERIFY(Child<QTimer>(window.get(), "Timer")->isActive());
     }
 
@@ -361,12 +362,12 @@ private slots:
         FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseClick(Cell(window.get(), 0), Qt::LeftButton);
         const QString shown = Status(window.get());
-        const QString last = window->LastCopiedText();
+        const QString last = LastCopiedText(window);
         clipboard.refuse = true;
         QTest::mouseClick(Cell(window.get(), 1), Qt::LeftButton);
         QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Cannot open clipboard.")});
         QCOMPARE(Status(window.get()), shown);
-        QCOMPARE(window->LastCopiedText(), last);
+        QCOMPARE(LastCopiedText(window), last);
     }
 
     void wheelScrollsFiftyPixelsAStep() {
@@ -375,7 +376,7 @@ private slots:
         Faces(folder, 40);
         auto window = OpenMainWindow(folder);
         window->show();
-        QScrollBar* bar = window->SmileBox()->verticalScrollBar();
+        QScrollBar* bar = SmileBox(window)->verticalScrollBar();
         QCOMPARE(bar->value(), 0);
         bool handled = false;
         window->SmileBoxMouseWheel(-120, handled);  // towards the user: down
@@ -396,14 +397,14 @@ private slots:
         ProgramFolder folder;
         Faces(folder, 4);
         auto window = OpenMainWindow(folder);
-        auto* oldBox = window->SmileBox();
+        auto* oldBox = SmileBox(window);
         QPointer<GifAnimator> oldCell = Cell(window.get(), 0);
         Child<QComboBox>(window.get(), "CB")->setCurrentIndex(1);
-        QCOMPARE(window->CurrentCategory(), 1);
-        QVERIFY(window->SmileBox() != oldBox || !oldCell);
+        QCOMPARE(CurrentCategory(window), 1);
+        QVERIFY(SmileBox(window) != oldBox || !oldCell);
         QVERIFY(!oldCell);
-        QCOMPARE(window->SmileCount(), 0);
-        QCOMPARE(window->SmileBox()->objectName(), QStringLiteral("JvScrollBox1"));
+        QCOMPARE(SmileCount(window), 0);
+        QCOMPARE(SmileBox(window)->objectName(), QStringLiteral("JvScrollBox1"));
     }
 
     void missingFolderEndsTheProgram() {
@@ -467,8 +468,8 @@ private slots:
                      QStringLiteral("%1"),
                      QDir::toNativeSeparators(folder.file(QStringLiteral("im/faces/a3.gif"))))});
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
-        QCOMPARE(window->SmileCount(), 4);
-        QCOMPARE(window->SmileCells()->count(), 2);
+        QCOMPARE(SmileCount(window), 4);
+        QCOMPARE(SmileCells(window)->count(), 2);
         QVERIFY(Cell(window.get(), 1));
         QVERIFY(!Cell(window.get(), 2));
         QVERIFY(!Cell(window.get(), 3));
@@ -496,8 +497,8 @@ private slots:
             QStringList{QStringLiteral("Cannot show picture \"%1\". GIF encoded data is corrupt.")
                             .arg(QDir::toNativeSeparators(
                                 folder.file(QStringLiteral("im/faces/p120.gif"))))});
-        QCOMPARE(window->SmileCount(), 150);
-        QCOMPARE(window->SmileCells()->count(), 120);
+        QCOMPARE(SmileCount(window), 150);
+        QCOMPARE(SmileCells(window)->count(), 120);
         window->show();
         QVERIFY(ScrolledToCell(window.get(), 119));
         QCOMPARE(Cell(window.get(), 119)->pictureWidth(), 8);
@@ -524,15 +525,15 @@ private slots:
         auto* cb = Child<QComboBox>(window.get(), "CB");
         // Replaced at once, and replaced with all its runs read and waiting to be taken.
         cb->setCurrentIndex(1);
-        QVERIFY(!window->SmilePanelBuilt());
+        QVERIFY(!Panel(window)->Built());
         cb->setCurrentIndex(0);
         cb->setCurrentIndex(1);
-        window->WaitForPanelReader();
+        Panel(window)->WaitForReader();
         cb->setCurrentIndex(0);
-        QVERIFY(window->SmilePanelBuilt());
+        QVERIFY(Panel(window)->Built());
         QCoreApplication::processEvents();
-        QCOMPARE(window->SmileFiles().size(), 3);
-        QCOMPARE(window->SmileCells()->count(), 3);
+        QCOMPARE(SmileFiles(window).size(), 3);
+        QCOMPARE(SmileCells(window)->count(), 3);
         QVERIFY(env.messages.texts().isEmpty());
         cb->setCurrentIndex(1);
         QVERIFY(WaitForSmilePanel(window.get()));
@@ -541,8 +542,8 @@ private slots:
             QStringList{QStringLiteral("Cannot show picture \"%1\". GIF encoded data is corrupt.")
                             .arg(QDir::toNativeSeparators(
                                 folder.file(QStringLiteral("im/large/p300.gif"))))});
-        QCOMPARE(window->SmileCount(), 600);
-        QCOMPARE(window->SmileCells()->count(), 300);
+        QCOMPARE(SmileCount(window), 600);
+        QCOMPARE(SmileCells(window)->count(), 300);
         window->show();
         QVERIFY(ScrolledToCell(window.get(), 299));
         QCOMPARE(Cell(window.get(), 299)->objectName(), QStringLiteral("Image299"));
@@ -565,8 +566,8 @@ private slots:
                  QStringList{QStringLiteral("Cannot show picture \"%1\". Unknown GIF version.")
                                  .arg(QDir::toNativeSeparators(
                                      folder.file(QStringLiteral("im/faces/a1.gif"))))});
-        QCOMPARE(window->SmileCount(), 3);
-        QCOMPARE(window->SmileCells()->count(), 0);
+        QCOMPARE(SmileCount(window), 3);
+        QCOMPARE(SmileCells(window)->count(), 0);
         QVERIFY(!Cell(window.get(), 0));
         QVERIFY(!Cell(window.get(), 1));
         // Everything after the panel is set up as usual.
@@ -685,12 +686,12 @@ private slots:
         bool handled = false;
         for (int i = 0; i < 10; ++i) window->SmileBoxMouseWheel(-120, handled);
         QVERIFY(!first);
-        const int held = window->SmileCells()->currentFrame(0);
+        const int held = SmileCells(window)->currentFrame(0);
         GifAnimator* last = Cell(window.get(), 79);
         QVERIFY(last && last->holdsFrame());
         QCOMPARE(shown(79), frameOf(79, last->currentFrame()));
         QTRY_VERIFY(last->currentFrame() > 0);
-        QCOMPARE(window->SmileCells()->currentFrame(0), held);
+        QCOMPARE(SmileCells(window)->currentFrame(0), held);
 
         // Back up: a new widget for the first cell shows the held frame at once.
         for (int i = 0; i < 10; ++i) window->SmileBoxMouseWheel(120, handled);
@@ -705,7 +706,7 @@ private slots:
 
         // A window hidden in the tray holds no pixels at all.
         Tray(window.get())->hideApplication();
-        for (GifAnimator* cell : window->SmileBox()->content()->findChildren<GifAnimator*>()) {
+        for (GifAnimator* cell : SmileBox(window)->content()->findChildren<GifAnimator*>()) {
             QVERIFY(!cell->holdsFrame());
         }
     }
@@ -736,7 +737,7 @@ private slots:
         scroll(-30);
         QVERIFY(Cell(window.get(), 1) != nullptr && Cell(window.get(), 7) != nullptr);
         for (const QPoint at : {QPoint(70, 20), QPoint(20, 66 + 2)}) {
-            QWidget* top = window->SmileBox()->content()->childAt(at);
+            QWidget* top = SmileBox(window)->content()->childAt(at);
             QCOMPARE(top ? top->objectName() : QString(), QStringLiteral("Image0"));
         }
         QTest::mouseRelease(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
@@ -744,7 +745,7 @@ private slots:
         QCOMPARE(large->size(), QSize(51, 51));
 
         // The release brings every cell's colours back, the ones without a widget included.
-        for (int i = 0; i < 100; ++i) QVERIFY(!window->SmileCells()->isGreyed(i));
+        for (int i = 0; i < 100; ++i) QVERIFY(!SmileCells(window)->isGreyed(i));
         QVERIFY(ScrolledToCell(window.get(), 99));
         QVERIFY(!Cell(window.get(), 99)->isGreyed());
 
@@ -755,7 +756,7 @@ private slots:
         scroll(30);
         QVERIFY(large);
         QTest::mouseRelease(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
-        for (int i = 0; i < 100; ++i) QVERIFY(!window->SmileCells()->isGreyed(i));
+        for (int i = 0; i < 100; ++i) QVERIFY(!SmileCells(window)->isGreyed(i));
         scroll(-30);
         QVERIFY(Cell(window.get(), 0));
         QCOMPARE(Cell(window.get(), 0)->size(), QSize(51, 51));
@@ -779,8 +780,8 @@ private slots:
                      QStringLiteral("Cannot open file \"%1\"").arg(QDir::toNativeSeparators(gone))),
                  qPrintable(env.messages.texts()[0]));
         // The pictures before it have their colours back; it and the ones after it do not.
-        for (int i = 1; i < 50; ++i) QVERIFY(!window->SmileCells()->isGreyed(i));
-        for (int i = 50; i < 100; ++i) QVERIFY(window->SmileCells()->isGreyed(i));
+        for (int i = 1; i < 50; ++i) QVERIFY(!SmileCells(window)->isGreyed(i));
+        for (int i = 50; i < 100; ++i) QVERIFY(SmileCells(window)->isGreyed(i));
     }
 
     void afterAnEmptyReloadOldCellsReadNothing() {
@@ -798,7 +799,7 @@ private slots:
         QTest::mouseClick(Cell(window.get(), 1), Qt::LeftButton);
         QCOMPARE(clipboard.content, QStringLiteral("untouched"));
         Child<QComboBox>(window.get(), "CB")->setCurrentIndex(1);
-        QCOMPARE(window->SmileCount(), 0);
+        QCOMPARE(SmileCount(window), 0);
         QCOMPARE(env.messages.shown.size(), size_t(1));
     }
 
@@ -810,7 +811,7 @@ private slots:
         for (int i = 0; i < 400; ++i)
             folder.addFile("faces", QStringLiteral("p%1.gif").arg(i), gif);
         auto window = OpenMainWindow(folder);
-        QCOMPARE(window->SmileCount(), 400);
+        QCOMPARE(SmileCount(window), 400);
         FakeClipboard& clipboard = env.services.clipboard;
         window->CopySmileCode(299);
         QCOMPARE(clipboard.content,

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "EndAtOnce.h"
+#include "PanelProbe.h"
 #include "UiTestSupport.h"
 #include "WindowProbe.h"
 #include "platform/TrayIcon.h"
@@ -62,7 +63,7 @@ private slots:
             QVERIFY2(!Child<QCheckBox>(window.get(), box)->isChecked(), box);
         }
         QCOMPARE(Settings(window.get())->BackColorHex(), QStringLiteral("e2e2e2"));
-        QCOMPARE(window->SmileBox()->boxColour(), QColor(0xE2, 0xE2, 0xE2));
+        QCOMPARE(SmileBox(window)->boxColour(), QColor(0xE2, 0xE2, 0xE2));
         QCOMPARE(Child<QTabWidget>(window.get(), "PageControl1")->currentIndex(), 0);
         QCOMPARE(Child<QComboBox>(window.get(), "CB")->currentText(), QStringLiteral("Первая"));
         QVERIFY(Tray(window.get())->isShown());
@@ -381,8 +382,8 @@ private slots:
         auto* cb = Child<QComboBox>(window.get(), "CB");
         QCOMPARE(cb->count(), 300);
         cb->setCurrentIndex(299);
-        QCOMPARE(window->CurrentCategory(), 299);
-        QCOMPARE(window->SmileFiles(), QStringList{QStringLiteral("last.gif")});
+        QCOMPARE(CurrentCategory(window), 299);
+        QCOMPARE(SmileFiles(window), QStringList{QStringLiteral("last.gif")});
     }
 
     void errorInsideStartupSkipsTheRemainingSteps() {

@@ -1,40 +1,35 @@
-// The smiley box beyond the mouse click: the keyboard (a focus frame moved by the arrow keys,
-// Enter or Space to copy, typing to jump by name), a smiley's own menu on the right button,
-// and dragging a smiley out as its code or its picture.
+#include "PanelInput.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QScrollBar>
 
-#include "CategoryCatalog.h"
-#include "Unit1.h"
+#include "CodeCopier.h"
+#include "SmilePanel.h"
+#include "SmileTip.h"
 #include "core/GridNavigation.h"
-#include "core/SmileCode.h"
 #include "core/SmileGrid.h"
-#include "core/SplitDelimited.h"
-#include "platform/Clipboard.h"
+#include "platform/Clock.h"
 #include "platform/DesktopOpener.h"
 #include "platform/HandlerGuard.h"
-#include "ui_Unit1.h"
 #include "widgets/FocusFrame.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
 #include "widgets/SmileCells.h"
 #include "widgets/SmileyMimeData.h"
 
-namespace core = zelvor::core;
-namespace platform = zelvor::platform;
-namespace widgets = zelvor::widgets;
+namespace zelvor::app {
 
+namespace core = zelvor::core;
 using widgets::GifAnimator;
 
 namespace {
 
 // Letters typed within this time after each other make one name to jump to.
-constexpr int kTypeAheadMs = 1000;
+constexpr std::chrono::milliseconds kTypeAhead{1000};
 
 std::optional<core::GridMove> GridMoveFor(int key) {
     switch (key) {
@@ -65,60 +60,79 @@ int CellIndex(const GifAnimator* cell) {
 
 }  // namespace
 
-void TForm1::DecorateSmileBox() {
+PanelInput::PanelInput(SmilePanel& panel, CodeCopier& codes, SmileTip& tip,
+                       platform::MessagePresenter& messages, platform::DesktopOpener& opener,
+                       platform::Clock& clock, QObject* parent, MenuRunner runMenu)
+    : QObject(parent),
+      panel_(panel),
+      codes_(codes),
+      tip_(tip),
+      messages_(messages),
+      opener_(opener),
+      clock_(clock),
+      runMenu_(std::move(runMenu)) {
+    setObjectName(QStringLiteral("PanelInput"));
+    if (!runMenu_) runMenu_ = [](QMenu& menu, const QPoint& at) { return menu.exec(at); };
+    // Set up on every new box and on each of its cells' widgets.
+    connect(&panel_, &SmilePanel::boxReplaced, this, &PanelInput::Decorate);
+    connect(&panel_, &SmilePanel::cellMade, this,
+            [this](GifAnimator* cell) { cell->installEventFilter(this); });
+    Decorate(panel_.Box());
+}
+
+void PanelInput::Decorate(widgets::ScrollBox* box) {
+    tip_.Hide();
     keyFocus_ = -1;
     typeAhead_.clear();
-    focusFrame_ = new widgets::FocusFrame(JvScrollBox1_->content());
-    JvScrollBox1_->installEventFilter(this);
+    frame_ = new widgets::FocusFrame(box->content());
+    box->installEventFilter(this);
 }
 
-void TForm1::DecorateSmileCell(GifAnimator* cell, int k) {
-    // Screen readers name a smiley by its file.
-    if (k >= 0 && k < smileFiles_.size()) cell->setAccessibleName(smileFiles_[k]);
-    cell->installEventFilter(this);
+int PanelInput::KeyFocusedCell() const { return frame_ && frame_->isVisible() ? keyFocus_ : -1; }
+
+bool PanelInput::eventFilter(QObject* watched, QEvent* event) {
+    widgets::ScrollBox* box = panel_.Box();
+    if (box && watched == box) return BoxEvent(event);
+    auto* cell = qobject_cast<GifAnimator*>(watched);
+    if (cell && box && cell->parentWidget() == box->content()) return CellEvent(cell, event);
+    return false;
 }
 
-bool TForm1::IsSmileCell(QObject* object) const {
-    auto* cell = qobject_cast<GifAnimator*>(object);
-    return cell && JvScrollBox1_ && cell->parentWidget() == JvScrollBox1_->content();
-}
-
-bool TForm1::SmileBoxExtrasFilter(QObject* watched, QEvent* event) {
-    if (JvScrollBox1_ && watched == JvScrollBox1_) {
-        switch (event->type()) {
-            case QEvent::KeyPress:
-                return SmileBoxKeyPress(static_cast<QKeyEvent*>(event));
-            case QEvent::FocusIn: {
-                // Reaching the box with Tab is keyboard use: the frame shows where it is.
-                const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-                    SetKeyFocus(keyFocus_ >= 0 ? keyFocus_ : 0);
-                }
-                return false;
-            }
-            case QEvent::MouseButtonPress:
-                HideKeyFocus();
-                return false;
-            case QEvent::Leave:
-            case QEvent::FocusOut:
-                HideSmileTip();
-                return false;
-            default:
-                return false;
-        }
-    }
-    if (!IsSmileCell(watched)) return false;
-    auto* cell = static_cast<GifAnimator*>(watched);
+bool PanelInput::BoxEvent(QEvent* event) {
     switch (event->type()) {
-        case QEvent::Enter:
-            ArmSmileTip(CellIndex(cell));
+        case QEvent::KeyPress:
+            return KeyPress(static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn: {
+            // Reaching the box with Tab is keyboard use: the frame shows where it is.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+                SetKeyFocus(keyFocus_ >= 0 ? keyFocus_ : 0);
+            }
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+            HideKeyFocus();
             return false;
         case QEvent::Leave:
-            HideSmileTip();
+        case QEvent::FocusOut:
+            tip_.Hide();
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool PanelInput::CellEvent(GifAnimator* cell, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Enter:
+            tip_.Arm(CellIndex(cell));
+            return false;
+        case QEvent::Leave:
+            tip_.Hide();
             return false;
         case QEvent::MouseButtonPress: {
             // The frame is for the keyboard only; the tip would stand over a preview.
-            HideSmileTip();
+            tip_.Hide();
             HideKeyFocus();
             const auto* press = static_cast<QMouseEvent*>(event);
             const bool alt = press->modifiers() & Qt::AltModifier;
@@ -133,7 +147,7 @@ bool TForm1::SmileBoxExtrasFilter(QObject* watched, QEvent* event) {
                 (move->position().toPoint() - dragStart_).manhattanLength() >=
                     QApplication::startDragDistance()) {
                 dragCell_ = nullptr;
-                platform::RunGuarded([&] { StartSmileDrag(cell); });
+                platform::RunGuarded(messages_, [&] { StartDrag(cell); });
                 return true;
             }
             return false;
@@ -149,9 +163,9 @@ bool TForm1::SmileBoxExtrasFilter(QObject* watched, QEvent* event) {
             // widget itself may have gone with a scroll).
             QMetaObject::invokeMethod(
                 this,
-                [this, k = CellIndex(cell), cells = smileCells_, at] {
-                    if (cells && cells == smileCells_) {
-                        platform::RunGuarded([&] { ShowSmileMenu(k, at); });
+                [this, k = CellIndex(cell), cells = QPointer(panel_.Cells()), at] {
+                    if (cells && cells == panel_.Cells()) {
+                        platform::RunGuarded(messages_, [&] { ShowMenu(k, at); });
                     }
                 },
                 Qt::QueuedConnection);
@@ -162,11 +176,12 @@ bool TForm1::SmileBoxExtrasFilter(QObject* watched, QEvent* event) {
     }
 }
 
-bool TForm1::SmileBoxKeyPress(QKeyEvent* event) {
-    const int count = smileCells_ ? smileCells_->count() : 0;
+bool PanelInput::KeyPress(QKeyEvent* event) {
+    widgets::SmileCells* cells = panel_.Cells();
+    const int count = cells ? cells->count() : 0;
     if (const auto move = GridMoveFor(event->key());
         move && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const int rowsInView = JvScrollBox1_->viewport()->height() / core::kCellPitch;
+        const int rowsInView = panel_.Box()->viewport()->height() / core::kCellPitch;
         const int target = core::MoveGridFocus(keyFocus_, *move, count, rowsInView);
         if (target >= 0) SetKeyFocus(target);
         return true;
@@ -175,10 +190,10 @@ bool TForm1::SmileBoxKeyPress(QKeyEvent* event) {
     if (event->key() == Qt::Key_Menu ||
         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
         if (keyFocus_ >= 0) {
-            const QRect place = smileCells_->place(keyFocus_);
-            const QPoint at = JvScrollBox1_->content()->mapToGlobal(place.center());
-            HideSmileTip();
-            platform::RunGuarded([&] { ShowSmileMenu(keyFocus_, at); });
+            const QPoint at =
+                panel_.Box()->content()->mapToGlobal(cells->place(keyFocus_).center());
+            tip_.Hide();
+            platform::RunGuarded(messages_, [&] { ShowMenu(keyFocus_, at); });
         }
         return true;
     }
@@ -186,7 +201,7 @@ bool TForm1::SmileBoxKeyPress(QKeyEvent* event) {
         event->key() == Qt::Key_Space) {
         if (keyFocus_ >= 0) {
             SetKeyFocus(keyFocus_);
-            platform::RunGuarded([&] { CopySmileCode(keyFocus_); });
+            platform::RunGuarded(messages_, [&] { codes_.CopySmileCode(keyFocus_); });
         }
         return true;
     }
@@ -199,11 +214,13 @@ bool TForm1::SmileBoxKeyPress(QKeyEvent* event) {
     return false;
 }
 
-void TForm1::JumpToTypedName(const QString& typed) {
-    if (!typeAheadTimer_.isValid() || typeAheadTimer_.elapsed() > kTypeAheadMs) typeAhead_.clear();
-    typeAheadTimer_.start();
+void PanelInput::JumpToTypedName(const QString& typed) {
+    const auto now = clock_.now();
+    if (!lastTyped_ || now - *lastTyped_ > kTypeAhead) typeAhead_.clear();
+    lastTyped_ = now;
     typeAhead_ += typed;
-    const int count = smileCells_ ? smileCells_->count() : 0;
+    widgets::SmileCells* cells = panel_.Cells();
+    const int count = cells ? cells->count() : 0;
     if (count == 0) return;
     // One letter, or the same letter again and again, looks from the next smiley on, so that
     // pressing it goes through all the names that start with it; a longer name may still
@@ -213,58 +230,34 @@ void TForm1::JumpToTypedName(const QString& typed) {
     const int start = keyFocus_ < 0 ? 0 : (sameLetter ? keyFocus_ + 1 : keyFocus_);
     for (int step = 0; step < count; ++step) {
         const int k = (start + step) % count;
-        if (k < smileFiles_.size() && smileFiles_[k].startsWith(wanted, Qt::CaseInsensitive)) {
+        const SmileSource* source = panel_.Source(k);
+        if (source && source->file.startsWith(wanted, Qt::CaseInsensitive)) {
             SetKeyFocus(k);
             return;
         }
     }
 }
 
-void TForm1::SetKeyFocus(int k) {
-    if (!smileCells_ || k < 0 || k >= smileCells_->count() || !focusFrame_) return;
+void PanelInput::SetKeyFocus(int k) {
+    widgets::SmileCells* cells = panel_.Cells();
+    if (!cells || k < 0 || k >= cells->count() || !frame_) return;
     keyFocus_ = k;
-    const QRect place = smileCells_->place(k);
-    focusFrame_->frame(place);
-    JvScrollBox1_->ensureRectVisible(place, core::kFirstCellTop);
-    JvScrollBox1_->updateOnScreen();
+    const QRect place = cells->place(k);
+    frame_->frame(place);
+    panel_.Box()->ensureRectVisible(place, core::kFirstCellTop);
+    panel_.Box()->updateOnScreen();
     // The framed smiley's tip, as resting the pointer on it would show.
-    ArmSmileTip(k);
+    tip_.Arm(k);
 }
 
-void TForm1::HideKeyFocus() {
-    if (focusFrame_ && focusFrame_->isVisible()) HideSmileTip();
-    if (focusFrame_) focusFrame_->hide();
+void PanelInput::HideKeyFocus() {
+    if (frame_ && frame_->isVisible()) tip_.Hide();
+    if (frame_) frame_->hide();
 }
 
-int TForm1::KeyFocusedCell() const {
-    return focusFrame_ && focusFrame_->isVisible() ? keyFocus_ : -1;
-}
-
-QString TForm1::CellFolder(int k) const {
-    if (searchActive_) {
-        return k >= 0 && static_cast<size_t>(k) < searchMatches_.size()
-                   ? searchMatches_[static_cast<size_t>(k)].folder
-                   : QString();
-    }
-    return currentFolder_;
-}
-
-QString TForm1::CellPath(int k) const { return CellFolder(k) + smileFiles_.value(k); }
-
-QString TForm1::CellAddress(int k) const {
-    // A search's match takes its own category's address.
-    const int category = searchActive_ ? (k >= 0 && static_cast<size_t>(k) < searchMatches_.size()
-                                              ? searchMatches_[static_cast<size_t>(k)].category
-                                              : -1)
-                                       : currentCategory_;
-    const zelvor::core::CategoryRecord* record = catalog_->At(category);
-    if (!record || k < 0 || k >= smileFiles_.size()) return {};
-    return QString::fromStdString(record->ServerUrl + smileFiles_[k].toStdString());
-}
-
-void TForm1::ShowSmileMenu(int k, const QPoint& at) {
-    if (k < 0 || k >= smileFiles_.size()) return;
-    QMenu menu(this);
+void PanelInput::ShowMenu(int k, const QPoint& at) {
+    if (!panel_.Source(k)) return;
+    QMenu menu(panel_.Box()->window());
     menu.setObjectName(QStringLiteral("SmileMenu"));
     QAction* code = menu.addAction(QStringLiteral("Копировать код"));
     code->setObjectName(QStringLiteral("CopyCodeAction"));
@@ -275,39 +268,28 @@ void TForm1::ShowSmileMenu(int k, const QPoint& at) {
     menu.addSeparator();
     QAction* folder = menu.addAction(QStringLiteral("Открыть папку"));
     folder->setObjectName(QStringLiteral("OpenFolderAction"));
-    QAction* chosen = RunSmileMenu(&menu, at);
+    QAction* chosen = runMenu_(menu, at);
     if (chosen == code) {
-        CopySmileCode(k);
+        codes_.CopySmileCode(k);
     } else if (chosen == picture) {
-        CopySmilePicture(k);
+        codes_.CopyPicture(k);
     } else if (chosen == address) {
-        PutCodeOnClipboard(CellAddress(k), /*remember=*/false);
+        codes_.PutCode(panel_.CellAddress(k), /*remember=*/false);
     } else if (chosen == folder) {
-        platform::OpenLocalFile(CellFolder(k));
+        platform::OpenLocalFile(opener_, messages_, panel_.Source(k)->folder);
     }
 }
 
-QAction* TForm1::RunSmileMenu(QMenu* menu, const QPoint& at) {
-    if (smileMenuHook_) return smileMenuHook_(menu);
-    return menu->exec(at);
-}
-
-void TForm1::CopySmilePicture(int k) {
-    platform::SetClipboardMimeData(widgets::MakeSmileyMimeData(CellPath(k), QString()));
-    // The status bar names the picture.
-    ShowCopied(smileFiles_.value(k), platform::ClipboardText().value_or(QString()));
-}
-
-void TForm1::StartSmileDrag(GifAnimator* cell) {
+void PanelInput::StartDrag(GifAnimator* cell) {
     const int k = CellIndex(cell);
-    if (k < 0 || k >= smileFiles_.size()) return;
-    const QString code = QString::fromStdString(
-        core::ApplyMask(ui->EditMaska->text().toStdString(), CellAddress(k).toStdString()));
+    if (!panel_.Source(k)) return;
     const QPointer<GifAnimator> source(cell);
     auto* drag = new QDrag(cell);
-    drag->setMimeData(widgets::MakeSmileyMimeData(CellPath(k), code));
+    drag->setMimeData(widgets::MakeSmileyMimeData(panel_.CellPath(k), codes_.CodeFor(k)));
     drag->setPixmap(cell->grab(QRect(0, 0, qMin(cell->pictureWidth(), core::kCellSize),
                                      qMin(cell->pictureHeight(), core::kCellSize))));
     drag->exec(Qt::CopyAction, Qt::CopyAction);
     if (source) source->endPress();
 }
+
+}  // namespace zelvor::app

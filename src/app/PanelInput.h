@@ -1,0 +1,80 @@
+#pragma once
+// The smiley box beyond the mouse click: the keyboard (a focus frame moved by the arrow keys,
+// Enter or Space to copy, typing to jump by name), a smiley's own menu on the right button or
+// the menu keys, and dragging a smiley out as its code or its picture.
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QKeyEvent;
+class QMenu;
+
+namespace zelvor::platform {
+class Clock;
+class DesktopOpener;
+class MessagePresenter;
+}  // namespace zelvor::platform
+
+namespace zelvor::widgets {
+class FocusFrame;
+class GifAnimator;
+class ScrollBox;
+}  // namespace zelvor::widgets
+
+namespace zelvor::app {
+
+class CodeCopier;
+class SmilePanel;
+class SmileTip;
+
+// Runs a smiley's menu at `at` (global coordinates) and gives the action chosen, or null.
+using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& at)>;
+
+class PanelInput : public QObject {
+    Q_OBJECT
+public:
+    // Without `runMenu` the menu is the desktop's own popup.
+    PanelInput(SmilePanel& panel, CodeCopier& codes, SmileTip& tip,
+               platform::MessagePresenter& messages, platform::DesktopOpener& opener,
+               platform::Clock& clock, QObject* parent = nullptr, MenuRunner runMenu = {});
+
+    // The smiley the keyboard frame is on, or -1 while no frame shows.
+    int KeyFocusedCell() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Decorate(widgets::ScrollBox* box);
+    bool BoxEvent(QEvent* event);
+    bool CellEvent(widgets::GifAnimator* cell, QEvent* event);
+    bool KeyPress(QKeyEvent* event);
+    void JumpToTypedName(const QString& typed);
+    void SetKeyFocus(int k);
+    void HideKeyFocus();
+    void ShowMenu(int k, const QPoint& at);
+    void StartDrag(widgets::GifAnimator* cell);
+
+    SmilePanel& panel_;
+    CodeCopier& codes_;
+    SmileTip& tip_;
+    platform::MessagePresenter& messages_;
+    platform::DesktopOpener& opener_;
+    platform::Clock& clock_;
+    MenuRunner runMenu_;
+
+    int keyFocus_ = -1;
+    QPointer<widgets::FocusFrame> frame_;
+    QString typeAhead_;
+    std::optional<std::chrono::steady_clock::time_point> lastTyped_;
+    QPointer<widgets::GifAnimator> menuPressCell_;
+    QPointer<widgets::GifAnimator> dragCell_;
+    QPoint dragStart_;
+};
+
+}  // namespace zelvor::app

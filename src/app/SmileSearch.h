@@ -1,0 +1,69 @@
+#pragma once
+// Search across categories: Ctrl+F opens the field "SearchEdit" over the status bar; as one
+// types, the box shows, in the usual grid, the smileys of every category whose file name,
+// category name or words (the folder's keywords file) hold the text. Enter copies the first
+// match, Esc (wherever the focus is) brings back the chosen category as it was.
+#include <QObject>
+#include <QString>
+#include <vector>
+
+#include "SmileSource.h"
+
+class QLabel;
+class QLineEdit;
+class QShortcut;
+class QStatusBar;
+class QTabWidget;
+class QWidget;
+
+namespace zelvor::platform {
+class MessagePresenter;
+}  // namespace zelvor::platform
+
+namespace zelvor::app {
+
+class CategorySource;
+class CodeCopier;
+class SmilePanel;
+
+class SmileSearch : public QObject {
+    Q_OBJECT
+public:
+    // The field and its confirmation line go on `page` (of `pages`), over `status`; the keys
+    // work anywhere in `window`. `programDir` ends with "/".
+    SmileSearch(SmilePanel& panel, CodeCopier& codes, const CategorySource& categories,
+                const QString& programDir, QTabWidget* pages, QWidget* page, QStatusBar* status,
+                QWidget* window, platform::MessagePresenter& messages);
+
+    // Whether one is typing in the field.
+    bool HasFocus() const;
+    // The chosen category is being shown again: the matches are left behind, and the field
+    // closes unless one is typing in it.
+    void Leave();
+
+signals:
+    // The chosen category is to be shown again, as it was.
+    void chosenCategoryWanted();
+
+private:
+    void Open();
+    void TextChanged(const QString& text);
+    void CopyFirstMatch();
+    void Close();
+
+    SmilePanel& panel_;
+    CodeCopier& codes_;
+    const CategorySource& categories_;
+    QString programDir_;
+    QTabWidget* pages_;
+    QWidget* page_;
+    QStatusBar* status_;
+    QLineEdit* SearchEdit = nullptr;
+    QShortcut* SearchEscape = nullptr;
+    QLabel* SearchStatus = nullptr;
+    // Every smiley of every category, taken when the field opens.
+    std::vector<SmileSource> index_;
+    bool showingMatches_ = false;
+};
+
+}  // namespace zelvor::app

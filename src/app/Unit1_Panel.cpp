@@ -1,0 +1,127 @@
+// The smiley page: the handlers of the box and its cells, each handed to the feature that does
+// the work (SmilePanel, CodeCopier, PanelInput, SmileTip, SmileSearch).
+#include <QMouseEvent>
+
+#include "CategoryCatalog.h"
+#include "CategorySource.h"
+#include "CodeCopier.h"
+#include "PanelInput.h"
+#include "SettingsPage.h"
+#include "SmilePanel.h"
+#include "SmileSearch.h"
+#include "SmileTip.h"
+#include "Unit1.h"
+#include "core/CategoryList.h"
+#include "core/SmileGrid.h"
+#include "platform/GuardedConnect.h"
+#include "platform/Messages.h"
+#include "ui_Unit1.h"
+#include "widgets/GifAnimator.h"
+#include "widgets/ScrollBox.h"
+
+namespace app = zelvor::app;
+namespace core = zelvor::core;
+namespace platform = zelvor::platform;
+using zelvor::widgets::GifAnimator;
+
+namespace {
+
+// The categories as the catalogue holds them at each question.
+class CatalogSource final : public app::CategorySource {
+public:
+    explicit CatalogSource(const app::CategoryCatalog& catalog) : catalog_(catalog) {}
+    int CategoryCount() const override { return static_cast<int>(catalog_.Categories().size()); }
+    core::CategoryRecord Category(int index) const override { return *catalog_.At(index); }
+
+private:
+    const app::CategoryCatalog& catalog_;
+};
+
+}  // namespace
+
+void TForm1::SetUpPanel() {
+    categorySource_ = std::make_unique<CatalogSource>(*catalog_);
+    panel_ = new app::SmilePanel(
+        ui->TabSheet1, services_.messages, *categorySource_, programDir_,
+        [this] {
+            return app::PanelLook{settings_->BackColorHex(), settings_->AnimateSmiles()};
+        },
+        this);
+    platform::MessagePresenter& messages = services_.messages;
+    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::boxEntered, this,
+                             &TForm1::JvScrollBox1MouseEnter);
+    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::boxLeft, this,
+                             &TForm1::JvScrollBox1MouseLeave);
+    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::boxWheel, this,
+                             &TForm1::SmileBoxMouseWheel);
+    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::cellClicked, this,
+                             &TForm1::JvGIFAnimator1Click);
+    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::cellPressed, this,
+                             &TForm1::JvGIFAnimator1MouseDown);
+    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::cellReleased, this,
+                             &TForm1::JvGIFAnimator1MouseUp);
+    copier_ = new app::CodeCopier(*panel_, *ui->EditMaska, *ui->StatusBar, services_.clipboard,
+                                  messages, this);
+    tip_ = new app::SmileTip(*panel_, *copier_, this);
+    input_ = new app::PanelInput(*panel_, *copier_, *tip_, messages, services_.opener,
+                                 services_.clock, this);
+}
+
+void TForm1::SetUpSearch() {
+    search_ =
+        new app::SmileSearch(*panel_, *copier_, *categorySource_, programDir_, ui->PageControl1,
+                             ui->TabSheet1, ui->StatusBar, this, services_.messages);
+    connect(search_, &app::SmileSearch::chosenCategoryWanted, this, &TForm1::ShowChosenCategory);
+}
+
+TForm1::StartResult TForm1::BuildSmilePanel() {
+    // A search shows its own matches; the chosen category ends it.
+    search_->Leave();
+    return panel_->ShowCategory(ui->CB->currentIndex()) == app::PanelResult::MustEnd
+               ? StartResult::MustEnd
+               : StartResult::Running;
+}
+
+void TForm1::ShowChosenCategory() {
+    // A category whose folder has gone ends the program after its message.
+    if (BuildSmilePanel() == StartResult::MustEnd) emit programEndRequested();
+}
+
+void TForm1::CBChange() { ShowChosenCategory(); }
+
+void TForm1::CBMouseEnter() { ui->CB->setFocus(); }
+
+void TForm1::JvScrollBox1MouseEnter() {
+    // While one types a search, the typing stays in its field.
+    if (search_->HasFocus()) return;
+    panel_->Box()->setFocus();
+}
+
+void TForm1::JvScrollBox1MouseLeave() {
+    if (search_->HasFocus()) return;
+    setFocus();
+}
+
+void TForm1::SmileBoxMouseWheel(int wheelDelta, bool& handled) {
+    panel_->Wheel(wheelDelta, handled);
+}
+
+void TForm1::JvGIFAnimator1Click(GifAnimator* cell) {
+    if (const auto k = core::CellIndexFromName(cell->objectName().toStdString())) CopySmileCode(*k);
+}
+
+void TForm1::JvGIFAnimator1MouseDown(GifAnimator* cell, QMouseEvent* event) {
+    panel_->PreviewPress(cell, event, ui->animaciya->isChecked());
+}
+
+void TForm1::JvGIFAnimator1MouseUp(GifAnimator* cell, QMouseEvent*) {
+    panel_->PreviewRelease(cell, ui->animaciya->isChecked());
+}
+
+void TForm1::CopySmileCode(int k) { copier_->CopySmileCode(k); }
+
+void TForm1::PutCodeOnClipboard(const QString& code, bool remember) {
+    copier_->PutCode(code, remember);
+}
+
+void TForm1::TimerTimer() { copier_->TimerTimer(); }
