@@ -8,6 +8,7 @@
 
 #include "SmilePanel.h"
 #include "platform/Messages.h"
+#include "platform/Services.h"
 
 namespace zelvor::bench {
 
@@ -26,12 +27,18 @@ public:
 struct BenchApplication {
     explicit BenchApplication(char* name) : argv{name, nullptr}, application(argc, argv) {
         QApplication::setApplicationName(QStringLiteral("Zelvor"));
-        platform::SetMessagePresenter(&presenter);
     }
     int argc = 1;
     char* argv[2];
     QApplication application;
     RecordingPresenter presenter;
+    // The system's own services, but every message goes to `presenter`.
+    const platform::Services services = [this] {
+        const platform::Services system = platform::SystemServices();
+        return platform::Services{presenter,    system.clipboard, system.opener,
+                                  system.http,  system.colours,   system.modal,
+                                  system.files, system.clock,     system.tray};
+    }();
 };
 
 // The smiley panel of a main window `form`.

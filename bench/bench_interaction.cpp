@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     // The program's own start, as it cleans up after interrupted writes.
     platform::PrepareFileWrites(programDir);
 
-    TForm1 form(folder, platform::SystemServices());
+    TForm1 form(folder, app.services);
     if (form.Start() == TForm1::StartResult::MustEnd) {
         std::cerr << "interaction_bench: the window would end the program\n";
         return 2;

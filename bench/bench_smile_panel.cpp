@@ -171,12 +171,13 @@ void WaitForPanel(TForm1& form) {
 // BuildSmilePanel() again and again, each time beside a pass of the floor.
 std::vector<BuildRow> MeasureBuilds(const fs::path& programDir,
                                     const std::vector<const Category*>& categories, bool animate,
-                                    bench::RecordingPresenter& presenter, bool quick) {
+                                    bench::RecordingPresenter& presenter,
+                                    const platform::Services& services, bool quick) {
     WriteSettingsFile(programDir, animate);
     WriteCategoryFile(programDir, categories);
     presenter.shown.clear();
-    auto form = std::make_unique<TForm1>(platform::FromFsPath(programDir) + QLatin1Char('/'),
-                                         platform::SystemServices());
+    auto form =
+        std::make_unique<TForm1>(platform::FromFsPath(programDir) + QLatin1Char('/'), services);
     if (form->Start() == TForm1::StartResult::MustEnd) {
         throw CannotRun("the window would end the program: " +
                         presenter.shown.join(" | ").toStdString());
@@ -435,7 +436,8 @@ int Run(int argc, char** argv) {
     for (const bool animate : {true, false}) {
         if (!options.runBuild) break;
         const std::vector<const Category*> order = {&c13, &c300, &c1000};
-        const auto rows = MeasureBuilds(programDir, order, animate, presenter, options.quick);
+        const auto rows =
+            MeasureBuilds(programDir, order, animate, presenter, app.services, options.quick);
         builds.insert(builds.end(), rows.begin(), rows.end());
         ProcessEvents();
     }
@@ -699,7 +701,6 @@ int Run(int argc, char** argv) {
         std::ofstream out(options.jsonFile, std::ios::trunc);
         out << json.str() << "\n";
     }
-    platform::SetMessagePresenter(nullptr);
     return programFailed ? 2 : 0;
 }
 

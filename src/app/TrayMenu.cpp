@@ -50,7 +50,7 @@ TrayMenu::TrayMenu(QWidget* window, const platform::Services& services, const QS
         icon.addFile(QStringLiteral(":/icons/zelvor_%1.png").arg(size), QSize(size, size));
     }
     window->setWindowIcon(icon);
-    ct_ = new platform::TrayIcon(window, icon, PM, platform::CurrentTrayPresence());
+    ct_ = new platform::TrayIcon(window, icon, PM, &services_.tray);
     ct_->setObjectName(QStringLiteral("ct"));
     // The icon is in the notification area from the moment the window exists.
     ct_->show();

@@ -40,22 +40,10 @@ public:
 };
 
 SystemClipboardAccess g_system;
-ClipboardAccess* g_access = &g_system;
 
 }  // namespace
 
-ClipboardAccess* SetClipboardAccess(ClipboardAccess* access) {
-    ClipboardAccess* previous = g_access;
-    g_access = access ? access : &g_system;
-    return previous;
-}
-
 ClipboardAccess& SystemClipboard() { return g_system; }
-ClipboardAccess& CurrentClipboardAccess() { return *g_access; }
-
-void SetClipboardText(const QString& text) { SetClipboardText(*g_access, text); }
-std::optional<QString> ClipboardText() { return g_access->text(); }
-void SetClipboardMimeData(QMimeData* data) { SetClipboardMimeData(*g_access, data); }
 
 void SetClipboardText(ClipboardAccess& clipboard, const QString& text) {
     if (!clipboard.setText(text)) throw core::Error("Cannot open clipboard");

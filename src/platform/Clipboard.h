@@ -22,19 +22,11 @@ public:
 // The system's own clipboard.
 ClipboardAccess& SystemClipboard();
 
-// Through the given clipboard; the same failures.
-void SetClipboardText(ClipboardAccess& clipboard, const QString& text);
-std::optional<QString> ClipboardText(ClipboardAccess& clipboard);
-void SetClipboardMimeData(ClipboardAccess& clipboard, QMimeData* data);
-
-// Replaces the clipboard access (nullptr restores the system clipboard); returns the previous.
-ClipboardAccess* SetClipboardAccess(ClipboardAccess* access);
-ClipboardAccess& CurrentClipboardAccess();
-
 // Throws core::Error("Cannot open clipboard") when the clipboard cannot be opened.
-void SetClipboardText(const QString& text);
-std::optional<QString> ClipboardText();
+void SetClipboardText(ClipboardAccess& clipboard, const QString& text);
+// Nothing when the clipboard cannot be read at this moment.
+std::optional<QString> ClipboardText(ClipboardAccess& clipboard);
 // Several formats at once (a picture, a file, text); takes `data` over. Throws as above.
-void SetClipboardMimeData(QMimeData* data);
+void SetClipboardMimeData(ClipboardAccess& clipboard, QMimeData* data);
 
 }  // namespace zelvor::platform

@@ -3,18 +3,6 @@
 #include <QColorDialog>
 
 namespace zelvor::platform {
-namespace {
-
-ColorDialogAnswerer* g_answerer = nullptr;
-
-}  // namespace
-
-ColorDialogAnswerer* SetColorDialogAnswerer(ColorDialogAnswerer* answerer) {
-    ColorDialogAnswerer* previous = g_answerer;
-    g_answerer = answerer;
-    return previous;
-}
-
 class UserAnswers final : public ColorDialogAnswerer {
 public:
     ColorDialogAnswer answer(QColorDialog& dialog) override {
@@ -29,14 +17,8 @@ ColorDialogAnswerer& SystemColorDialogAnswerer() {
     return user;
 }
 
-ColorDialogAnswerer& CurrentColorDialogAnswerer() {
-    return g_answerer ? *g_answerer : SystemColorDialogAnswerer();
-}
-
-ColorDialog::ColorDialog(QWidget* owner) : owner_(owner) {}
-
 ColorDialog::ColorDialog(QWidget* owner, ColorDialogAnswerer& answerer)
-    : owner_(owner), answerer_(&answerer) {}
+    : owner_(owner), answerer_(answerer) {}
 
 QColorDialog* ColorDialog::dialog() {
     if (!dialog_) {
@@ -52,9 +34,7 @@ QColor ColorDialog::openingColor() { return dialog()->currentColor(); }
 
 std::optional<QColor> ColorDialog::Execute() {
     QColorDialog* shown = dialog();
-    ColorDialogAnswerer& answerer =
-        answerer_ ? *answerer_ : (g_answerer ? *g_answerer : SystemColorDialogAnswerer());
-    const ColorDialogAnswer answer = answerer.answer(*shown);
+    const ColorDialogAnswer answer = answerer_.answer(*shown);
     if (answer.shown.isValid()) shown->setCurrentColor(answer.shown);
     if (!answer.accepted) return std::nullopt;
     return answer.shown.isValid() ? answer.shown : shown->currentColor();

@@ -29,16 +29,10 @@ public:
 // The user, in the real dialog.
 ColorDialogAnswerer& SystemColorDialogAnswerer();
 
-// Replaces the user (nullptr puts the real dialog back); returns the previous answerer.
-ColorDialogAnswerer* SetColorDialogAnswerer(ColorDialogAnswerer* answerer);
-ColorDialogAnswerer& CurrentColorDialogAnswerer();
-
 class ColorDialog {
 public:
     // The dialog window belongs to `owner` and is made when it is first needed; its object
-    // name is "ColorDialog".
-    explicit ColorDialog(QWidget* owner);
-    // Answered by `answerer`, which outlives the dialog.
+    // name is "ColorDialog". It is answered by `answerer`, which outlives the dialog.
     ColorDialog(QWidget* owner, ColorDialogAnswerer& answerer);
 
     // Runs the dialog modally: the chosen colour, or nothing when the user cancelled.
@@ -51,7 +45,7 @@ private:
     QColorDialog* dialog();
 
     QWidget* owner_;
-    ColorDialogAnswerer* answerer_ = nullptr;  // null: the one set for every dialog
+    ColorDialogAnswerer& answerer_;
     QPointer<QColorDialog> dialog_;
 };
 

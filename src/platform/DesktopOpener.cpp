@@ -8,8 +8,6 @@
 namespace zelvor::platform {
 namespace {
 
-DesktopOpener* g_opener = nullptr;
-
 // How the user knows the target: a file by its path in the system's own form, an address
 // as given.
 QString Shown(const QUrl& target) {
@@ -17,34 +15,18 @@ QString Shown(const QUrl& target) {
                                 : target.toString();
 }
 
-bool Open(const QUrl& target) {
-    if (CurrentDesktopOpener().open(target)) return true;
-    ReportOpenFailure(target);
+bool Open(DesktopOpener& opener, MessagePresenter& messages, const QUrl& target) {
+    if (opener.open(target)) return true;
+    ReportOpenFailure(messages, target);
     return false;
 }
 
 }  // namespace
 
-DesktopOpener* SetDesktopOpener(DesktopOpener* opener) {
-    DesktopOpener* previous = &CurrentDesktopOpener();
-    g_opener = opener;
-    return previous;
-}
-
-DesktopOpener& CurrentDesktopOpener() { return g_opener ? *g_opener : SystemDesktopOpener(); }
-
-bool OpenAddress(const QString& address) { return Open(QUrl(address, QUrl::StrictMode)); }
-
-bool OpenLocalFile(const QString& path) { return Open(QUrl::fromLocalFile(path)); }
-
 QString OpenFailureText(const QUrl& target, const QString& reason) {
     QString text = QStringLiteral("Не удалось открыть \"%1\".").arg(Shown(target));
     if (!reason.isEmpty()) text += QLatin1Char('\r') + reason;
     return text;
-}
-
-void ReportOpenFailure(const QUrl& target, const QString& reason) {
-    ShowError(QApplication::activeWindow(), OpenFailureText(target, reason));
 }
 
 void ReportOpenFailure(MessagePresenter& messages, const QUrl& target, const QString& reason) {
@@ -56,16 +38,6 @@ DesktopOpener& SystemDesktopOpener() {
         MakeDesktopOpener(SystemMessagePresenter());
     return *opener;
 }
-
-namespace {
-
-bool Open(DesktopOpener& opener, MessagePresenter& messages, const QUrl& target) {
-    if (opener.open(target)) return true;
-    ReportOpenFailure(messages, target);
-    return false;
-}
-
-}  // namespace
 
 bool OpenAddress(DesktopOpener& opener, MessagePresenter& messages, const QString& address) {
     return Open(opener, messages, QUrl(address, QUrl::StrictMode));

@@ -24,28 +24,21 @@ public:
     virtual bool hasChmViewer() { return true; }
 };
 
-// Replaces the opener (nullptr restores the desktop's); returns the previous one. Tests use it
-// to read back what would have been opened.
-DesktopOpener* SetDesktopOpener(DesktopOpener* opener);
-DesktopOpener& CurrentDesktopOpener();
 // The desktop's own opener, each platform its own; a failure learnt of later is said through
 // `messages`, which outlives the opener.
 std::unique_ptr<DesktopOpener> MakeDesktopOpener(MessagePresenter& messages);
 // The one the program uses, saying late failures through the system's dialogs.
 DesktopOpener& SystemDesktopOpener();
 
-// A web address, given as text; false (after the error box) when it could not be opened.
-bool OpenAddress(const QString& address);
-// A local file or folder, given by its full path; the same.
-bool OpenLocalFile(const QString& path);
-// Through the given opener, a failure said through `messages`.
+// A web address, given as text, through `opener`; false (after the error box, shown through
+// `messages`) when it could not be opened.
 bool OpenAddress(DesktopOpener& opener, MessagePresenter& messages, const QString& address);
+// A local file or folder, given by its full path; the same.
 bool OpenLocalFile(DesktopOpener& opener, MessagePresenter& messages, const QString& path);
 
 // The error text for a target that could not be opened (`reason` may be empty).
 QString OpenFailureText(const QUrl& target, const QString& reason);
 // The error box for a target that could not be opened (`reason` may be empty).
-void ReportOpenFailure(const QUrl& target, const QString& reason = QString());
 void ReportOpenFailure(MessagePresenter& messages, const QUrl& target,
                        const QString& reason = QString());
 

@@ -21,19 +21,7 @@ inline QString ShownText(const std::exception& error) {
     return QString::fromStdString(error.what());
 }
 
-// Returns false when the handler was ended by an error.
-template <typename Handler>
-bool RunGuarded(Handler&& handler) {
-    try {
-        std::forward<Handler>(handler)();
-        return true;
-    } catch (const std::exception& error) {
-        ShowStandardError(ShownText(error));
-    }
-    return false;
-}
-
-// The same, with the error shown through `messages`.
+// Returns false when the handler was ended by an error, which is shown through `messages`.
 template <typename Handler>
 bool RunGuarded(MessagePresenter& messages, Handler&& handler) {
     try {

@@ -1,7 +1,5 @@
 #include "platform/HttpDownload.h"
 
-#include <atomic>
-
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
@@ -103,15 +101,9 @@ public:
 };
 
 NetworkClient g_network;
-std::atomic<HttpClient*> g_client{&g_network};
 
 }  // namespace
 
-HttpClient* SetHttpClient(HttpClient* client) {
-    return g_client.exchange(client ? client : &g_network);
-}
-
 HttpClient& SystemHttpClient() { return g_network; }
-HttpClient& CurrentHttpClient() { return *g_client.load(); }
 
 }  // namespace zelvor::platform

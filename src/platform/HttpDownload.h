@@ -58,10 +58,6 @@ public:
 // The network itself.
 HttpClient& SystemHttpClient();
 
-// Replaces the client (nullptr restores the network); returns the previous one.
-HttpClient* SetHttpClient(HttpClient* client);
-HttpClient& CurrentHttpClient();
-
 }  // namespace zelvor::platform
 
 Q_DECLARE_METATYPE(zelvor::platform::HttpAnswer)

@@ -69,11 +69,6 @@ public:
 };
 
 DialogPresenter g_dialogs;
-MessagePresenter* g_presenter = &g_dialogs;
-
-bool Present(QWidget* parent, MessageRequest request) {
-    return g_presenter->present(parent, request);
-}
 
 MessageRequest StandardError(const QString& text) {
     QString shown = text;
@@ -83,43 +78,9 @@ MessageRequest StandardError(const QString& text) {
 
 }  // namespace
 
-MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) {
-    MessagePresenter* previous = g_presenter;
-    g_presenter = presenter ? presenter : &g_dialogs;
-    return previous;
-}
-
 QString ApplicationTitle() { return QStringLiteral("Zelvor"); }
 
-void ShowError(QWidget* parent, const QString& text) {
-    Present(parent, {MessageKind::Error, QStringLiteral("Error"), text, MessageIcon::Error, false});
-}
-
-void ShowInformation(QWidget* parent, const QString& text) {
-    Present(parent, {MessageKind::Information, QStringLiteral("Information"), text,
-                     MessageIcon::Information, false});
-}
-
-void ShowConfirmation(QWidget* parent, const QString& text) {
-    Present(parent, {MessageKind::Confirmation, QStringLiteral("Confirm"), text,
-                     MessageIcon::Question, false});
-}
-
-void ShowPlain(QWidget* parent, const QString& text) {
-    Present(parent, {MessageKind::Plain, ApplicationTitle(), text, MessageIcon::None, false});
-}
-
-void ShowStandardError(const QString& text) {
-    Present(QApplication::activeWindow(), StandardError(text));
-}
-
-bool ShowSystemBox(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon,
-                   bool yesNo) {
-    return Present(parent, {MessageKind::SystemBox, caption, text, icon, yesNo});
-}
-
 MessagePresenter& SystemMessagePresenter() { return g_dialogs; }
-MessagePresenter& CurrentMessagePresenter() { return *g_presenter; }
 
 void ShowError(MessagePresenter& messages, QWidget* parent, const QString& text) {
     messages.present(

@@ -1,6 +1,7 @@
 #pragma once
-// The program's message kinds and the standard error box. Every dialog goes through one
-// presenter, so tests can answer questions in advance and read back what was shown.
+// The program's message kinds and the standard error box. Every dialog goes through the
+// presenter its caller was handed, so tests can answer questions in advance and read back what
+// was shown.
 // Main thread only: work on another thread hands its outcome back, and the main thread shows it.
 #include <QString>
 
@@ -42,23 +43,11 @@ void ShowError(MessagePresenter& messages, QWidget* parent, const QString& text)
 void ShowInformation(MessagePresenter& messages, QWidget* parent, const QString& text);
 void ShowConfirmation(MessagePresenter& messages, QWidget* parent, const QString& text);
 void ShowPlain(MessagePresenter& messages, QWidget* parent, const QString& text);
+// The text of an unexpected error, with a "." added when it does not end with one.
 void ShowStandardError(MessagePresenter& messages, const QString& text);
+// A system message box; with yesNo it returns whether Yes was chosen.
 bool ShowSystemBox(MessagePresenter& messages, QWidget* parent, const QString& caption,
                    const QString& text, MessageIcon icon, bool yesNo);
-
-// Replaces the presenter (nullptr restores the real dialogs). Returns the previous one.
-MessagePresenter* SetMessagePresenter(MessagePresenter* presenter);
-MessagePresenter& CurrentMessagePresenter();
-
-void ShowError(QWidget* parent, const QString& text);
-void ShowInformation(QWidget* parent, const QString& text);
-void ShowConfirmation(QWidget* parent, const QString& text);
-void ShowPlain(QWidget* parent, const QString& text);
-// The text of an unexpected error, with a "." added when it does not end with one.
-void ShowStandardError(const QString& text);
-// A system message box; with yesNo it returns whether Yes was chosen.
-bool ShowSystemBox(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon,
-                   bool yesNo);
 
 // The application title used as a caption.
 QString ApplicationTitle();

@@ -9,11 +9,6 @@
 namespace zelvor::platform {
 namespace {
 
-std::function<void(QWidget*)>& Hook() {
-    static std::function<void(QWidget*)> hook;
-    return hook;
-}
-
 // Ends the loop when the window is closed or hidden. A window the window system hides (when it
 // is minimised) is still open.
 class HideWatcher : public QObject {
@@ -28,26 +23,7 @@ private:
     QEventLoop& loop_;
 };
 
-}  // namespace
-
-ModalRunner& SystemModalRunner() {
-    class Loop final : public ModalRunner {
-    public:
-        void run(QWidget* window) override { RunModal(window); }
-    };
-    static Loop loop;
-    return loop;
-}
-
-ModalRunner& CurrentModalRunner() { return SystemModalRunner(); }
-
-void SetModalHook(std::function<void(QWidget*)> hook) { Hook() = std::move(hook); }
-
 void RunModal(QWidget* window) {
-    if (Hook()) {
-        Hook()(window);
-        return;
-    }
     QPointer<QWidget> guarded(window);
     window->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
@@ -60,6 +36,17 @@ void RunModal(QWidget* window) {
         guarded->removeEventFilter(&watcher);
         guarded->setWindowModality(Qt::NonModal);
     }
+}
+
+}  // namespace
+
+ModalRunner& SystemModalRunner() {
+    class Loop final : public ModalRunner {
+    public:
+        void run(QWidget* window) override { RunModal(window); }
+    };
+    static Loop loop;
+    return loop;
 }
 
 }  // namespace zelvor::platform

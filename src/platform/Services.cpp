@@ -9,6 +9,7 @@
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
+#include "platform/TrayPresence.h"
 
 namespace zelvor::platform {
 
@@ -31,7 +32,8 @@ Clock& SystemClock() {
 Services SystemServices() {
     return Services{
         SystemMessagePresenter(),    SystemClipboard(),   SystemDesktopOpener(), SystemHttpClient(),
-        SystemColorDialogAnswerer(), SystemModalRunner(), SystemFileWriter(),    SystemClock()};
+        SystemColorDialogAnswerer(), SystemModalRunner(), SystemFileWriter(),    SystemClock(),
+        SystemTrayPresence()};
 }
 
 }  // namespace zelvor::platform

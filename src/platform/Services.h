@@ -16,6 +16,7 @@ class HttpClient;
 class ColorDialogAnswerer;
 class ModalRunner;
 class Clock;
+class TrayPresence;
 
 struct Services {
     MessagePresenter& messages;    // every message box and question
@@ -26,9 +27,11 @@ struct Services {
     ModalRunner& modal;            // windows shown modally (the category windows)
     core::FileWriter& files;       // whole-file replacement of the program's files
     Clock& clock;                  // the time typed letters are measured by
+    TrayPresence& tray;            // whether a notification area is there for the icon
 };
 
-// The system's own services; each lives as long as the process.
+// The system's own services; each lives as long as the process. Call it once the application
+// object exists.
 Services SystemServices();
 
 }  // namespace zelvor::platform

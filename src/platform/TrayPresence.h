@@ -23,9 +23,8 @@ signals:
 // StatusNotifier watcher on the session bus; on Windows the notification area is always there.
 std::unique_ptr<TrayPresence> MakeSystemTrayPresence();
 
-// What the program asks: the desktop's answer unless a test put its own in place. nullptr
-// restores the desktop's; the previous one is returned (it stays owned by whoever set it).
-TrayPresence* CurrentTrayPresence();
-TrayPresence* SetTrayPresence(TrayPresence* presence);
+// The desktop's answer for the whole run, made on first use (once the application object
+// exists).
+TrayPresence& SystemTrayPresence();
 
 }  // namespace zelvor::platform

@@ -168,6 +168,8 @@ platform::ColorDialogAnswer ColourAnswers::answer(QColorDialog& dialog) {
 
 bool TestFileWriter::Replace(const std::filesystem::path& path, std::string_view bytes,
                              std::error_code& error) {
+    // A WritesForTest in place takes every write while it lives.
+    if (g_writesForTest) return g_writesForTest->Replace(path, bytes, error);
     if (failure) {
         error = *failure;
         return false;
@@ -197,23 +199,14 @@ std::optional<QString> FakeClipboard::text() {
 }
 
 TestServices::TestServices()
-    : bundle_{messages, clipboard, opener, http, colours, modal, files, clock},
-      previousMessages_(platform::SetMessagePresenter(&messages)),
-      previousClipboard_(platform::SetClipboardAccess(&clipboard)),
-      previousOpener_(platform::SetDesktopOpener(&opener)),
-      previousHttp_(platform::SetHttpClient(&http)),
-      previousColours_(platform::SetColorDialogAnswerer(&colours)) {
-    platform::SetModalHook([this](QWidget* window) { modal.run(window); });
-}
+    : bundle_{messages, clipboard, opener, http, colours, modal, files, clock, tray} {}
 
-TestServices::~TestServices() {
-    platform::SetModalHook(nullptr);
-    platform::SetColorDialogAnswerer(previousColours_);
-    platform::SetHttpClient(previousHttp_);
-    platform::SetDesktopOpener(previousOpener_);
-    platform::SetClipboardAccess(previousClipboard_);
-    platform::SetMessagePresenter(previousMessages_);
-}
+TestServices::~TestServices() = default;
+
+namespace {
+// The test's environment while it lives: its services are what the main window is handed.
+TestEnvironment* g_environment = nullptr;
+}  // namespace
 
 TestEnvironment::TestEnvironment() {
     const QString home = home_.path();
@@ -226,83 +219,20 @@ TestEnvironment::TestEnvironment() {
     QDir(home).mkpath(QStringLiteral("temp"));
     qputenv("TEMP", (home + QStringLiteral("/temp")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toUtf8());
-    platform::SetTrayPresence(&tray);
+    g_environment = this;
 }
 
-TestEnvironment::~TestEnvironment() { platform::SetTrayPresence(nullptr); }
+TestEnvironment::~TestEnvironment() { g_environment = nullptr; }
 
 QString TestEnvironment::configFolder() const { return home_.path() + QStringLiteral("/config"); }
 
-namespace {
-
-// Each service asks for the one in place at the moment it is used.
-class CurrentPresenter final : public platform::MessagePresenter {
-public:
-    bool present(QWidget* parent, const platform::MessageRequest& request) override {
-        return platform::CurrentMessagePresenter().present(parent, request);
-    }
-};
-
-class CurrentClipboard final : public platform::ClipboardAccess {
-public:
-    bool setText(const QString& text) override {
-        return platform::CurrentClipboardAccess().setText(text);
-    }
-    std::optional<QString> text() override { return platform::CurrentClipboardAccess().text(); }
-    bool setMimeData(QMimeData* data) override {
-        return platform::CurrentClipboardAccess().setMimeData(data);
-    }
-};
-
-class CurrentOpener final : public platform::DesktopOpener {
-public:
-    bool open(const QUrl& target) override { return platform::CurrentDesktopOpener().open(target); }
-    bool hasChmViewer() override { return platform::CurrentDesktopOpener().hasChmViewer(); }
-};
-
-class CurrentHttp final : public platform::HttpClient {
-public:
-    std::unique_ptr<platform::HttpRequest> get(const QString& address,
-                                               const QString& agent) override {
-        return platform::CurrentHttpClient().get(address, agent);
-    }
-};
-
-class CurrentColours final : public platform::ColorDialogAnswerer {
-public:
-    platform::ColorDialogAnswer answer(QColorDialog& dialog) override {
-        return platform::CurrentColorDialogAnswerer().answer(dialog);
-    }
-};
-
-class CurrentModal final : public platform::ModalRunner {
-public:
-    void run(QWidget* window) override { platform::RunModal(window); }
-};
-
-class CurrentFiles final : public core::FileWriter {
-public:
-    bool Replace(const std::filesystem::path& path, std::string_view bytes,
-                 std::error_code& error) override {
-        core::FileWriter& writer =
-            g_writesForTest ? *g_writesForTest : platform::SystemServices().files;
-        return writer.Replace(path, bytes, error);
-    }
-};
-
-}  // namespace
-
 const platform::Services& ServicesInPlace() {
-    static CurrentPresenter messages;
-    static CurrentClipboard clipboard;
-    static CurrentOpener opener;
-    static CurrentHttp http;
-    static CurrentColours colours;
-    static CurrentModal modal;
-    static CurrentFiles files;
-    static const platform::Services services{
-        messages, clipboard, opener, http, colours, modal, files, platform::SystemServices().clock};
-    return services;
+    if (!g_environment) {
+        QTest::qFail("a window opened without a TestEnvironment", __FILE__, __LINE__);
+        static const TestServices none;
+        return none;
+    }
+    return g_environment->services;
 }
 
 bool AsksToEnd(TForm1* window, const std::function<void()>& action) {

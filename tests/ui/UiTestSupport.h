@@ -231,6 +231,20 @@ private:
     core::FileWriter* previous_;
 };
 
+// A tray that comes and goes when the test says so.
+class FakeTrayPresence : public platform::TrayPresence {
+public:
+    bool available() const override { return available_; }
+    void setAvailable(bool available) {
+        if (available == available_) return;
+        available_ = available;
+        emit changed(available);
+    }
+
+private:
+    bool available_ = true;
+};
+
 // One test's services: fakes that record and answer, and the bundle made of them that the
 // windows are handed (a TestServices converts to it).
 class TestServices {
@@ -250,29 +264,10 @@ public:
     ModalRecorder modal;
     TestFileWriter files;
     TestClock clock;
+    FakeTrayPresence tray;  // there unless the test takes it away
 
 private:
     const platform::Services bundle_;
-    // What was set for the whole program before, while the main window still reaches it.
-    platform::MessagePresenter* previousMessages_;
-    platform::ClipboardAccess* previousClipboard_;
-    platform::DesktopOpener* previousOpener_;
-    platform::HttpClient* previousHttp_;
-    platform::ColorDialogAnswerer* previousColours_;
-};
-
-// A tray that comes and goes when the test says so.
-class FakeTrayPresence : public platform::TrayPresence {
-public:
-    bool available() const override { return available_; }
-    void setAvailable(bool available) {
-        if (available == available_) return;
-        available_ = available;
-        emit changed(available);
-    }
-
-private:
-    bool available_ = true;
 };
 
 // Per-test environment: per-user folders in a temporary place and a tray that is there unless
@@ -285,7 +280,7 @@ public:
 
     TestServices services;
     RecordingPresenter& messages = services.messages;  // the presenter of `services`
-    FakeTrayPresence tray;
+    FakeTrayPresence& tray = services.tray;            // the tray of `services`
 
 private:
     QTemporaryDir home_;
@@ -295,9 +290,8 @@ private:
 // the system keeps it only machine-wide (the registry), which a test leaves alone.
 bool TurnAutostartOnForTest(const TestEnvironment& env);
 
-// The services the windows of a test are handed: each asks, when used, for what the test has
-// put in place (the recording presenter, a fake clipboard, opener, colour answerer or modal
-// recorder, made before or after the window), else for the system's own.
+// The services the windows of a test are handed: those of the TestEnvironment that lives now
+// (a window opened without one fails the test).
 const platform::Services& ServicesInPlace();
 
 // Waits, at most 20 s, until every cell of the window's category is in (a large one is read

@@ -223,7 +223,7 @@ private slots:
         zelvor::app::StartResult answer = zelvor::app::StartResult::Running;
         int reloads = 0;
         zelvor::app::CategoryCatalog catalog(
-            folder.path(), zelvor::platform::CurrentMessagePresenter(),
+            folder.path(), env.messages,
             [&] {
                 ++reloads;
                 return answer;

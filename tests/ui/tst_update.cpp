@@ -404,7 +404,7 @@ private slots:
         test.http.answers = {Complete("1.4.0.0|http://127.0.0.1/new.zip")};
         const zelvor::platform::Services services{presenter,  test.clipboard, test.opener,
                                                   test.http,  test.colours,   test.modal,
-                                                  test.files, test.clock};
+                                                  test.files, test.clock,     test.tray};
         auto* owner = new QWidget;
         QPointer<UpdateChecks> checks = new UpdateChecks(owner, nullptr, services);
         checks->SetCopyLocation(zelvor::platform::PrivateTempFolder(),
