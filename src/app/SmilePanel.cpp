@@ -125,23 +125,23 @@ void SmilePanel::SetSources(int category, const QString& folder, const QStringLi
     for (const QString& file : files) sources_.push_back({category, folder, file, QString()});
 }
 
-PanelResult SmilePanel::ShowCategory(int index) {
+StartResult SmilePanel::ShowCategory(int index) {
     // A picture that cannot be shown ends the building at its cell. Its message comes once the
     // box is shown, and the caller carries on: at start-up the rest of the window is set up.
     QString failure;
-    const PanelResult result = FillCategory(index, failure);
+    const StartResult result = FillCategory(index, failure);
     if (!failure.isEmpty()) platform::ShowStandardError(messages_, failure);
     return result;
 }
 
-PanelResult SmilePanel::FillCategory(int index, QString& failure) {
+StartResult SmilePanel::FillCategory(int index, QString& failure) {
     const ShowWhenDone shown = ResetBox();
     category_ = index;
     // After a reload that found no lines the selector still shows the old names; there is
     // nothing behind them to show.
     if (index < 0 || index >= categories_.CategoryCount()) {
         sources_.clear();
-        return PanelResult::Shown;
+        return StartResult::Running;
     }
     const std::string folder = categories_.Category(index).Folder;
     folder_ =
@@ -152,14 +152,14 @@ PanelResult SmilePanel::FillCategory(int index, QString& failure) {
                             QStringLiteral("Папка \"%1\" не найдена!\rНеобходимо создать её и "
                                            "запустить программу снова.")
                                 .arg(QString::fromStdString(folder)));
-        return PanelResult::MustEnd;
+        return StartResult::MustEnd;
     }
     // A large folder is listed and read away from the window, which stays free meanwhile: its
     // cells appear as their pictures are checked.
     if (platform::HoldsMoreFilesThan(folder_, widgets::kReadOnThreadsFrom)) {
         sources_.clear();
         ReadAway();
-        return PanelResult::Shown;
+        return StartResult::Running;
     }
     // Names are resolved against the category folder explicitly rather than through the
     // process's current directory.
@@ -172,7 +172,7 @@ PanelResult SmilePanel::FillCategory(int index, QString& failure) {
     }
     // Building stops at a picture that cannot be shown: it and the ones after it get no cell.
     if (batch.error) failure = QString::fromStdString(*batch.error);
-    return PanelResult::Shown;
+    return StartResult::Running;
 }
 
 void SmilePanel::ShowSources(std::vector<SmileSource> sources) {

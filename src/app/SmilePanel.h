@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SmileSource.h"
+#include "StartResult.h"
 
 class QMouseEvent;
 class QWidget;
@@ -32,10 +33,6 @@ namespace zelvor::app {
 
 class CategorySource;
 
-// What building a category comes to. A category whose folder is missing (or would lead out of
-// "im") cannot be shown: its message has been shown, and the program is to end.
-enum class PanelResult { Shown, MustEnd };
-
 // How a new box looks: its colour (six hex digits, red first) and whether its cells play.
 struct PanelLook {
     QString boxColourHex;
@@ -54,8 +51,9 @@ public:
 
     // A new box for category `index`: its pictures in their natural order, built up to the
     // first one that cannot be shown, whose message comes once the box shows. An index
-    // outside the list gives an empty box.
-    [[nodiscard]] PanelResult ShowCategory(int index);
+    // outside the list gives an empty box. A category whose folder is missing (or would lead
+    // out of "im") cannot be shown: its message has been shown, and the program is to end.
+    [[nodiscard]] StartResult ShowCategory(int index);
     // A new box for `sources`; each picture is read when its cell first comes near sight.
     // None says so in the box.
     void ShowSources(std::vector<SmileSource> sources);
@@ -112,7 +110,7 @@ private:
     };
     [[nodiscard]] ShowWhenDone ResetBox();
     // Builds the category's cells; a picture that cannot be shown stops it with `failure` set.
-    PanelResult FillCategory(int index, QString& failure);
+    StartResult FillCategory(int index, QString& failure);
     void RecreateBox();
     widgets::GifAnimator* NewCell(int i);
     void SetSources(int category, const QString& folder, const QStringList& files);

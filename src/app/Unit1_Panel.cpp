@@ -77,9 +77,7 @@ void TForm1::SetUpSearch() {
 TForm1::StartResult TForm1::BuildSmilePanel() {
     // A search shows its own matches; the chosen category ends it.
     search_->Leave();
-    return panel_->ShowCategory(ui->CB->currentIndex()) == app::PanelResult::MustEnd
-               ? StartResult::MustEnd
-               : StartResult::Running;
+    return panel_->ShowCategory(ui->CB->currentIndex());
 }
 
 void TForm1::ShowChosenCategory() {

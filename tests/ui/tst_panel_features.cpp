@@ -18,8 +18,8 @@
 #include "widgets/SmileCells.h"
 
 using namespace zelvor::testing;
-using zelvor::app::PanelResult;
 using zelvor::app::SmileSource;
+using zelvor::app::StartResult;
 using zelvor::core::CategoryRecord;
 
 namespace {
@@ -86,7 +86,7 @@ private slots:
         Rig rig({{"a", folder.toStdString(), "http://h/a/"}});
         rig.folder.addGif("faces", QStringLiteral("a.gif"));
         // Nothing ends the process: the panel says so, and the caller decides.
-        QCOMPARE(rig.panel->ShowCategory(0), PanelResult::MustEnd);
+        QCOMPARE(rig.panel->ShowCategory(0), StartResult::MustEnd);
         QCOMPARE(rig.env.messages.texts(),
                  QStringList{QStringLiteral("Папка \"%1\" не найдена!\rНеобходимо создать её и "
                                             "запустить программу снова.")
@@ -99,7 +99,7 @@ private slots:
         Rig rig({{"a", "faces", "http://h/a/"}, {"b", "other", "http://h/b/"}});
         for (const char* name : {"a1.gif", "a2.gif"}) rig.folder.addGif("faces", name);
         rig.folder.addGif("other", QStringLiteral("b1.gif"));
-        QCOMPARE(rig.panel->ShowCategory(0), PanelResult::Shown);
+        QCOMPARE(rig.panel->ShowCategory(0), StartResult::Running);
         QCOMPARE(rig.panel->CellAddress(1), QStringLiteral("http://h/a/a2.gif"));
 
         // Matches from both categories: each cell takes its own category's folder and address.
@@ -129,7 +129,7 @@ private slots:
     void lettersTypedMoreThanASecondApartStartANewName() {
         Rig rig({{"a", "faces", "http://h/a/"}});
         for (const char* name : {"ab.gif", "b.gif", "ba.gif"}) rig.folder.addGif("faces", name);
-        QCOMPARE(rig.panel->ShowCategory(0), PanelResult::Shown);
+        QCOMPARE(rig.panel->ShowCategory(0), StartResult::Running);
         rig.page.show();
         rig.type(QStringLiteral("b"));
         QCOMPARE(rig.input->KeyFocusedCell(), 1);
@@ -148,7 +148,7 @@ private slots:
             return menu.findChild<QAction*>(QStringLiteral("CopyAddressAction"));
         });
         rig.folder.addGif("faces", QStringLiteral("a.gif"));
-        QCOMPARE(rig.panel->ShowCategory(0), PanelResult::Shown);
+        QCOMPARE(rig.panel->ShowCategory(0), StartResult::Running);
         rig.page.show();
         QSignalSpy remembered(rig.codes.get(), &zelvor::app::CodeCopier::codeToRemember);
         QTest::keyClick(rig.panel->Box(), Qt::Key_Right);
