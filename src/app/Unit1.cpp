@@ -112,18 +112,12 @@ void TForm1::ConnectControls() {
     platform::ConnectGuarded(messages, ui->Button_cvet, &QPushButton::clicked, this,
                              &TForm1::Button_cvetClick);
     // These two boxes answer the mouse only; the keyboard toggles them without writing.
-    platform::OnMouseRelease(ui->animaciya, [this](QMouseEvent*) {
-        platform::RunGuarded(services_.messages, [this] { animaciyaMouseUp(); });
-    });
-    platform::OnMouseRelease(ui->obnovlen, [this](QMouseEvent*) {
-        platform::RunGuarded(services_.messages, [this] { obnovlenMouseUp(); });
-    });
-    platform::OnLeftClick(ui->Label16, [this] {
-        platform::RunGuarded(services_.messages, [this] { Label16Click(); });
-    });
-    platform::OnLeftClick(ui->Label14, [this] {
-        platform::RunGuarded(services_.messages, [this] { Label14Click(); });
-    });
+    platform::OnMouseRelease(ui->animaciya,
+                             platform::Guarded(messages, this, &TForm1::animaciyaMouseUp));
+    platform::OnMouseRelease(ui->obnovlen,
+                             platform::Guarded(messages, this, &TForm1::obnovlenMouseUp));
+    platform::OnLeftClick(ui->Label16, platform::Guarded(messages, this, &TForm1::Label16Click));
+    platform::OnLeftClick(ui->Label14, platform::Guarded(messages, this, &TForm1::Label14Click));
     platform::ConnectGuarded(messages, ui->JvXPButton2, &QPushButton::clicked, this,
                              &TForm1::JvXPButton2Click);
     platform::ConnectGuarded(messages, qApp, &QGuiApplication::commitDataRequest, this,
