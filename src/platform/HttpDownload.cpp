@@ -4,19 +4,23 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
 namespace zelvor::platform {
 namespace {
 
-// The system's proxy settings for every request of one manager, without touching the
-// application-wide proxy.
-class SystemProxies : public QNetworkProxyFactory {
+// The proxies the system gave for the request's address, for the one manager that makes it,
+// without touching the application-wide proxy.
+class LookedUpProxies : public QNetworkProxyFactory {
 public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        return systemProxyForQuery(query);
-    }
+    explicit LookedUpProxies(QList<QNetworkProxy> proxies) : proxies_(std::move(proxies)) {}
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override { return proxies_; }
+
+private:
+    const QList<QNetworkProxy> proxies_;
 };
 
 // Network-level failures (no connection, a dropped one, a proxy that cannot be reached) mean
@@ -28,11 +32,46 @@ bool IsNetworkFailure(QNetworkReply::NetworkError error) {
 // One GET through a manager of its own, which goes with it.
 class NetworkRequest final : public HttpRequest {
 public:
-    NetworkRequest(const QString& address, const QString& agent) {
-        manager_.setProxyFactory(new SystemProxies);
-        QNetworkRequest request{QUrl(address)};
-        request.setHeader(QNetworkRequest::UserAgentHeader, agent);
-        reply_.reset(manager_.get(request));
+    NetworkRequest(const QString& address, const QString& agent) : request_{QUrl(address)} {
+        request_.setHeader(QNetworkRequest::UserAgentHeader, agent);
+        deadline_.setSingleShot(true);
+        connect(&deadline_, &QTimer::timeout, this, [this] { End(HttpAnswer::Outcome::TimedOut); });
+        deadline_.start(kHttpTimeoutMs);
+        // The system's proxy for the address is asked for away from the window: with automatic
+        // discovery (WPAD, a PAC script) the answer can take seconds. The deadline counts it.
+        // The answer comes back through a relay that lives on this thread and is deleted here
+        // once the lookup lets it go; only this thread looks at whether the request still is.
+        const std::shared_ptr<ProxyRelay> relay(new ProxyRelay,
+                                                [](ProxyRelay* gone) { gone->deleteLater(); });
+        relay->request = this;
+        QThreadPool::globalInstance()->start([relay, url = request_.url()] {
+            QList<QNetworkProxy> proxies =
+                QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+            ProxyRelay* back = relay.get();
+            QMetaObject::invokeMethod(
+                back,
+                [back, proxies = std::move(proxies)] {
+                    if (back->request) back->request->Start(proxies);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    ~NetworkRequest() override {
+        // Abandoned (or over): nothing more is reported, and an open connection closes now. A
+        // proxy lookup still running ends on its own; its answer finds no request.
+        Stop();
+    }
+
+private:
+    struct ProxyRelay : QObject {
+        QPointer<NetworkRequest> request;
+    };
+
+    void Start(const QList<QNetworkProxy>& proxies) {
+        if (ended_) return;
+        manager_.setProxyFactory(new LookedUpProxies(proxies));
+        reply_.reset(manager_.get(request_));
         reply_->setReadBufferSize(kHttpMaxBytes + 1);
         // A length announced beyond the bound is not waited for.
         connect(reply_.get(), &QNetworkReply::metaDataChanged, this, [this] {
@@ -42,17 +81,8 @@ public:
         });
         connect(reply_.get(), &QNetworkReply::readyRead, this, [this] { Take(); });
         connect(reply_.get(), &QNetworkReply::finished, this, [this] { Finish(); });
-        deadline_.setSingleShot(true);
-        connect(&deadline_, &QTimer::timeout, this, [this] { End(HttpAnswer::Outcome::TimedOut); });
-        deadline_.start(kHttpTimeoutMs);
     }
 
-    ~NetworkRequest() override {
-        // Abandoned (or over): nothing more is reported, and an open connection closes now.
-        Stop();
-    }
-
-private:
     void Take() {
         body_ += reply_->readAll();
         if (body_.size() > kHttpMaxBytes) End(HttpAnswer::Outcome::TooLarge);
@@ -81,12 +111,14 @@ private:
 
     void Stop() {
         deadline_.stop();
+        if (!reply_) return;
         // Aborting reports "finished" at once: no longer to this request.
         reply_->disconnect(this);
         if (!reply_->isFinished()) reply_->abort();
     }
 
-    QNetworkAccessManager manager_;  // first: its replies go before it
+    QNetworkRequest request_;
+    QNetworkAccessManager manager_;  // before the reply: its replies go before it
     std::unique_ptr<QNetworkReply> reply_;
     QTimer deadline_;
     QByteArray body_;

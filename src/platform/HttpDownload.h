@@ -5,7 +5,8 @@
 //
 // Asynchronous, on the main thread: a request is started, the window's event loop goes on, and
 // the answer arrives later as a signal. Qt's network stack does the socket work away from the
-// main thread; nothing here blocks the caller or waits for another thread.
+// main thread, and the system's proxy for the address is looked up on a thread of Qt's pool;
+// nothing here blocks the caller or waits for another thread.
 #include <memory>
 
 #include <QByteArray>

@@ -32,7 +32,8 @@ public:
     QByteArray body;
     bool hold = false;
     int requests = 0;
-    int hungUp = 0;  // requests the program gave up before they were answered
+    int hungUp = 0;        // requests the program gave up before they were answered
+    QByteArray firstLine;  // of the latest request, as it came
 
 private:
     void read(QTcpSocket* socket) {
@@ -41,6 +42,7 @@ private:
         if (!seen.contains("\r\n\r\n") || socket->property("counted").toBool()) return;
         socket->setProperty("counted", true);
         ++requests;
+        firstLine = seen.left(seen.indexOf("\r\n"));
         if (hold) return;
         socket->setProperty("answered", true);
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n" +

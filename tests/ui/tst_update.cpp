@@ -395,6 +395,32 @@ private slots:
         QCOMPARE(answer->body, outcome == HttpAnswer::Outcome::Complete ? site.body : QByteArray());
     }
 
+    // The system's proxy (here the environment's) carries the download: it is looked up away
+    // from the window and handed to the request.
+    void networkDownloadGoesThroughTheSystemsProxy() {
+        LocalSite proxy;
+        proxy.body = "1.4.0.0";
+        const QByteArray saved = qgetenv("http_proxy");
+        qputenv("http_proxy", proxy.base().toLatin1());
+        const auto restore = qScopeGuard([&] {
+            if (saved.isNull()) {
+                qunsetenv("http_proxy");
+            } else {
+                qputenv("http_proxy", saved);
+            }
+        });
+        const QString address = QStringLiteral("http://update.zelvor.invalid/update/update.txt");
+        std::unique_ptr<zelvor::platform::HttpRequest> request =
+            zelvor::platform::SystemHttpClient().get(address, QStringLiteral("zelvor"));
+        std::optional<HttpAnswer> answer;
+        connect(request.get(), &zelvor::platform::HttpRequest::finished, this,
+                [&](const HttpAnswer& a) { answer = a; });
+        QTRY_VERIFY(answer);
+        QCOMPARE(answer->outcome, HttpAnswer::Outcome::Complete);
+        QCOMPARE(answer->body, proxy.body);
+        QCOMPARE(proxy.firstLine, QByteArray("GET ") + address.toLatin1() + " HTTP/1.1");
+    }
+
     // The window goes while the question is up (the program is ended from the tray): the check
     // that asked touches nothing of it afterwards.
     void windowGoneWhileTheQuestionIsUpEndsTheCheck() {
