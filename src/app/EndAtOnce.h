@@ -1,8 +1,10 @@
 #pragma once
 // Ending the program once a handler has asked for it. The window only asks (and returns); the
-// program's entry ends the process when its event loop has returned. In between nothing more
-// reaches any object of the main thread — no event, timer or queued call — so nothing the
-// user could see happens after the message or the write that came before the request.
+// program's entry ends the process when its event loop has returned. In between no event,
+// timer or queued call reaches any object of the main thread, so nothing the user could see
+// happens after the message or the write that came before the request. A modal dialog that
+// was open returns to the code that opened it; that code is told the program ends (the
+// update check's question is the one that could be open then) and does nothing more.
 #include <QObject>
 
 namespace zelvor::app {

@@ -65,6 +65,7 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
     zelvor::widgets::InstallAccessibility();
 
     updateChecks_ = new app::UpdateChecks(this, ui->Button_obnov, services_);
+    connect(this, &TForm1::programEndRequested, updateChecks_, &app::UpdateChecks::ProgramEnding);
 
     // The category windows reload the list at run time: a fatal problem then ends the program.
     catalog_ = new app::CategoryCatalog(

@@ -98,7 +98,7 @@ void UpdateChecks::CheckFinished(TUpdateSmile* check, const UpdateOutcome& outco
             TellUpdateOutcome(outcome, owner_, services_.messages, services_.opener);
         } catch (...) {
         }
-        if (!self) return;
+        if (!self || ending_) return;
         UpdateAnswerJudged();
     }
     emit checkEnded();

@@ -44,6 +44,9 @@ public:
     // The start-up check: armed with 4000 ms, or not at all.
     void ArmStartupCheck();
     void StopStartupCheck();
+    // The program ends: a check whose question is still up does nothing more once it is
+    // answered (the program once ended at that moment, and the copy stayed as it was).
+    void ProgramEnding() { ending_ = true; }
 
     // The handlers.
     void Timer_obnovlenieTimer();
@@ -67,6 +70,7 @@ private:
     QTimer* Timer_ChekUpdate = nullptr;
     QString tempDir_;
     QString updateTempName_;
+    bool ending_ = false;
     std::vector<std::unique_ptr<TUpdateSmile>> checks_;  // under way, oldest first
 };
 

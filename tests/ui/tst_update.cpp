@@ -443,6 +443,31 @@ private slots:
                  QStringList{QStringLiteral("Вышла новая версия: 1.4.0.0\rСкачать?")});
     }
 
+    // The program is ended (from the tray, or by the system) while the question is up: once the
+    // question has gone, the check removes nothing and says nothing more.
+    void anEndWhileTheQuestionIsUpLeavesTheCopy() {
+        TestEnvironment env;
+        TestServices& test = env.services;
+        ActingPresenter presenter;
+        test.http.answers = {Complete("1.4.0.0|http://127.0.0.1/new.zip")};
+        const zelvor::platform::Services services{presenter,  test.clipboard, test.opener,
+                                                  test.http,  test.colours,   test.modal,
+                                                  test.files, test.clock,     test.tray};
+        QWidget owner;
+        auto* checks = new UpdateChecks(&owner, nullptr, services);
+        const QString folder = zelvor::platform::PrivateTempFolder();
+        checks->SetCopyLocation(folder, QStringLiteral("fghDg6nbx9gSA.tmp"));
+        bool ended = false;
+        connect(checks, &UpdateChecks::checkEnded, this, [&] { ended = true; });
+        presenter.answerYes = false;
+        presenter.whileAsked = [&] { checks->ProgramEnding(); };
+        checks->Timer_obnovlenieTimer();
+        QTRY_COMPARE(presenter.texts().size(), 1);
+        QVERIFY(QFile::exists(folder + QStringLiteral("fghDg6nbx9gSA.tmp")));
+        QVERIFY(!ended);
+        QVERIFY(test.opener.opened.empty());
+    }
+
     void watchdogLooksAtTheLocalCopy_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("copy");
