@@ -37,8 +37,6 @@ public:
     void CopyPicture(int k);
     // The watch's tick: the status clears once the clipboard holds something else.
     void TimerTimer();
-    // The text most recently put on the clipboard from here.
-    const QString& LastCopiedText() const { return lastCopiedText_; }
 
 signals:
     // A code has been copied that the recent codes are to keep.

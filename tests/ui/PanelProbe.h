@@ -53,9 +53,6 @@ inline int KeyFocusedCell(WindowRef window) {
 inline widgets::PictureTip* SmileTip(WindowRef window) {
     return window.widget->findChild<widgets::PictureTip*>();
 }
-inline QString LastCopiedText(WindowRef window) {
-    return Child<app::CodeCopier>(window.widget, "CodeCopier")->LastCopiedText();
-}
 
 // While it lives, every smiley menu that opens is answered with the action `choose` gives,
 // or closed unchosen when it gives none; the menu itself runs as the user sees it.

@@ -327,8 +327,10 @@ private slots:
         QTest::mouseClick(Cell(window.get(), 2), Qt::LeftButton);
         QCOMPARE(clipboard.content, code);
         QCOMPARE(Status(window.get()), QStringLiteral("Буфер обмена: ") + code);
-        QCOMPARE(LastCopiedText(window), code);
         QVERIFY(Child<QTimer>(window.get(), "Timer")->isActive());
+        // The watch holds the code as the clipboard's text: while it is there, the status stays.
+        window->TimerTimer();
+        QCOMPARE(Status(window.get()), QStringLiteral("Буфер обмена: ") + code);
     }
 
     void watchClearsTheStatusOnceTheClipboardChanges() {
@@ -362,12 +364,14 @@ private slots:
         FakeClipboard& clipboard = env.services.clipboard;
         QTest::mouseClick(Cell(window.get(), 0), Qt::LeftButton);
         const QString shown = Status(window.get());
-        const QString last = LastCopiedText(window);
         clipboard.refuse = true;
         QTest::mouseClick(Cell(window.get(), 1), Qt::LeftButton);
         QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Cannot open clipboard.")});
         QCOMPARE(Status(window.get()), shown);
-        QCOMPARE(LastCopiedText(window), last);
+        // The watch still holds the first code, which the clipboard still has: the status stays.
+        clipboard.refuse = false;
+        window->TimerTimer();
+        QCOMPARE(Status(window.get()), shown);
     }
 
     void wheelScrollsFiftyPixelsAStep() {
