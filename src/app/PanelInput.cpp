@@ -276,7 +276,10 @@ void PanelInput::ShowMenu(int k, const QPoint& at) {
     } else if (chosen == address) {
         codes_.PutCode(panel_.CellAddress(k), /*remember=*/false);
     } else if (chosen == folder) {
-        platform::OpenLocalFile(opener_, messages_, panel_.Source(k)->folder);
+        // The box may have been built again while the menu was open.
+        if (const SmileSource* source = panel_.Source(k)) {
+            platform::OpenLocalFile(opener_, messages_, source->folder);
+        }
     }
 }
 

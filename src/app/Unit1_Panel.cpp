@@ -31,7 +31,11 @@ class CatalogSource final : public app::CategorySource {
 public:
     explicit CatalogSource(const app::CategoryCatalog& catalog) : catalog_(catalog) {}
     int CategoryCount() const override { return static_cast<int>(catalog_.Categories().size()); }
-    core::CategoryRecord Category(int index) const override { return *catalog_.At(index); }
+    // (an index the list no longer has: an empty record)
+    core::CategoryRecord Category(int index) const override {
+        const auto* record = catalog_.At(index);
+        return record ? *record : core::CategoryRecord{};
+    }
 
 private:
     const app::CategoryCatalog& catalog_;
