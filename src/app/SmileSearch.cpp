@@ -87,8 +87,8 @@ SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes, const CategorySou
                              &SmileSearch::TextChanged);
     platform::ConnectGuarded(messages, SearchEdit, &QLineEdit::returnPressed, this,
                              &SmileSearch::CopyFirstMatch);
-    SearchEdit->installEventFilter(new EscapeFilter(
-        SearchEdit, [this, &messages] { platform::RunGuarded(messages, [this] { Close(); }); }));
+    SearchEdit->installEventFilter(
+        new EscapeFilter(SearchEdit, platform::Guarded(messages, this, &SmileSearch::Close)));
 
     // Esc leaves the search wherever the focus is, on a result clicked as much as in the field.
     SearchEscape = new QShortcut(QKeySequence(Qt::Key_Escape), window);

@@ -206,6 +206,28 @@ private slots:
         QCOMPARE(Settings(window.get())->CheckUpdates(), updatesAtStart);
     }
 
+    // The release is seen by an event filter, not a signal: a write that fails there must be
+    // shown as any handler's error, not escape through Qt's event delivery.
+    void aSwitchWhoseWriteFailsShowsTheError_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("animation") << "animaciya";
+        QTest::newRow("updates") << "obnovlen";
+    }
+    void aSwitchWhoseWriteFailsShowsTheError() {
+        QFETCH(QString, box);
+        TestEnvironment env;
+        ProgramFolder folder;
+        OneCategory(folder);
+        folder.writeSettings("[Nastroyki]\r\n");
+        auto window = ShownOnPage(folder, "TabSheet2");
+        env.services.files.failure = std::make_error_code(std::errc::no_space_on_device);
+        auto* check = Child<QCheckBox>(window.get(), box.toLatin1().constData());
+        QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        QCOMPARE(env.messages.shown.size(), size_t(1));
+        QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
+        QCOMPARE(folder.settingsBytes(), QByteArray("[Nastroyki]\r\n"));
+    }
+
     void keyboardTogglesASwitchWithoutWriting() {
         TestEnvironment env;
         ProgramFolder folder;
