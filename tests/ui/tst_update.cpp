@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkProxyFactory>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -410,6 +411,11 @@ private slots:
             }
         });
         const QString address = QStringLiteral("http://update.zelvor.invalid/update/update.txt");
+        // Windows keeps its proxy in its own settings, not in the environment.
+        const QList<QNetworkProxy> system =
+            QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(QUrl(address)));
+        if (system.value(0).port() != proxy.base().section(QLatin1Char(':'), -1).toUShort())
+            QSKIP("the system's proxy does not come from the environment here");
         std::unique_ptr<zelvor::platform::HttpRequest> request =
             zelvor::platform::SystemHttpClient().get(address, QStringLiteral("zelvor"));
         std::optional<HttpAnswer> answer;
