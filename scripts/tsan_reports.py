@@ -6,7 +6,8 @@ Qt is not built with the sanitizer, and its stripped libraries leave many frames
 name, so not every report from inside Qt can be named in tests/sanitizers/tsan.supp. A report
 is Qt's own, and only counted apart, when
 - a thread of Qt's (one started by QThread::start: its thread pool, the network thread, the
-  proxy resolver; none of ours is a QThread) takes part and neither access was made by our code
+  proxy resolver; none of ours is a QThread, and what our code does on Qt's pool counts as
+  ours) takes part and neither access was made by our code
   (the first frame below the sanitizer's own is in a shared library, not in the instrumented
   executable), or
 - one access is the atomic reference count of Qt's implicitly shared data (QString, QByteArray,
