@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -133,12 +132,10 @@ TForm1::StartResult TForm1::Start() {
 }
 
 TForm1::StartResult TForm1::FormCreate() {
-    about_->ApplyTexts();                                            // 1
-    ui->EditMaska->setToolTip(kMaskHint);                            // 2
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {  // 3
-        move(screen->availableGeometry().center() - rect().center());
-    }
-    updateChecks_->StopStartupCheck();  // 4
+    about_->ApplyTexts();                  // 1
+    ui->EditMaska->setToolTip(kMaskHint);  // 2
+    platform::CentreOnScreen(this);        // 3
+    updateChecks_->StopStartupCheck();     // 4
     catalog_->SetCategoryAdded(false);
     // 5: the update answer's copy, in a folder of the user's own: in a temporary folder every
     // user shares, another user could otherwise put anything at the copy's fixed name first.
