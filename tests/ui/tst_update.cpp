@@ -62,6 +62,13 @@ public:
     std::function<void()> whileAsked;
 };
 
+// The test's services, with every message going to `presenter`.
+zelvor::platform::Services AnsweredBy(zelvor::platform::MessagePresenter& presenter,
+                                      TestServices& test) {
+    return {presenter,  test.clipboard, test.opener, test.http, test.colours,
+            test.modal, test.files,     test.clock,  test.tray};
+}
+
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
@@ -434,9 +441,7 @@ private slots:
         TestServices& test = env.services;
         ActingPresenter presenter;
         test.http.answers = {Complete("1.4.0.0|http://127.0.0.1/new.zip")};
-        const zelvor::platform::Services services{presenter,  test.clipboard, test.opener,
-                                                  test.http,  test.colours,   test.modal,
-                                                  test.files, test.clock,     test.tray};
+        const zelvor::platform::Services services = AnsweredBy(presenter, test);
         auto* owner = new QWidget;
         QPointer<UpdateChecks> checks = new UpdateChecks(owner, nullptr, services);
         checks->SetCopyLocation(zelvor::platform::PrivateTempFolder(),
@@ -456,9 +461,7 @@ private slots:
         TestServices& test = env.services;
         ActingPresenter presenter;
         test.http.answers = {Complete("1.4.0.0|http://127.0.0.1/new.zip")};
-        const zelvor::platform::Services services{presenter,  test.clipboard, test.opener,
-                                                  test.http,  test.colours,   test.modal,
-                                                  test.files, test.clock,     test.tray};
+        const zelvor::platform::Services services = AnsweredBy(presenter, test);
         QWidget owner;
         auto* checks = new UpdateChecks(&owner, nullptr, services);
         const QString folder = zelvor::platform::PrivateTempFolder();
