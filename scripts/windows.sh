@@ -16,14 +16,13 @@ start=$SECONDS
 bash scripts/setup.sh run desktop package cross
 bash scripts/windows/build-qt.sh
 
-# A wine folder of its own for this run (set up on the first start, in about 10 s).
+# A wine folder of its own for this run (scripts/wine.sh makes it on the first start, in about
+# 10 s, once, however many programs start at once).
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelvor-windows-program.XXXXXX")
 trap 'WINEPREFIX="$scratch/wine" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 export WINEPREFIX=$scratch/wine WINEDEBUG=-all
 
 bash scripts/windows/build-program.sh
-bash scripts/wine.sh wineboot -i >/dev/null 2>&1
-/usr/lib/wine/wineserver64 -w
 echo "-- built in $((SECONDS - start)) s"
 ctest --test-dir build-win64 --output-on-failure -j "${CTEST_JOBS:-4}" "$@"
 echo "Windows program built, packaged and tested in $((SECONDS - start)) s"

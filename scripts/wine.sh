@@ -11,4 +11,22 @@ fi
 export WINEPREFIX=${WINEPREFIX:-${TMPDIR:-/tmp}/zelvor-wine-$(id -u)}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+# Two wine programs that both find the wine folder missing each make it and start a wine server
+# of their own, and one of them fails ("chdir to /tmp/wine-…/server-…: No such file or
+# directory"); ninja and ctest start several at once. So the first start makes the folder alone,
+# under a lock beside it, and the others wait for it.
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  exec {lock}>"$WINEPREFIX.lock"
+  flock "$lock"
+  if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    if ! made=$("$wine" wineboot -i 2>&1); then
+      echo "$made" >&2
+      exit 1
+    fi
+    /usr/lib/wine/wineserver64 -w
+  fi
+  exec {lock}>&-
+fi
 exec "$wine" "$@"

@@ -12,15 +12,13 @@ if ! bash scripts/windows/build-qt.sh --ready; then
   exit 0
 fi
 
-# A wine folder of its own for this run.
+# A wine folder of its own for this run (scripts/wine.sh makes it on the first start).
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelvor-windows-program.XXXXXX")
 trap 'WINEPREFIX="$scratch/wine" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 export WINEPREFIX=$scratch/wine WINEDEBUG=-all
 
 echo "-- Building Zelvor.exe, its program folder and its zip"
 bash scripts/windows/build-program.sh
-bash scripts/wine.sh wineboot -i >/dev/null 2>&1
-/usr/lib/wine/wineserver64 -w
 echo "-- Testing the Windows build under wine"
 ctest --test-dir build-win64 --output-on-failure -j 4
 echo "Windows program check passed ($((SECONDS - start)) s)"
