@@ -50,6 +50,11 @@ const QString kRefused = QStringLiteral(
 
 HttpAnswer Complete(const QByteArray& body) { return {HttpAnswer::Outcome::Complete, body}; }
 
+// How long a test waits for the network's own client: its time limit, which counts the
+// system's proxy lookup (on Windows automatic discovery can take seconds on a busy machine),
+// and a little more for the answer to arrive.
+constexpr int kNetworkWaitMs = zelvor::platform::kHttpTimeoutMs + 2000;
+
 // Records like the environment's presenter; `whileAsked` runs while a question is up, as what
 // the user does meanwhile would.
 class ActingPresenter : public RecordingPresenter {
@@ -352,7 +357,7 @@ private slots:
         bool answered = false;
         connect(request.get(), &zelvor::platform::HttpRequest::finished, this,
                 [&] { answered = true; });
-        QTRY_COMPARE(site.requests, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(site.requests, 1, kNetworkWaitMs);
         QElapsedTimer closing;
         closing.start();
         request.reset();
@@ -398,7 +403,7 @@ private slots:
                     answer = a;
                 });
         QVERIFY(!answer);  // never from within get()
-        QTRY_VERIFY(answer);
+        QTRY_VERIFY_WITH_TIMEOUT(answer, kNetworkWaitMs);
         QCOMPARE(answer->outcome, outcome);
         QCOMPARE(answer->body, outcome == HttpAnswer::Outcome::Complete ? site.body : QByteArray());
     }
@@ -428,7 +433,7 @@ private slots:
         std::optional<HttpAnswer> answer;
         connect(request.get(), &zelvor::platform::HttpRequest::finished, this,
                 [&](const HttpAnswer& a) { answer = a; });
-        QTRY_VERIFY(answer);
+        QTRY_VERIFY_WITH_TIMEOUT(answer, kNetworkWaitMs);
         QCOMPARE(answer->outcome, HttpAnswer::Outcome::Complete);
         QCOMPARE(answer->body, proxy.body);
         QCOMPARE(proxy.firstLine, QByteArray("GET ") + address.toLatin1() + " HTTP/1.1");
