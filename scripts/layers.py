@@ -13,7 +13,8 @@ import re
 import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-SRC = os.path.join(ROOT, "src")
+# --src DIR checks another tree laid out the same way (the check's own test uses it).
+SRC = sys.argv[sys.argv.index("--src") + 1] if "--src" in sys.argv else os.path.join(ROOT, "src")
 # What each layer may include besides itself.
 BELOW = {
     "core": set(),
@@ -51,14 +52,21 @@ def sources():
 
 
 def resolve(including, included, known):
-    """The file an include names: relative to src/, else to the including file's folder."""
+    """The file an include names: relative to src/, else to the including file's folder, else
+    (a folder on the target's include path) the one file of that name under src/. None for a
+    generated header (a window's layout from its .ui file, moc's output), which belongs to the
+    including file's layer; an include found nowhere is a problem of its own."""
     if included in known:
         return included
     beside = os.path.normpath(os.path.join(os.path.dirname(including), included)).replace(os.sep, "/")
     if beside in known:
         return beside
-    # A window's layout header generated from its .ui file belongs to the same layer.
-    return None
+    if os.path.basename(included).startswith("ui_") or included.endswith(".moc"):
+        return None
+    same_name = [k for k in known if k.endswith("/" + included)]
+    if len(same_name) == 1:
+        return same_name[0]
+    raise LookupError(f"{including} includes {included}, which is no one file under src/")
 
 
 def main():
@@ -72,7 +80,11 @@ def main():
             problems.append(f"{relative} includes Qt: core knows nothing of it")
         edges = graph.setdefault(unit_of(relative), set())
         for included in INCLUDE.findall(text):
-            target = resolve(relative, included, known)
+            try:
+                target = resolve(relative, included, known)
+            except LookupError as unknown:
+                problems.append(str(unknown))
+                continue
             if target is None:
                 continue
             if unit_of(target) != unit_of(relative):
