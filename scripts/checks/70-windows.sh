@@ -5,8 +5,9 @@
 #     "windows-core") and run under wine,
 #     in a Russian system's code page (Windows-1251) and in a Western one (Windows-1252);
 #  2. every source of the Qt side that the Windows build compiles (src/platform with its win/
-#     part, src/app and the other window and worker folders) compiled for Windows against Qt 6's
-#     headers: syntax and types only, as there is no Qt for Windows here to link with.
+#     part, the smiley widgets, src/app and the other window and update folders) compiled for
+#     Windows against Qt 6's headers: syntax and types only, as there is no Qt for Windows here
+#     to link with.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -54,7 +55,8 @@ flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wno-attributes
   -Isrc -Isrc/app -Isrc/forms -Isrc/update -I"$scratch/ui"
   -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui" -I"$qt/QtWidgets" -I"$qt/QtNetwork")
 shopt -s nullglob
-sources=(src/platform/*.cpp src/platform/win/*.cpp src/app/*.cpp src/forms/*.cpp src/update/*.cpp)
+sources=(src/platform/*.cpp src/platform/win/*.cpp src/widgets/*.cpp src/app/*.cpp src/forms/*.cpp
+  src/update/*.cpp)
 failed=0
 running=0
 for source in "${sources[@]}"; do
