@@ -21,13 +21,14 @@ bool Open(DesktopOpener& opener, MessagePresenter& messages, const QUrl& target)
     return false;
 }
 
-}  // namespace
-
+// The error text for a target that could not be opened (`reason` may be empty).
 QString OpenFailureText(const QUrl& target, const QString& reason) {
     QString text = QStringLiteral("Не удалось открыть \"%1\".").arg(Shown(target));
     if (!reason.isEmpty()) text += QLatin1Char('\r') + reason;
     return text;
 }
+
+}  // namespace
 
 void ReportOpenFailure(MessagePresenter& messages, const QUrl& target, const QString& reason) {
     ShowError(messages, QApplication::activeWindow(), OpenFailureText(target, reason));

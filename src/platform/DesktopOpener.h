@@ -36,8 +36,6 @@ bool OpenAddress(DesktopOpener& opener, MessagePresenter& messages, const QStrin
 // A local file or folder, given by its full path; the same.
 bool OpenLocalFile(DesktopOpener& opener, MessagePresenter& messages, const QString& path);
 
-// The error text for a target that could not be opened (`reason` may be empty).
-QString OpenFailureText(const QUrl& target, const QString& reason);
 // The error box for a target that could not be opened (`reason` may be empty).
 void ReportOpenFailure(MessagePresenter& messages, const QUrl& target,
                        const QString& reason = QString());

@@ -15,12 +15,15 @@ namespace {
 constexpr std::string_view kTempMark = ".tmp-";
 constexpr std::size_t kTempDigits = 8;
 
-}  // namespace
+class DurableFileWriter final : public core::FileWriter {
+public:
+    bool Replace(const std::filesystem::path& path, std::string_view bytes,
+                 std::error_code& error) override {
+        return ReplaceFileWhole(path, bytes, kProgramFile, error);
+    }
+};
 
-bool DurableFileWriter::Replace(const std::filesystem::path& path, std::string_view bytes,
-                                std::error_code& error) {
-    return ReplaceFileWhole(path, bytes, kProgramFile, error);
-}
+}  // namespace
 
 core::FileWriter& SystemFileWriter() {
     static DurableFileWriter writer;

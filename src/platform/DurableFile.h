@@ -51,11 +51,6 @@ bool ReplaceFileWhole(const std::filesystem::path& path, std::string_view bytes,
                       const ReplaceOptions& options, std::error_code& error);
 
 // The system's writer of the program's files: ReplaceFileWhole with kProgramFile.
-class DurableFileWriter final : public core::FileWriter {
-public:
-    bool Replace(const std::filesystem::path& path, std::string_view bytes,
-                 std::error_code& error) override;
-};
 core::FileWriter& SystemFileWriter();
 
 // The file a symbolic link `path` leads to (through any chain of links), or `path` itself.
