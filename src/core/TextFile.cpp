@@ -10,7 +10,7 @@ namespace zelvor::core {
 namespace {
 
 // The streams report failure without a reason; the C library underneath leaves it in errno.
-// Some failures (a short write at close, say) may not set it, hence the generic fallback.
+// Some failures may not set it, hence the generic fallback.
 std::error_code LastError() {
     const int code = errno;
     return code != 0 ? std::error_code(code, std::generic_category())

@@ -17,7 +17,8 @@ class TForm_PutDoServera;
 class TForm_PutDoServera : public QWidget {
     Q_OBJECT
 public:
-    // Messages, questions and the add dialog go through `services`, which outlive the window.
+    // Messages, questions, the add dialog and the list file's write go through `services`,
+    // which outlive the window.
     TForm_PutDoServera(zelvor::forms::CategoryHost& host,
                        const zelvor::platform::Services& services, QWidget* parent = nullptr);
     ~TForm_PutDoServera() override;

@@ -16,7 +16,7 @@ class TForm_AddCategorySmiles;
 class TForm_AddCategorySmiles : public QWidget {
     Q_OBJECT
 public:
-    // Messages, questions and the add dialog go through `services`, which outlive the window.
+    // Messages and the list file's write go through `services`, which outlive the window.
     TForm_AddCategorySmiles(zelvor::forms::CategoryHost& host,
                             const zelvor::platform::Services& services, QWidget* parent = nullptr);
     ~TForm_AddCategorySmiles() override;

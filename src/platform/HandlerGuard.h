@@ -1,6 +1,6 @@
 #pragma once
 // Every event handler runs inside this guard: an error ends that handler only and is shown
-// in the standard error box. Ending the program is not an error and passes through.
+// in the standard error box. A handler that must end the program asks for the end and returns.
 #include <exception>
 #include <utility>
 
