@@ -251,7 +251,13 @@ bool WaitForSmilePanel(TForm1* window) {
 std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, TForm1::StartResult* started) {
     auto window = std::make_unique<TForm1>(folder.path(), ServicesInPlace());
     const TForm1::StartResult result = window->Start();
-    if (started) *started = result;
+    if (started) {
+        *started = result;
+    } else if (result == TForm1::StartResult::MustEnd) {
+        // A caller that does not look at the result expects the program to go on running.
+        QTest::qFail("the main window's start-up asked to end the program", __FILE__, __LINE__);
+        return nullptr;
+    }
     WaitForSmilePanel(window.get());
     return window;
 }

@@ -298,8 +298,9 @@ const platform::Services& ServicesInPlace();
 // on a thread of its own); false if it never is.
 bool WaitForSmilePanel(TForm1* window);
 // Creates the main window on the folder and runs its start-up sequence; `started` (when
-// given) receives its result. The window is returned either way: after MustEnd the program
-// would end now, so a test looks at it no further than the messages and files it left.
+// given) receives its result, and the window is returned either way: after MustEnd the program
+// would end now, so a test looks at it no further than the messages and files it left. Without
+// `started`, a start-up that asks to end the program fails the test and returns no window.
 std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder,
                                        TForm1::StartResult* started = nullptr);
 
@@ -311,7 +312,7 @@ struct ShownMainWindow {
     explicit ShownMainWindow(const std::function<void(ProgramFolder&)>& fill) {
         fill(folder);
         window = OpenMainWindow(folder);
-        window->show();
+        if (window) window->show();
     }
     TestEnvironment env;
     FakeClipboard& clipboard = env.services.clipboard;
