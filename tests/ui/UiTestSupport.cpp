@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
+#include "platform/DurableFile.h"
 #include "platform/HttpDownload.h"
 #include "platform/ModalWindow.h"
 #include "platform/Services.h"
@@ -175,7 +176,7 @@ bool TestFileWriter::Replace(const std::filesystem::path& path, std::string_view
         return false;
     }
     replaced.push_back(path);
-    return platform::SystemServices().files.Replace(path, bytes, error);
+    return platform::SystemFileWriter().Replace(path, bytes, error);
 }
 
 bool FakeClipboard::setText(const QString& text) {
