@@ -107,16 +107,6 @@ QStringList RecordingPresenter::texts() const {
     return all;
 }
 
-namespace {
-// The writer that WritesForTest has put in place of the test's own, while it lives.
-core::FileWriter* g_writesForTest = nullptr;
-}  // namespace
-
-WritesForTest::WritesForTest(Replacement replace)
-    : replace_(std::move(replace)), previous_(std::exchange(g_writesForTest, this)) {}
-
-WritesForTest::~WritesForTest() { g_writesForTest = previous_; }
-
 void ModalRecorder::run(QWidget* window) {
     opened << window;
     window->show();
@@ -169,13 +159,12 @@ platform::ColorDialogAnswer ColourAnswers::answer(QColorDialog& dialog) {
 
 bool TestFileWriter::Replace(const std::filesystem::path& path, std::string_view bytes,
                              std::error_code& error) {
-    // A WritesForTest in place takes every write while it lives.
-    if (g_writesForTest) return g_writesForTest->Replace(path, bytes, error);
+    if (beforeWrite) beforeWrite();
+    written << QByteArray(bytes.data(), qsizetype(bytes.size()));
     if (failure) {
         error = *failure;
         return false;
     }
-    replaced.push_back(path);
     return platform::SystemFileWriter().Replace(path, bytes, error);
 }
 

@@ -143,14 +143,18 @@ public:
     std::vector<QColor> openedWith;
 };
 
-// Writes files as the program does, whole, and fails on purpose while `failure` is set.
+// Writes files as the program does, whole, keeps the bytes of every write it was asked for,
+// and fails on purpose while `failure` is set. The program may write on a thread of its own: a
+// test changes or reads the members only while no write is under way.
 class TestFileWriter : public core::FileWriter {
 public:
     bool Replace(const std::filesystem::path& path, std::string_view bytes,
                  std::error_code& error) override;
 
     std::optional<std::error_code> failure;
-    std::vector<std::filesystem::path> replaced;  // each file written, in order
+    // Runs before each write, on the thread that writes (a slow disk holds the write there).
+    std::function<void()> beforeWrite;
+    QList<QByteArray> written;  // the bytes of every write asked for, in order
 };
 
 // Time that passes only when the test says so.
@@ -209,26 +213,6 @@ public:
     QString content;
     std::unique_ptr<QMimeData> data;  // the last data set through setMimeData
     bool refuse = false;
-};
-
-// The main window's writes of its files go to `replace` while this lives; the test's own
-// writer again afterwards.
-class WritesForTest final : public core::FileWriter {
-public:
-    using Replacement = std::function<bool(const std::filesystem::path& path,
-                                           std::string_view bytes, std::error_code& error)>;
-    explicit WritesForTest(Replacement replace);
-    ~WritesForTest() override;
-    WritesForTest(const WritesForTest&) = delete;
-    WritesForTest& operator=(const WritesForTest&) = delete;
-    bool Replace(const std::filesystem::path& path, std::string_view bytes,
-                 std::error_code& error) override {
-        return replace_(path, bytes, error);
-    }
-
-private:
-    Replacement replace_;
-    core::FileWriter* previous_;
 };
 
 // A tray that comes and goes when the test says so.
