@@ -271,8 +271,12 @@ private slots:
         // The answers differ: each check is judged by its own.
         QTest::newRow("newer for the start-up check, answered first")
             << true << false << older << newer << QStringList{question, kUpToDate};
-        QTest::newRow("newer for the manual check, answered last")
+        QTest::newRow("newer for the start-up check, answered last")
+            << false << false << older << newer << QStringList{kUpToDate, question};
+        QTest::newRow("newer for the manual check, answered first")
             << false << false << newer << older << QStringList{question};
+        QTest::newRow("newer for the manual check, answered last")
+            << true << false << newer << older << QStringList{question};
     }
 
     void overlappingManualAndStartupChecksEachGiveTheirOwnAnswer() {
