@@ -97,8 +97,10 @@ bool ProgramFolder::hasSettings() const {
 bool RecordingPresenter::present(QWidget* parent, const platform::MessageRequest& request) {
     if (showReal) return platform::SystemMessagePresenter().present(parent, request);
     shown.push_back(request);
-    if (request.yesNo) return answers.isEmpty() ? answerYes : answers.takeFirst();
-    return true;
+    if (!request.yesNo) return true;
+    const bool yes = answers.isEmpty() ? answerYes : answers.takeFirst();
+    if (whileAsked) whileAsked();
+    return yes;
 }
 
 QStringList RecordingPresenter::texts() const {

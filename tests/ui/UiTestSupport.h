@@ -76,6 +76,9 @@ public:
     // While set, the system's own dialogs show the messages, as the user would see them, and
     // nothing is recorded.
     bool showReal = false;
+    // Runs once a Yes/No question is recorded, while it is up, as what the user does meanwhile
+    // would.
+    std::function<void()> whileAsked;
     QStringList texts() const;
 };
 
