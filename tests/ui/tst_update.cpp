@@ -320,7 +320,12 @@ private slots:
         window.reset();
         QVERIFY(!site.pending[0]);
         site.release();
-        QTest::qWait(50);  // anything still queued for the window would run now
+        // Queued calls run in the order they were posted: once this one has run, anything
+        // still queued for the window has run too.
+        bool settled = false;
+        QMetaObject::invokeMethod(
+            this, [&settled] { settled = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(settled);
         QVERIFY(env.messages.shown.empty());
         QVERIFY(!QFileInfo::exists(copy));
     }
