@@ -1,5 +1,6 @@
-// The three windows share one set-up: a caption without a maximise button, a size that is
-// fixed, and a body that moves the window, while what a child keeps for itself moves nothing.
+// The category editor and the add-category dialog share the main window's set-up (which its
+// own tests check): a caption without a maximise button, a size that is fixed, and a body that
+// moves the window, while what a child keeps for itself moves nothing.
 #include <functional>
 #include <memory>
 
