@@ -349,7 +349,12 @@ private slots:
         due.setSingleShot(true);
         connect(&due, &QTimer::timeout, this, [&] { ran << QStringLiteral("timer"); });
         due.start(0);
-        QCoreApplication::exec();
+        // Should the request not end the loop, the test fails rather than wait for ever.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+        guard.start(10000);
+        QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(end.requested());
         QCOMPARE(ran, QStringList{QStringLiteral("handler returned")});
         // What was held back is not to run once the test goes on.
