@@ -66,6 +66,11 @@ void ProgramFolder::makeFolder(const std::string& folder) {
     QDir(path()).mkpath(QStringLiteral("im/") + QString::fromStdString(folder));
 }
 
+void ProgramFolder::writeOneCategory() {
+    writeCategories({CategoryLine("Первая", "first", "http://127.0.0.1/im/first/")});
+    makeFolder("first");
+}
+
 void ProgramFolder::addGif(const std::string& folder, const QString& name, int width, int height,
                            int frames) {
     addFile(folder, name,

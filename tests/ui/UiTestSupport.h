@@ -51,6 +51,9 @@ public:
     static std::string CategoryLine(const std::string& name, const std::string& folder,
                                     const std::string& address);
     void makeFolder(const std::string& folder);
+    // "spisok.txt" with one category, "Первая" in "first" (made) at
+    // "http://127.0.0.1/im/first/".
+    void writeOneCategory();
     // A GIF of the given size in im/<folder>/<name>.
     void addGif(const std::string& folder, const QString& name, int width = 32, int height = 32,
                 int frames = 2);

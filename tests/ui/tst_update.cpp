@@ -101,7 +101,7 @@ private slots:
         ScriptedSite& site = env.services.http;
         site.answers = {Complete("1.3.4.0|http://127.0.0.1/z.zip")};
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
         auto* button = Child<QPushButton>(window.get(), "Button_obnov");
@@ -310,7 +310,7 @@ private slots:
         ScriptedSite& site = env.services.http;
         site.hold();
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
         const QString copy = Updates(window.get())->TempDir() + QStringLiteral("fghDg6nbx9gSA.tmp");
@@ -557,12 +557,6 @@ private slots:
     }
 
 private:
-    static void OneCategory(ProgramFolder& folder) {
-        folder.writeCategories(
-            {ProgramFolder::CategoryLine("Первая", "first", "http://127.0.0.1/im/first/")});
-        folder.makeFolder("first");
-    }
-
     // The update check on its own, as the window holds it, with the test's services.
     struct Checks {
         Checks() {
