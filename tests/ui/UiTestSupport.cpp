@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
+#include "platform/DurableFile.h"
 #include "platform/HttpDownload.h"
 #include "platform/ModalWindow.h"
 #include "platform/Services.h"
@@ -65,6 +66,11 @@ void ProgramFolder::makeFolder(const std::string& folder) {
     QDir(path()).mkpath(QStringLiteral("im/") + QString::fromStdString(folder));
 }
 
+void ProgramFolder::writeOneCategory() {
+    writeCategories({CategoryLine("Первая", "first", "http://127.0.0.1/im/first/")});
+    makeFolder("first");
+}
+
 void ProgramFolder::addGif(const std::string& folder, const QString& name, int width, int height,
                            int frames) {
     addFile(folder, name,
@@ -96,8 +102,10 @@ bool ProgramFolder::hasSettings() const {
 bool RecordingPresenter::present(QWidget* parent, const platform::MessageRequest& request) {
     if (showReal) return platform::SystemMessagePresenter().present(parent, request);
     shown.push_back(request);
-    if (request.yesNo) return answers.isEmpty() ? answerYes : answers.takeFirst();
-    return true;
+    if (!request.yesNo) return true;
+    const bool yes = answers.isEmpty() ? answerYes : answers.takeFirst();
+    if (whileAsked) whileAsked();
+    return yes;
 }
 
 QStringList RecordingPresenter::texts() const {
@@ -105,16 +113,6 @@ QStringList RecordingPresenter::texts() const {
     for (const auto& m : shown) all << m.text;
     return all;
 }
-
-namespace {
-// The writer that WritesForTest has put in place of the test's own, while it lives.
-core::FileWriter* g_writesForTest = nullptr;
-}  // namespace
-
-WritesForTest::WritesForTest(Replacement replace)
-    : replace_(std::move(replace)), previous_(std::exchange(g_writesForTest, this)) {}
-
-WritesForTest::~WritesForTest() { g_writesForTest = previous_; }
 
 void ModalRecorder::run(QWidget* window) {
     opened << window;
@@ -168,14 +166,13 @@ platform::ColorDialogAnswer ColourAnswers::answer(QColorDialog& dialog) {
 
 bool TestFileWriter::Replace(const std::filesystem::path& path, std::string_view bytes,
                              std::error_code& error) {
-    // A WritesForTest in place takes every write while it lives.
-    if (g_writesForTest) return g_writesForTest->Replace(path, bytes, error);
+    if (beforeWrite) beforeWrite();
+    written << QByteArray(bytes.data(), qsizetype(bytes.size()));
     if (failure) {
         error = *failure;
         return false;
     }
-    replaced.push_back(path);
-    return platform::SystemServices().files.Replace(path, bytes, error);
+    return platform::SystemFileWriter().Replace(path, bytes, error);
 }
 
 bool FakeClipboard::setText(const QString& text) {
@@ -251,7 +248,13 @@ bool WaitForSmilePanel(TForm1* window) {
 std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, TForm1::StartResult* started) {
     auto window = std::make_unique<TForm1>(folder.path(), ServicesInPlace());
     const TForm1::StartResult result = window->Start();
-    if (started) *started = result;
+    if (started) {
+        *started = result;
+    } else if (result == TForm1::StartResult::MustEnd) {
+        // A caller that does not look at the result expects the program to go on running.
+        QTest::qFail("the main window's start-up asked to end the program", __FILE__, __LINE__);
+        return nullptr;
+    }
     WaitForSmilePanel(window.get());
     return window;
 }

@@ -51,6 +51,9 @@ public:
     static std::string CategoryLine(const std::string& name, const std::string& folder,
                                     const std::string& address);
     void makeFolder(const std::string& folder);
+    // "spisok.txt" with one category, "Первая" in "first" (made) at
+    // "http://127.0.0.1/im/first/".
+    void writeOneCategory();
     // A GIF of the given size in im/<folder>/<name>.
     void addGif(const std::string& folder, const QString& name, int width = 32, int height = 32,
                 int frames = 2);
@@ -76,6 +79,9 @@ public:
     // While set, the system's own dialogs show the messages, as the user would see them, and
     // nothing is recorded.
     bool showReal = false;
+    // Runs once a Yes/No question is recorded, while it is up, as what the user does meanwhile
+    // would.
+    std::function<void()> whileAsked;
     QStringList texts() const;
 };
 
@@ -143,14 +149,18 @@ public:
     std::vector<QColor> openedWith;
 };
 
-// Writes files as the program does, whole, and fails on purpose while `failure` is set.
+// Writes files as the program does, whole, keeps the bytes of every write it was asked for,
+// and fails on purpose while `failure` is set. The program may write on a thread of its own: a
+// test changes or reads the members only while no write is under way.
 class TestFileWriter : public core::FileWriter {
 public:
     bool Replace(const std::filesystem::path& path, std::string_view bytes,
                  std::error_code& error) override;
 
     std::optional<std::error_code> failure;
-    std::vector<std::filesystem::path> replaced;  // each file written, in order
+    // Runs before each write, on the thread that writes (a slow disk holds the write there).
+    std::function<void()> beforeWrite;
+    QList<QByteArray> written;  // the bytes of every write asked for, in order
 };
 
 // Time that passes only when the test says so.
@@ -209,26 +219,6 @@ public:
     QString content;
     std::unique_ptr<QMimeData> data;  // the last data set through setMimeData
     bool refuse = false;
-};
-
-// The main window's writes of its files go to `replace` while this lives; the test's own
-// writer again afterwards.
-class WritesForTest final : public core::FileWriter {
-public:
-    using Replacement = std::function<bool(const std::filesystem::path& path,
-                                           std::string_view bytes, std::error_code& error)>;
-    explicit WritesForTest(Replacement replace);
-    ~WritesForTest() override;
-    WritesForTest(const WritesForTest&) = delete;
-    WritesForTest& operator=(const WritesForTest&) = delete;
-    bool Replace(const std::filesystem::path& path, std::string_view bytes,
-                 std::error_code& error) override {
-        return replace_(path, bytes, error);
-    }
-
-private:
-    Replacement replace_;
-    core::FileWriter* previous_;
 };
 
 // A tray that comes and goes when the test says so.
@@ -298,8 +288,9 @@ const platform::Services& ServicesInPlace();
 // on a thread of its own); false if it never is.
 bool WaitForSmilePanel(TForm1* window);
 // Creates the main window on the folder and runs its start-up sequence; `started` (when
-// given) receives its result. The window is returned either way: after MustEnd the program
-// would end now, so a test looks at it no further than the messages and files it left.
+// given) receives its result, and the window is returned either way: after MustEnd the program
+// would end now, so a test looks at it no further than the messages and files it left. Without
+// `started`, a start-up that asks to end the program fails the test and returns no window.
 std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder,
                                        TForm1::StartResult* started = nullptr);
 
@@ -311,7 +302,7 @@ struct ShownMainWindow {
     explicit ShownMainWindow(const std::function<void(ProgramFolder&)>& fill) {
         fill(folder);
         window = OpenMainWindow(folder);
-        window->show();
+        if (window) window->show();
     }
     TestEnvironment env;
     FakeClipboard& clipboard = env.services.clipboard;

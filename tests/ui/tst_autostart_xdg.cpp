@@ -12,17 +12,6 @@
 
 using namespace zelvor::testing;
 
-namespace {
-
-const std::string kAddress = "http://127.0.0.1/im/first/";
-
-void OneCategory(ProgramFolder& folder) {
-    folder.writeCategories({ProgramFolder::CategoryLine("Первая", "first", kAddress)});
-    folder.makeFolder("first");
-}
-
-}  // namespace
-
 class AutostartXdgTest : public QObject {
     Q_OBJECT
 private slots:
@@ -31,7 +20,7 @@ private slots:
     void autostartEntryFollowsTheBox() {
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         // An entry from another place is rewritten with this executable's path at start-up.
         const QString entry = env.configFolder() + QStringLiteral("/autostart/Zelvor.desktop");
         QDir().mkpath(env.configFolder() + QStringLiteral("/autostart"));
@@ -76,7 +65,7 @@ private slots:
         QFETCH(bool, used);
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         QTemporaryDir bin;
         for (const char* name : {"zel vor \"$x\"", "plain"}) {
             QFile file(bin.path() + QLatin1Char('/') + QLatin1String(name));

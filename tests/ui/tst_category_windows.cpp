@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "FakeCategoryHost.h"
 #include "PanelProbe.h"
 #include "UiTestSupport.h"
 #include "WindowProbe.h"
@@ -143,28 +144,6 @@ struct EditorFixture {
         return qobject_cast<TForm_PutDoServera*>(modal.opened.last());
     }
     QComboBox* selector() { return Child<QComboBox>(window.get(), "CB"); }
-};
-
-// The main window's side of the add dialog, for the dialog on its own.
-class FakeHost : public zelvor::forms::CategoryHost {
-public:
-    explicit FakeHost(const ProgramFolder& folder) : dir_(folder.path()) {}
-    QString ProgramDir() const override { return dir_; }
-    const std::vector<core::CategoryRecord>& Categories() const override { return records; }
-    void ReadCategoriesAgain() override {}
-    bool LoadCategories() override {
-        ++loads;
-        return true;
-    }
-    bool CategoryAdded() const override { return added; }
-    void SetCategoryAdded(bool value) override { added = value; }
-
-    std::vector<core::CategoryRecord> records;
-    int loads = 0;
-    bool added = false;
-
-private:
-    QString dir_;
 };
 
 struct DialogFixture {

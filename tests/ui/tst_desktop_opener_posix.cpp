@@ -44,6 +44,14 @@ QString ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// The process id that a stand-in which writes it to "pid" in its folder wrote there once it
+// started; 0 when it did not within the usual wait.
+pid_t StartedPid(const StandIn& standIn) {
+    const QString pidFile = standIn.folder() + QStringLiteral("/pid");
+    if (!QTest::qWaitFor([&] { return ReadAll(pidFile).endsWith(u'\n'); })) return 0;
+    return ReadAll(pidFile).trimmed().toInt();
+}
+
 }  // namespace
 
 class DesktopOpenerPosixTest : public QObject {
@@ -78,9 +86,7 @@ private slots:
         if (message.isEmpty()) {
             // The opener's process is reaped on this thread just before its end is handled, so
             // once it is gone the answer has come, and it said nothing.
-            const QString pidFile = xdgOpen.folder() + QStringLiteral("/pid");
-            QTRY_VERIFY(ReadAll(pidFile).endsWith(u'\n'));
-            const pid_t pid = ReadAll(pidFile).trimmed().toInt();
+            const pid_t pid = StartedPid(xdgOpen);
             QVERIFY(pid > 0);
             QTRY_VERIFY(::kill(pid, 0) == -1 && errno == ESRCH);
             QVERIFY(env.messages.texts().isEmpty());
@@ -89,9 +95,15 @@ private slots:
         }
     }
 
-    // The answer may come after whoever made the opener, and its presenter, are gone: then it
-    // is said to no one.
+    // The answer may come after whoever made the opener is gone, and its presenter with it or
+    // not: then it is said to no one.
+    void aLateFailureOutlivingItsOpenerIsSaidToNoOne_data() {
+        QTest::addColumn<bool>("presenterKept");
+        QTest::newRow("only the opener gone") << true;
+        QTest::newRow("its presenter gone too") << false;
+    }
     void aLateFailureOutlivingItsOpenerIsSaidToNoOne() {
+        QFETCH(bool, presenterKept);
         TestEnvironment env;
         const StandIn xdgOpen(QStringLiteral("xdg-open"),
                               "here=\"$(dirname \"$0\")\"\necho $$ > \"$here/pid\"\n"
@@ -100,16 +112,17 @@ private slots:
         auto presenter = std::make_unique<RecordingPresenter>();
         auto opener = platform::MakeDesktopOpener(*presenter);
         QVERIFY(opener->open(QUrl(QStringLiteral("http://site.test/"))));
-        const QString pidFile = xdgOpen.folder() + QStringLiteral("/pid");
-        QTRY_VERIFY(ReadAll(pidFile).endsWith(u'\n'));
-        const pid_t pid = ReadAll(pidFile).trimmed().toInt();
+        const pid_t pid = StartedPid(xdgOpen);
         QVERIFY(pid > 0);
         opener.reset();
-        presenter.reset();
+        if (!presenterKept) presenter.reset();
         QFile go(xdgOpen.folder() + QStringLiteral("/go"));
         QVERIFY(go.open(QIODevice::WriteOnly));
         go.close();
+        // Reaped on this thread just before its end is handled: once it is gone, the answer
+        // has come.
         QTRY_VERIFY(::kill(pid, 0) == -1 && errno == ESRCH);
+        if (presenterKept) QVERIFY(presenter->texts().isEmpty());
         QVERIFY(env.messages.texts().isEmpty());
     }
 

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <optional>
 #include <system_error>
 
 #include <QDir>
@@ -98,14 +96,9 @@ private slots:
         Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("new *"));
         Child<QSlider>(window.get(), "TB")->setValue(120);
 
-        std::optional<WritesForTest> failing;
         if (failure != 0) {
             if (!disk.ok()) {
-                failing.emplace([failure](const std::filesystem::path&, std::string_view,
-                                          std::error_code& error) {
-                    error = std::make_error_code(std::errc(failure));
-                    return false;
-                });
+                env.services.files.failure = std::make_error_code(std::errc(failure));
             } else if (fault == QLatin1String("read-only")) {
                 QVERIFY(disk.makeReadOnly());
             } else {
@@ -153,17 +146,9 @@ private slots:
         auto window = OpenMainWindow(folder);
         Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("new *"));
         Child<QSlider>(window.get(), "TB")->setValue(120);
-        QList<QByteArray> written;
-        bool ended = false;
-        {
-            WritesForTest recording([&](const std::filesystem::path& path, std::string_view bytes,
-                                        std::error_code& error) {
-                written << QByteArray(bytes.data(), qsizetype(bytes.size()));
-                return platform::ReplaceFileWhole(path, bytes, platform::kProgramFile, error);
-            });
-            ended = AsksToEnd(window.get(), [&] { window->close(); });
-        }
-        QVERIFY(ended);
+        QList<QByteArray>& written = env.services.files.written;
+        written.clear();  // only what the close writes
+        QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
         QCOMPARE(written, QList<QByteArray>{kNew});
         QCOMPARE(folder.settingsBytes(), kNew);
     }

@@ -1,12 +1,13 @@
-// The three windows share one set-up: a caption without a maximise button, a size that is
-// fixed, and a body that moves the window, while what a child keeps for itself moves nothing.
+// The category editor and the add-category dialog share the main window's set-up (which its
+// own tests check): a caption without a maximise button, a size that is fixed, and a body that
+// moves the window, while what a child keeps for itself moves nothing.
 #include <functional>
 #include <memory>
 
 #include <QWidget>
 
+#include "FakeCategoryHost.h"
 #include "UiTestSupport.h"
-#include "forms/CategoryHost.h"
 #include "forms/PutDoServera.h"
 #include "forms/dabavl_kategorii.h"
 #include "platform/FixedWindow.h"
@@ -15,23 +16,6 @@ using namespace zelvor::testing;
 namespace platform = zelvor::platform;
 
 namespace {
-
-class Host : public zelvor::forms::CategoryHost {
-public:
-    explicit Host(const ProgramFolder& folder) : dir_(folder.path()) {}
-    QString ProgramDir() const override { return dir_; }
-    const std::vector<zelvor::core::CategoryRecord>& Categories() const override {
-        return records_;
-    }
-    void ReadCategoriesAgain() override {}
-    bool LoadCategories() override { return true; }
-    bool CategoryAdded() const override { return false; }
-    void SetCategoryAdded(bool) override {}
-
-private:
-    QString dir_;
-    std::vector<zelvor::core::CategoryRecord> records_;
-};
 
 // A point of `widget` that no child covers, or (-1, -1).
 QPoint FreePoint(QWidget* widget) {
@@ -70,7 +54,7 @@ private slots:
         ProgramFolder folder;
         folder.writeCategories({ProgramFolder::CategoryLine("Первая", "first", "http://h/f/")});
         folder.makeFolder("first");
-        Host host(folder);
+        FakeHost host(folder);
         std::unique_ptr<QWidget> shown;
         if (window == QLatin1String("editor")) {
             shown = std::make_unique<TForm_PutDoServera>(host, env.services);

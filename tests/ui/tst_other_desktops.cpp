@@ -12,12 +12,6 @@ using namespace zelvor::testing;
 
 namespace {
 
-void OneCategory(ProgramFolder& folder) {
-    folder.writeCategories(
-        {ProgramFolder::CategoryLine("Первая", "first", "http://127.0.0.1/im/first/")});
-    folder.makeFolder("first");
-}
-
 // Lets deferred work of the window (a minimise handled after the window manager's) run.
 void Settle() {
     QCoreApplication::sendPostedEvents();
@@ -58,7 +52,7 @@ private slots:
         TestEnvironment env;
         env.tray.setAvailable(tray);
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         folder.writeSettings("[Nastroyki]\r\nSvora4ivat_zakritie=1\r\n");
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
@@ -104,7 +98,7 @@ private slots:
         TestEnvironment env;
         env.tray.setAvailable(tray);
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         window->StartHidden();
         Settle();
@@ -117,7 +111,7 @@ private slots:
         TestEnvironment env;
         env.tray.setAvailable(false);
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         window->StartHidden();
         Settle();
@@ -142,7 +136,7 @@ private slots:
         TestEnvironment env;
         env.tray.setAvailable(false);
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         Tray(window.get())->startHidden(1);
         QTRY_VERIFY_WITH_TIMEOUT(!Tray(window.get())->waitsForTray(), 5000);
@@ -159,7 +153,7 @@ private slots:
     void trayThatLeavesGivesTheWindowBack() {
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         window->show();
         window->ctClick();
@@ -187,7 +181,7 @@ private slots:
         QFETCH(int, state);
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         window->show();
         window->setWindowState(Qt::WindowStates(state));

@@ -2,9 +2,7 @@
 // recent codes in the tray menu and the smiley's own menu.
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
-#include <optional>
 
 #include <QAction>
 #include <QComboBox>
@@ -19,7 +17,6 @@
 #include "PanelProbe.h"
 #include "UiTestSupport.h"
 #include "core/Cp1251.h"
-#include "platform/DurableFile.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
 
@@ -332,18 +329,12 @@ private slots:
         std::condition_variable changed;
         bool open = false;
         int held = 0;
-        std::optional<WritesForTest> slowDisk;
-        slowDisk.emplace(
-            [&](const std::filesystem::path& path, std::string_view bytes, std::error_code& error) {
-                {
-                    std::unique_lock lock(mutex);
-                    ++held;
-                    changed.notify_all();
-                    changed.wait(lock, [&] { return open; });
-                }
-                return zelvor::platform::ReplaceFileWhole(path, bytes,
-                                                          zelvor::platform::kProgramFile, error);
-            });
+        env.services.files.beforeWrite = [&] {
+            std::unique_lock lock(mutex);
+            ++held;
+            changed.notify_all();
+            changed.wait(lock, [&] { return open; });
+        };
         const auto letGo = [&] {
             std::lock_guard lock(mutex);
             open = true;
@@ -352,7 +343,7 @@ private slots:
         auto restore = qScopeGuard([&] {
             letGo();
             window.reset();
-            slowDisk.reset();
+            env.services.files.beforeWrite = nullptr;
         });
 
         const QString code =

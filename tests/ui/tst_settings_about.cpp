@@ -1,10 +1,13 @@
 // The settings page's colour, switches and mask field, and the about page's links and help.
+#include <utility>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,26 +209,43 @@ private slots:
         QCOMPARE(Settings(window.get())->CheckUpdates(), updatesAtStart);
     }
 
-    // The release is seen by an event filter, not a signal: a write that fails there must be
-    // shown as any handler's error, not escape through Qt's event delivery.
-    void aSwitchWhoseWriteFailsShowsTheError_data() {
+    // A switch whose write fails, on a full disk or with a folder where the file goes, shows the
+    // error and keeps its new state, and the file is left as it was. The release is seen by an
+    // event filter, not a signal: a write that fails there must be shown as any handler's
+    // error, not escape through Qt's event delivery.
+    void aSwitchWhoseWriteFailsShowsTheErrorAndKeepsItsState_data() {
         QTest::addColumn<QString>("box");
-        QTest::newRow("animation") << "animaciya";
-        QTest::newRow("updates") << "obnovlen";
+        QTest::addColumn<bool>("folderInTheWay");  // else the writer fails as on a full disk
+        for (const auto& [box, name] :
+             {std::pair{"animaciya", "animation"}, std::pair{"obnovlen", "updates"}}) {
+            QTest::addRow("%s, a full disk", name) << QString::fromLatin1(box) << false;
+            QTest::addRow("%s, a folder in the way", name) << QString::fromLatin1(box) << true;
+        }
     }
-    void aSwitchWhoseWriteFailsShowsTheError() {
+    void aSwitchWhoseWriteFailsShowsTheErrorAndKeepsItsState() {
         QFETCH(QString, box);
+        QFETCH(bool, folderInTheWay);
         TestEnvironment env;
         ProgramFolder folder;
         OneCategory(folder);
-        folder.writeSettings("[Nastroyki]\r\n");
+        if (!folderInTheWay) folder.writeSettings("[Nastroyki]\r\n");
         auto window = ShownOnPage(folder, "TabSheet2");
-        env.services.files.failure = std::make_error_code(std::errc::no_space_on_device);
+        if (folderInTheWay) {
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Zelvor.ini")));
+        } else {
+            env.services.files.failure = std::make_error_code(std::errc::no_space_on_device);
+        }
         auto* check = Child<QCheckBox>(window.get(), box.toLatin1().constData());
         QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        QVERIFY(check->isChecked());
         QCOMPARE(env.messages.shown.size(), size_t(1));
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
-        QCOMPARE(folder.settingsBytes(), QByteArray("[Nastroyki]\r\n"));
+        QVERIFY(env.messages.shown[0].text.startsWith(QStringLiteral("Unable to write to ")));
+        if (folderInTheWay) {
+            QVERIFY(QFileInfo(folder.file(QStringLiteral("Zelvor.ini"))).isDir());
+        } else {
+            QCOMPARE(folder.settingsBytes(), QByteArray("[Nastroyki]\r\n"));
+        }
     }
 
     void keyboardTogglesASwitchWithoutWriting() {
@@ -241,20 +261,6 @@ private slots:
         }
         QVERIFY(!folder.hasSettings());
         QVERIFY(env.messages.shown.empty());
-    }
-
-    void aFailedSwitchWriteIsReportedAndTheBoxKeepsItsState() {
-        TestEnvironment env;
-        ProgramFolder folder;
-        OneCategory(folder);
-        auto window = ShownOnPage(folder, "TabSheet2");
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Zelvor.ini")));
-        auto* check = Child<QCheckBox>(window.get(), "animaciya");
-        QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
-        QVERIFY(check->isChecked());
-        QCOMPARE(env.messages.shown.size(), size_t(1));
-        QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
-        QVERIFY(env.messages.shown[0].text.startsWith(QStringLiteral("Unable to write to ")));
     }
 
     void pastedLinesKeepTheFirstLine_data() {

@@ -29,11 +29,6 @@ namespace {
 
 const std::string kAddress = "http://127.0.0.1/im/first/";
 
-void OneCategory(ProgramFolder& folder) {
-    folder.writeCategories({ProgramFolder::CategoryLine("Первая", "first", kAddress)});
-    folder.makeFolder("first");
-}
-
 QByteArray Cp1251(const char* utf8) {
     return QByteArray::fromStdString(zelvor::core::Utf8ToCp1251(utf8));
 }
@@ -48,7 +43,7 @@ private slots:
     void freshFolderUsesDefaults() {
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("Zelvor"));
@@ -86,7 +81,7 @@ private slots:
         QFETCH(int, shown);
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         folder.writeSettings("[Nastroyki]\r\nprozra4=" + stored + "\r\n");
         auto window = OpenMainWindow(folder);
         QCOMPARE(Child<QSlider>(window.get(), "TB")->value(), shown);
@@ -100,7 +95,7 @@ private slots:
     void normalCloseWritesMaskInWindows1251() {
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         folder.writeSettings("; kept\r\n[Other]\r\nx=1\r\n[Nastroyki]\r\nMaska=old\r\n");
         auto window = OpenMainWindow(folder);
         Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("[img]*[/img] смайл"));
@@ -115,7 +110,7 @@ private slots:
     void emptiedMaskKeepsTheStoredOne() {
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         folder.writeSettings("[Nastroyki]\r\nMaska=[url]*[/url]\r\n");
         auto window = OpenMainWindow(folder);
         QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->text(),
@@ -129,7 +124,7 @@ private slots:
     void hideOnCloseHidesToTrayAndTheTrayMenuEndsWriting() {
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         const QByteArray stored = "[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=200\r\n";
         folder.writeSettings(stored);
         auto window = OpenMainWindow(folder);
@@ -156,7 +151,7 @@ private slots:
     void failedWriteOnCloseIsReportedOnceAndTheProgramEnds() {
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         // A folder in the settings file's place makes every write fail.
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Zelvor.ini")));
@@ -178,7 +173,7 @@ private slots:
         QFETCH(bool, hideOnClose);
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         Child<QCheckBox>(window.get(), "svora4_close")->setChecked(hideOnClose);
         const QByteArray before = folder.settingsBytes();
@@ -213,7 +208,7 @@ private slots:
         QFETCH(bool, moves);
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         window->show();
         Child<QTabWidget>(window.get(), "PageControl1")
@@ -232,7 +227,7 @@ private slots:
     void trayClicksToggleTheWindow() {
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         // Started hidden: not minimised, so the first click only "minimises" it.
         QVERIFY(!window->isVisible());
@@ -250,7 +245,7 @@ private slots:
     void minimisingHidesToTray() {
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         window->show();
         window->showMinimized();
@@ -349,7 +344,12 @@ private slots:
         due.setSingleShot(true);
         connect(&due, &QTimer::timeout, this, [&] { ran << QStringLiteral("timer"); });
         due.start(0);
-        QCoreApplication::exec();
+        // Should the request not end the loop, the test fails rather than wait for ever.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+        guard.start(10000);
+        QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(end.requested());
         QCOMPARE(ran, QStringList{QStringLiteral("handler returned")});
         // What was held back is not to run once the test goes on.
@@ -389,7 +389,7 @@ private slots:
     void errorInsideStartupSkipsTheRemainingSteps() {
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         folder.writeSettings(
             "[Nastroyki]\r\ncvet=zz0000\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\n");
         auto window = OpenMainWindow(folder);
@@ -407,7 +407,7 @@ private slots:
     void hideOnCloseBoxWritesTheSetting() {
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         Child<QCheckBox>(window.get(), "svora4_close")->click();
         QVERIFY(Settings(window.get())->MinimizeOnClose());
@@ -420,7 +420,7 @@ private slots:
     void withoutTempTheSystemsTemporaryFolderIsUsed() {
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         // The system's temporary folder, in a place of the test's own.
         QTemporaryDir system;
         const QByteArray variable = SystemTempVariable();
@@ -440,7 +440,7 @@ private slots:
     void startupStateAndAboutTexts() {
         TestEnvironment env;
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         folder.writeSettings("[Nastroyki]\r\nanimaciya=2\r\nobnovlenie=-1\r\n");
         auto window = OpenMainWindow(folder);
         QVERIFY(Settings(window.get())->AnimateSmiles());

@@ -25,7 +25,6 @@
 #include "platform/HttpDownload.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
-#include "platform/Services.h"
 
 using namespace zelvor::testing;
 using zelvor::app::UpdateChecks;
@@ -54,25 +53,6 @@ HttpAnswer Complete(const QByteArray& body) { return {HttpAnswer::Outcome::Compl
 // system's proxy lookup (on Windows automatic discovery can take seconds on a busy machine),
 // and a little more for the answer to arrive.
 constexpr int kNetworkWaitMs = zelvor::platform::kHttpTimeoutMs + 2000;
-
-// Records like the environment's presenter; `whileAsked` runs while a question is up, as what
-// the user does meanwhile would.
-class ActingPresenter : public RecordingPresenter {
-public:
-    bool present(QWidget* parent, const MessageRequest& request) override {
-        const bool answer = RecordingPresenter::present(parent, request);
-        if (request.yesNo && whileAsked) whileAsked();
-        return answer;
-    }
-    std::function<void()> whileAsked;
-};
-
-// The test's services, with every message going to `presenter`.
-zelvor::platform::Services AnsweredBy(zelvor::platform::MessagePresenter& presenter,
-                                      TestServices& test) {
-    return {presenter,  test.clipboard, test.opener, test.http, test.colours,
-            test.modal, test.files,     test.clock,  test.tray};
-}
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -121,7 +101,7 @@ private slots:
         ScriptedSite& site = env.services.http;
         site.answers = {Complete("1.3.4.0|http://127.0.0.1/z.zip")};
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
         auto* button = Child<QPushButton>(window.get(), "Button_obnov");
@@ -186,8 +166,7 @@ private slots:
         f.site.answers = {Complete(body)};
         f.presenter.answerYes = yes;
         if (manual) {
-            f.checks->Button_obnovClick();
-            f.holdWatchdog();
+            f.startManual();
         } else {
             f.checks->Timer_obnovlenieTimer();
         }
@@ -233,8 +212,7 @@ private slots:
             Checks f;
             WriteAll(f.copyPath(), "1.3.4.0|x\r\n");  // left by an earlier run
             f.site.answers = {{outcome, {}}};
-            f.checks->Button_obnovClick();
-            f.holdWatchdog();
+            f.startManual();
             f.waitForChecks(1);
             QCOMPARE(ReadAll(f.copyPath()), QByteArray());
             QVERIFY(f.presenter.shown.empty());
@@ -271,8 +249,12 @@ private slots:
         // The answers differ: each check is judged by its own.
         QTest::newRow("newer for the start-up check, answered first")
             << true << false << older << newer << QStringList{question, kUpToDate};
-        QTest::newRow("newer for the manual check, answered last")
+        QTest::newRow("newer for the start-up check, answered last")
+            << false << false << older << newer << QStringList{kUpToDate, question};
+        QTest::newRow("newer for the manual check, answered first")
             << false << false << newer << older << QStringList{question};
+        QTest::newRow("newer for the manual check, answered last")
+            << true << false << newer << older << QStringList{question};
     }
 
     void overlappingManualAndStartupChecksEachGiveTheirOwnAnswer() {
@@ -285,10 +267,7 @@ private slots:
         Checks f;
         f.presenter.answerYes = false;
         f.site.hold();
-        const std::function<void()> startManual = [&] {
-            f.checks->Button_obnovClick();
-            f.holdWatchdog();
-        };
+        const std::function<void()> startManual = [&] { f.startManual(); };
         const std::function<void()> startStartup = [&] { f.checks->Timer_obnovlenieTimer(); };
         (manualFirst ? startManual : startStartup)();
         (manualFirst ? startStartup : startManual)();
@@ -310,8 +289,7 @@ private slots:
                           Complete("1.3.4.0|http://127.0.0.1/old.zip")};
         f.presenter.answerYes = true;
         f.site.hold();
-        f.checks->Button_obnovClick();
-        f.holdWatchdog();
+        f.startManual();
         QCOMPARE(f.site.requestCount(), std::size_t{1});
         f.site.release();
         f.waitForChecks(1);
@@ -332,7 +310,7 @@ private slots:
         ScriptedSite& site = env.services.http;
         site.hold();
         ProgramFolder folder;
-        OneCategory(folder);
+        folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
         const QString copy = Updates(window.get())->TempDir() + QStringLiteral("fghDg6nbx9gSA.tmp");
@@ -342,7 +320,12 @@ private slots:
         window.reset();
         QVERIFY(!site.pending[0]);
         site.release();
-        QTest::qWait(50);  // anything still queued for the window would run now
+        // Queued calls run in the order they were posted: once this one has run, anything
+        // still queued for the window has run too.
+        bool settled = false;
+        QMetaObject::invokeMethod(
+            this, [&settled] { settled = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(settled);
         QVERIFY(env.messages.shown.empty());
         QVERIFY(!QFileInfo::exists(copy));
     }
@@ -444,11 +427,10 @@ private slots:
     void windowGoneWhileTheQuestionIsUpEndsTheCheck() {
         TestEnvironment env;
         TestServices& test = env.services;
-        ActingPresenter presenter;
+        RecordingPresenter& presenter = env.messages;
         test.http.answers = {Complete("1.4.0.0|http://127.0.0.1/new.zip")};
-        const zelvor::platform::Services services = AnsweredBy(presenter, test);
         auto* owner = new QWidget;
-        QPointer<UpdateChecks> checks = new UpdateChecks(owner, nullptr, services);
+        QPointer<UpdateChecks> checks = new UpdateChecks(owner, nullptr, test);
         checks->SetCopyLocation(zelvor::platform::PrivateTempFolder(),
                                 QStringLiteral("fghDg6nbx9gSA.tmp"));
         presenter.answerYes = false;
@@ -464,11 +446,10 @@ private slots:
     void anEndWhileTheQuestionIsUpLeavesTheCopy() {
         TestEnvironment env;
         TestServices& test = env.services;
-        ActingPresenter presenter;
+        RecordingPresenter& presenter = env.messages;
         test.http.answers = {Complete("1.4.0.0|http://127.0.0.1/new.zip")};
-        const zelvor::platform::Services services = AnsweredBy(presenter, test);
         QWidget owner;
-        auto* checks = new UpdateChecks(&owner, nullptr, services);
+        auto* checks = new UpdateChecks(&owner, nullptr, test);
         const QString folder = zelvor::platform::PrivateTempFolder();
         checks->SetCopyLocation(folder, QStringLiteral("fghDg6nbx9gSA.tmp"));
         bool ended = false;
@@ -548,8 +529,7 @@ private slots:
         WriteAll(victim, "keep me");
         QVERIFY(QFile::link(victim, f.copyPath()));
         f.site.answers = {Complete("1.3.4.0|x")};
-        f.checks->Button_obnovClick();
-        f.holdWatchdog();
+        f.startManual();
         f.waitForChecks(1);
         QCOMPARE(ReadAll(victim), QByteArray("keep me"));
         QVERIFY(!QFileInfo(f.copyPath()).isSymLink());
@@ -577,12 +557,6 @@ private slots:
     }
 
 private:
-    static void OneCategory(ProgramFolder& folder) {
-        folder.writeCategories(
-            {ProgramFolder::CategoryLine("Первая", "first", "http://127.0.0.1/im/first/")});
-        folder.makeFolder("first");
-    }
-
     // The update check on its own, as the window holds it, with the test's services.
     struct Checks {
         Checks() {
@@ -597,6 +571,11 @@ private:
         // The tests look with the watchdog themselves, when they choose to. Held on, so the
         // copy is left for it, it does not look by itself.
         void holdWatchdog() { Child<QTimer>(&owner, "Timer_ChekUpdate")->start(3600000); }
+        // A check the user starts, with its watchdog held.
+        void startManual() {
+            checks->Button_obnovClick();
+            holdWatchdog();
+        }
         QString copyPath() const { return checks->TempDir() + checks->UpdateTempName(); }
         // Waits until `n` checks in all have ended.
         void waitForChecks(int n) { QTRY_COMPARE(ended->count(), n); }
