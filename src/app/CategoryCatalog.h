@@ -39,7 +39,8 @@ public:
     // The category at `index`, or null past the list.
     const core::CategoryRecord* At(int index) const;
 
-    // What the category windows use too.
+    // What the category windows use too. Categories() is one vector for the catalogue's life
+    // (each load refills it in place), so the smiley features hold a reference to it.
     QString ProgramDir() const override { return programDir_; }
     const std::vector<core::CategoryRecord>& Categories() const override { return records_; }
     void ReadCategoriesAgain() override;

@@ -13,6 +13,7 @@
 
 #include "SmileSource.h"
 #include "StartResult.h"
+#include "core/CategoryList.h"
 
 class QMouseEvent;
 class QWidget;
@@ -31,8 +32,6 @@ struct PictureBatch;
 
 namespace zelvor::app {
 
-class CategorySource;
-
 // How a new box looks: its colour (six hex digits, red first) and whether its cells play.
 struct PanelLook {
     QString boxColourHex;
@@ -42,10 +41,10 @@ struct PanelLook {
 class SmilePanel : public QObject {
     Q_OBJECT
 public:
-    // The box is made on `page` at once (empty). `programDir` ends with "/"; the categories
-    // and the look are read at every build.
+    // The box is made on `page` at once (empty). `programDir` ends with "/"; `categories`
+    // outlive the panel, and they and the look are read at every build.
     SmilePanel(QWidget* page, platform::MessagePresenter& messages,
-               const CategorySource& categories, const QString& programDir,
+               const std::vector<core::CategoryRecord>& categories, const QString& programDir,
                std::function<PanelLook()> look, QObject* parent = nullptr);
     ~SmilePanel() override;
 
@@ -120,7 +119,7 @@ private:
 
     QWidget* page_;
     platform::MessagePresenter& messages_;
-    const CategorySource& categories_;
+    const std::vector<core::CategoryRecord>& categories_;
     QString programDir_;
     std::function<PanelLook()> look_;
     bool animate_ = false;  // of the box being built

@@ -11,7 +11,6 @@
 
 #include "AboutPage.h"
 #include "CategoryCatalog.h"
-#include "CategorySource.h"
 #include "CodeCopier.h"
 #include "SettingsPage.h"
 #include "SettingsStore.h"

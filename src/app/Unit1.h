@@ -28,7 +28,6 @@ class SerialWorker;
 namespace zelvor::app {
 class AboutPage;
 class CategoryCatalog;
-class CategorySource;
 class CodeCopier;
 class PanelInput;
 class SettingsPage;
@@ -148,7 +147,6 @@ private:
     zelvor::app::UpdateChecks* updateChecks_ = nullptr;
     // The smiley features, made by SetUpPanel() and SetUpSearch(); the window owns them (as
     // their parent) and they outlive its controls.
-    std::unique_ptr<zelvor::app::CategorySource> categorySource_;
     zelvor::app::SmilePanel* panel_ = nullptr;
     zelvor::app::CodeCopier* copier_ = nullptr;
     zelvor::app::SmileTip* tip_ = nullptr;

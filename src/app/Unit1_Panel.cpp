@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 
 #include "CategoryCatalog.h"
-#include "CategorySource.h"
 #include "CodeCopier.h"
 #include "PanelInput.h"
 #include "SettingsPage.h"
@@ -24,29 +23,9 @@ namespace core = zelvor::core;
 namespace platform = zelvor::platform;
 using zelvor::widgets::GifAnimator;
 
-namespace {
-
-// The categories as the catalogue holds them at each question.
-class CatalogSource final : public app::CategorySource {
-public:
-    explicit CatalogSource(const app::CategoryCatalog& catalog) : catalog_(catalog) {}
-    int CategoryCount() const override { return static_cast<int>(catalog_.Categories().size()); }
-    // (an index the list no longer has: an empty record)
-    core::CategoryRecord Category(int index) const override {
-        const auto* record = catalog_.At(index);
-        return record ? *record : core::CategoryRecord{};
-    }
-
-private:
-    const app::CategoryCatalog& catalog_;
-};
-
-}  // namespace
-
 void TForm1::SetUpPanel() {
-    categorySource_ = std::make_unique<CatalogSource>(*catalog_);
     panel_ = new app::SmilePanel(
-        ui->TabSheet1, services_.messages, *categorySource_, programDir_,
+        ui->TabSheet1, services_.messages, catalog_->Categories(), programDir_,
         [this] {
             return app::PanelLook{settings_->BackColorHex(), settings_->AnimateSmiles()};
         },
@@ -72,9 +51,9 @@ void TForm1::SetUpPanel() {
 }
 
 void TForm1::SetUpSearch() {
-    search_ =
-        new app::SmileSearch(*panel_, *copier_, *categorySource_, programDir_, ui->PageControl1,
-                             ui->TabSheet1, ui->StatusBar, this, services_.messages);
+    search_ = new app::SmileSearch(*panel_, *copier_, catalog_->Categories(), programDir_,
+                                   ui->PageControl1, ui->TabSheet1, ui->StatusBar, this,
+                                   services_.messages);
     connect(search_, &app::SmileSearch::chosenCategoryWanted, this, &TForm1::ShowChosenCategory);
 }
 
