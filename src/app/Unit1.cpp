@@ -93,8 +93,8 @@ void TForm1::ConnectControls() {
     platform::ConnectGuarded(messages, &tray_->Icon(), &platform::TrayIcon::leftClicked, this,
                              &TForm1::ctClick);
     platform::ConnectGuarded(messages, tray_, &app::TrayMenu::closeChosen, this, &TForm1::N1Click);
-    connect(tray_, &app::TrayMenu::recentChosen, this,
-            [this](const QString& code) { PutCodeOnClipboard(code); });
+    connect(tray_, &app::TrayMenu::recentChosen, copier_,
+            [this](const QString& code) { copier_->PutCode(code); });
     connect(copier_, &app::CodeCopier::codeToRemember, tray_, &app::TrayMenu::Remember);
     connect(settings_, &app::SettingsPage::boxColourChosen, this,
             [this](const QColor& colour) { panel_->Box()->setBoxColour(colour); });

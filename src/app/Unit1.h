@@ -65,9 +65,6 @@ public:
     StartResult BuildSmilePanel();
     void ApplyTransparency();
     void CopySmileCode(int k);
-    // Puts the code on the clipboard as a click on a smiley does: status text, clipboard watch
-    // and the recent codes.
-    void PutCodeOnClipboard(const QString& code, bool remember = true);
 
     // Event handlers.
     // The close request (title-bar button, Alt+F4, the system menu's "Close").

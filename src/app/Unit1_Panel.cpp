@@ -101,8 +101,4 @@ void TForm1::JvGIFAnimator1MouseUp(GifAnimator* cell, QMouseEvent*) {
 
 void TForm1::CopySmileCode(int k) { copier_->CopySmileCode(k); }
 
-void TForm1::PutCodeOnClipboard(const QString& code, bool remember) {
-    copier_->PutCode(code, remember);
-}
-
 void TForm1::TimerTimer() { copier_->TimerTimer(); }
