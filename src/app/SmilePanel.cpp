@@ -8,7 +8,6 @@
 #include "SmilePreview.h"
 #include "core/CategoryList.h"
 #include "core/Colour.h"
-#include "core/Error.h"
 #include "core/SmileGrid.h"
 #include "platform/DirectoryScan.h"
 #include "platform/Messages.h"

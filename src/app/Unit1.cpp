@@ -5,9 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include "AboutPage.h"
 #include "CategoryCatalog.h"
@@ -17,7 +15,6 @@
 #include "SmilePanel.h"
 #include "TrayMenu.h"
 #include "UpdateChecks.h"
-#include "core/Settings.h"
 #include "forms/PutDoServera.h"
 #include "platform/FileAttributes.h"
 #include "platform/FixedWindow.h"
@@ -27,9 +24,7 @@
 #include "platform/ModalWindow.h"
 #include "platform/MouseRelease.h"
 #include "platform/PrivateFolder.h"
-#include "platform/SerialWorker.h"
 #include "platform/Services.h"
-#include "platform/SystemText.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowServices.h"
 #include "ui_Unit1.h"

@@ -3,8 +3,6 @@
 // controls to the feature objects that do the work: the category list, the tray, the settings
 // and about pages, moving the window by its body, the smiley panel and the update check.
 #include <memory>
-#include <string>
-#include <vector>
 
 #include <QPointer>
 #include <QString>
@@ -14,7 +12,6 @@
 #include "platform/Services.h"
 
 class QMouseEvent;
-class QTimer;
 
 namespace Ui {
 class TForm1;
@@ -22,7 +19,6 @@ class TForm1;
 
 namespace zelvor::platform {
 class DragByBody;
-class SerialWorker;
 }  // namespace zelvor::platform
 
 namespace zelvor::app {
