@@ -25,12 +25,10 @@ namespace zelvor::app {
 class AboutPage;
 class CategoryCatalog;
 class CodeCopier;
-class PanelInput;
 class SettingsPage;
 class SettingsStore;
 class SmilePanel;
 class SmileSearch;
-class SmileTip;
 class TrayMenu;
 class UpdateChecks;
 }  // namespace zelvor::app
@@ -142,8 +140,6 @@ private:
     // their parent) and they outlive its controls.
     zelvor::app::SmilePanel* panel_ = nullptr;
     zelvor::app::CodeCopier* copier_ = nullptr;
-    zelvor::app::SmileTip* tip_ = nullptr;
-    zelvor::app::PanelInput* input_ = nullptr;
     zelvor::app::SmileSearch* search_ = nullptr;
 
     // The category editor opened last; closed, it is let go when the next one opens.

@@ -45,9 +45,10 @@ void TForm1::SetUpPanel() {
                              &TForm1::JvGIFAnimator1MouseUp);
     copier_ = new app::CodeCopier(*panel_, *ui->EditMaska, *ui->StatusBar, services_.clipboard,
                                   messages, this);
-    tip_ = new app::SmileTip(*panel_, *copier_, this);
-    input_ = new app::PanelInput(*panel_, *copier_, *tip_, messages, services_.opener,
-                                 services_.clock, this);
+    // The tooltip and the keyboard and menu answer the panel on their own; the window keeps
+    // them as its children.
+    auto* tip = new app::SmileTip(*panel_, *copier_, this);
+    new app::PanelInput(*panel_, *copier_, *tip, messages, services_.opener, services_.clock, this);
 }
 
 void TForm1::SetUpSearch() {
