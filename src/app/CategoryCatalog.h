@@ -20,6 +20,14 @@ class MessagePresenter;
 
 namespace zelvor::app {
 
+// A category's folder of smileys: `programDir` (ending with "/") + "im/" + its folder field +
+// "/", and whether it can be shown. A field that would lead out of "im" counts as missing.
+struct CategoryFolder {
+    QString path;
+    bool found = false;
+};
+CategoryFolder FolderOf(const QString& programDir, const core::CategoryRecord& record);
+
 class CategoryCatalog final : public QObject, public forms::CategoryHost {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "CategoryCatalog.h"
 #include "SmilePreview.h"
 #include "core/CategoryList.h"
 #include "core/Colour.h"
@@ -142,15 +143,15 @@ StartResult SmilePanel::FillCategory(int index, QString& failure) {
         sources_.clear();
         return StartResult::Running;
     }
-    const std::string& folder = categories_[static_cast<std::size_t>(index)].Folder;
-    folder_ =
-        programDir_ + QStringLiteral("im/") + QString::fromStdString(folder) + QLatin1Char('/');
-    // A folder that would lead out of "im" counts as missing.
-    if (!core::FolderFieldStaysInside(folder) || !platform::FolderExists(folder_)) {
+    const core::CategoryRecord& record = categories_[static_cast<std::size_t>(index)];
+    const CategoryFolder folder = FolderOf(programDir_, record);
+    // The folder shown stays named even when it cannot be shown.
+    folder_ = folder.path;
+    if (!folder.found) {
         platform::ShowError(messages_, page_->window(),
                             QStringLiteral("Папка \"%1\" не найдена!\rНеобходимо создать её и "
                                            "запустить программу снова.")
-                                .arg(QString::fromStdString(folder)));
+                                .arg(QString::fromStdString(record.Folder)));
         return StartResult::MustEnd;
     }
     // A large folder is listed and read away from the window, which stays free meanwhile: its

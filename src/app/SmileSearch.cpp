@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <functional>
 
+#include "CategoryCatalog.h"
 #include "CodeCopier.h"
 #include "SmilePanel.h"
 #include "core/CategoryList.h"
@@ -128,10 +129,9 @@ void SmileSearch::Open() {
     index_.clear();
     for (int category = 0; category < static_cast<int>(categories_.size()); ++category) {
         const core::CategoryRecord& record = categories_[static_cast<std::size_t>(category)];
-        if (!core::FolderFieldStaysInside(record.Folder)) continue;
-        const QString folder = programDir_ + QStringLiteral("im/") +
-                               QString::fromStdString(record.Folder) + QLatin1Char('/');
-        if (!platform::FolderExists(folder)) continue;
+        const CategoryFolder found = FolderOf(programDir_, record);
+        if (!found.found) continue;
+        const QString& folder = found.path;
         const QString name = QString::fromStdString(record.Name);
         const QHash<QString, QString> keywords = ReadKeywords(folder);
         for (const QString& file : platform::ListGifFiles(folder)) {
