@@ -43,6 +43,10 @@ SmilePanel::~SmilePanel() {
     reader_.reset();
 }
 
+std::optional<int> CellIndexOf(const GifAnimator& cell) {
+    return core::CellIndexFromName(cell.objectName().toStdString());
+}
+
 widgets::SmileCells* SmilePanel::Cells() const { return cells_; }
 
 const SmileSource* SmilePanel::Source(int k) const {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "SmileSource.h"
@@ -31,6 +32,9 @@ struct PictureBatch;
 }  // namespace zelvor::widgets
 
 namespace zelvor::app {
+
+// The index k of a cell the panel made, from its name "Image<k>"; nothing for any other name.
+std::optional<int> CellIndexOf(const widgets::GifAnimator& cell);
 
 // How a new box looks: its colour (six hex digits, red first) and whether its cells play.
 struct PanelLook {

@@ -10,8 +10,6 @@
 #include "SmileSearch.h"
 #include "SmileTip.h"
 #include "Unit1.h"
-#include "core/CategoryList.h"
-#include "core/SmileGrid.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Messages.h"
 #include "ui_Unit1.h"
@@ -19,7 +17,6 @@
 #include "widgets/ScrollBox.h"
 
 namespace app = zelvor::app;
-namespace core = zelvor::core;
 namespace platform = zelvor::platform;
 using zelvor::widgets::GifAnimator;
 
@@ -89,7 +86,7 @@ void TForm1::SmileBoxMouseWheel(int wheelDelta, bool& handled) {
 }
 
 void TForm1::JvGIFAnimator1Click(GifAnimator* cell) {
-    if (const auto k = core::CellIndexFromName(cell->objectName().toStdString())) CopySmileCode(*k);
+    if (const auto k = app::CellIndexOf(*cell)) CopySmileCode(*k);
 }
 
 void TForm1::JvGIFAnimator1MouseDown(GifAnimator* cell, QMouseEvent* event) {
