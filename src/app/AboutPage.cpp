@@ -21,6 +21,9 @@ const QString kAuthor = QStringLiteral("команда Zelvor");
 const QString kContacts = QStringLiteral("Контакты: zelvor@example.org");
 const QString kSiteCaption = QStringLiteral("Сайт программы:");
 
+// The site the smileys come from, shown and opened by the page.
+QString SmileySourceAddress() { return platform::SiteBase() + QStringLiteral("/im/"); }
+
 }  // namespace
 
 AboutPage::AboutPage(QWidget* window, Ui::TForm1& ui, const platform::Services& services,
@@ -30,8 +33,6 @@ AboutPage::AboutPage(QWidget* window, Ui::TForm1& ui, const platform::Services& 
     widgets::MarkAsLink(ui_.Label16);
     widgets::MarkAsLink(ui_.Label14);
 }
-
-QString AboutPage::SmileySourceAddress() { return platform::SiteBase() + QStringLiteral("/im/"); }
 
 void AboutPage::ApplyTexts() {
     const QString site = platform::SiteBase();

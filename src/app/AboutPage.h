@@ -27,9 +27,6 @@ public:
     // "Help.chm", or the same pages in the browser where the desktop has no viewer for it.
     void OpenHelp();
 
-    // The site the smileys come from, shown and opened by the page.
-    static QString SmileySourceAddress();
-
 private:
     QWidget* window_;
     Ui::TForm1& ui_;

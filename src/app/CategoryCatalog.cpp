@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/DirectoryScan.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -16,6 +17,15 @@ std::vector<core::CategoryRecord> Parse(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+CategoryFolder FolderOf(const QString& programDir, const core::CategoryRecord& record) {
+    CategoryFolder folder;
+    folder.path = programDir + QStringLiteral("im/") + QString::fromStdString(record.Folder) +
+                  QLatin1Char('/');
+    folder.found =
+        core::FolderFieldStaysInside(record.Folder) && platform::FolderExists(folder.path);
+    return folder;
+}
 
 CategoryCatalog::CategoryCatalog(const QString& programDir, platform::MessagePresenter& messages,
                                  std::function<StartResult()> reload, QObject* parent)

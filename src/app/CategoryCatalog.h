@@ -20,6 +20,14 @@ class MessagePresenter;
 
 namespace zelvor::app {
 
+// A category's folder of smileys: `programDir` (ending with "/") + "im/" + its folder field +
+// "/", and whether it can be shown. A field that would lead out of "im" counts as missing.
+struct CategoryFolder {
+    QString path;
+    bool found = false;
+};
+CategoryFolder FolderOf(const QString& programDir, const core::CategoryRecord& record);
+
 class CategoryCatalog final : public QObject, public forms::CategoryHost {
     Q_OBJECT
 public:
@@ -39,7 +47,8 @@ public:
     // The category at `index`, or null past the list.
     const core::CategoryRecord* At(int index) const;
 
-    // What the category windows use too.
+    // What the category windows use too. Categories() is one vector for the catalogue's life
+    // (each load refills it in place), so the smiley features hold a reference to it.
     QString ProgramDir() const override { return programDir_; }
     const std::vector<core::CategoryRecord>& Categories() const override { return records_; }
     void ReadCategoriesAgain() override;

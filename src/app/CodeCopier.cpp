@@ -24,17 +24,18 @@ CodeCopier::CodeCopier(const SmilePanel& panel, const QLineEdit& mask, QStatusBa
     platform::ConnectGuarded(messages, Timer, &QTimer::timeout, this, &CodeCopier::TimerTimer);
 }
 
-QString CodeCopier::CodeFor(int k) const {
+QString CodeCopier::CodeAt(const QString& address) const {
     return QString::fromStdString(
-        core::ApplyMask(mask_.text().toStdString(), panel_.CellAddress(k).toStdString()));
+        core::ApplyMask(mask_.text().toStdString(), address.toStdString()));
 }
+
+QString CodeCopier::CodeFor(int k) const { return CodeAt(panel_.CellAddress(k)); }
 
 void CodeCopier::CopySmileCode(int k) {
     // After a reload that found no lines the old cells stay on screen with nothing behind them.
     const QString address = panel_.CellAddress(k);
     if (address.isNull() || panel_.Source(k)->file.isEmpty()) return;
-    PutCode(
-        QString::fromStdString(core::ApplyMask(mask_.text().toStdString(), address.toStdString())));
+    PutCode(CodeAt(address));
 }
 
 void CodeCopier::PutCode(const QString& code, bool remember) {

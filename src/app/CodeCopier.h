@@ -43,6 +43,8 @@ signals:
     void codeToRemember(const QString& code);
 
 private:
+    // The code of a smiley at `address` under the mask as it reads now.
+    QString CodeAt(const QString& address) const;
     void ShowCopied(const QString& shown, const QString& clipboardText);
 
     const SmilePanel& panel_;

@@ -54,9 +54,7 @@ std::optional<core::GridMove> GridMoveFor(int key) {
     }
 }
 
-int CellIndex(const GifAnimator* cell) {
-    return core::CellIndexFromName(cell->objectName().toStdString()).value_or(-1);
-}
+int CellIndex(const GifAnimator* cell) { return CellIndexOf(*cell).value_or(-1); }
 
 }  // namespace
 

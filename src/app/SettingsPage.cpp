@@ -117,7 +117,7 @@ void SettingsPage::CheckUpdatesReleased() {
     ui_.obnovlen->setChecked(on);
 }
 
-bool SettingsPage::WriteCloseSettings() {
+void SettingsPage::WriteCloseSettings() {
     core::ProfileFile settings = store_.File();
     try {
         // Both keys in one replacement of the file: both are kept, or neither.
@@ -134,12 +134,9 @@ bool SettingsPage::WriteCloseSettings() {
         platform::ShowStandardError(
             services_.messages, QString::fromStdString(error.what()) + QStringLiteral(".\n") +
                                     QString::fromStdString(platform::ErrorText(error.reason())));
-        return false;
     } catch (const std::exception& error) {
         platform::ShowStandardError(services_.messages, QString::fromStdString(error.what()));
-        return false;
     }
-    return true;
 }
 
 }  // namespace zelvor::app

@@ -50,8 +50,8 @@ public:
     void AnimateReleased();
     void CheckUpdatesReleased();
     // Writes "Maska" and "prozra4" together, as a normal close keeps them. A failure is shown
-    // (once, with its reason) and gives false.
-    bool WriteCloseSettings();
+    // (once, with its reason); the close goes on all the same.
+    void WriteCloseSettings();
 
     // Held for the run (the animation and update switches as read at start-up).
     bool MinimizeOnClose() const { return minimizeOnClose_; }

@@ -5,11 +5,10 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "CategorySource.h"
+#include "CategoryCatalog.h"
 #include "SmilePreview.h"
 #include "core/CategoryList.h"
 #include "core/Colour.h"
-#include "core/Error.h"
 #include "core/SmileGrid.h"
 #include "platform/DirectoryScan.h"
 #include "platform/Messages.h"
@@ -25,8 +24,8 @@ namespace core = zelvor::core;
 using widgets::GifAnimator;
 
 SmilePanel::SmilePanel(QWidget* page, platform::MessagePresenter& messages,
-                       const CategorySource& categories, const QString& programDir,
-                       std::function<PanelLook()> look, QObject* parent)
+                       const std::vector<core::CategoryRecord>& categories,
+                       const QString& programDir, std::function<PanelLook()> look, QObject* parent)
     : QObject(parent),
       page_(page),
       messages_(messages),
@@ -44,6 +43,10 @@ SmilePanel::~SmilePanel() {
     reader_.reset();
 }
 
+std::optional<int> CellIndexOf(const GifAnimator& cell) {
+    return core::CellIndexFromName(cell.objectName().toStdString());
+}
+
 widgets::SmileCells* SmilePanel::Cells() const { return cells_; }
 
 const SmileSource* SmilePanel::Source(int k) const {
@@ -59,11 +62,12 @@ QString SmilePanel::CellPath(int k) const {
 
 QString SmilePanel::CellAddress(int k) const {
     const SmileSource* source = Source(k);
-    if (!source || source->category < 0 || source->category >= categories_.CategoryCount()) {
+    if (!source || source->category < 0 ||
+        source->category >= static_cast<int>(categories_.size())) {
         return {};
     }
-    return QString::fromStdString(categories_.Category(source->category).ServerUrl +
-                                  source->file.toStdString());
+    const core::CategoryRecord& record = categories_[static_cast<std::size_t>(source->category)];
+    return QString::fromStdString(record.ServerUrl + source->file.toStdString());
 }
 
 void SmilePanel::RecreateBox() {
@@ -139,19 +143,19 @@ StartResult SmilePanel::FillCategory(int index, QString& failure) {
     category_ = index;
     // After a reload that found no lines the selector still shows the old names; there is
     // nothing behind them to show.
-    if (index < 0 || index >= categories_.CategoryCount()) {
+    if (index < 0 || index >= static_cast<int>(categories_.size())) {
         sources_.clear();
         return StartResult::Running;
     }
-    const std::string folder = categories_.Category(index).Folder;
-    folder_ =
-        programDir_ + QStringLiteral("im/") + QString::fromStdString(folder) + QLatin1Char('/');
-    // A folder that would lead out of "im" counts as missing.
-    if (!core::FolderFieldStaysInside(folder) || !platform::FolderExists(folder_)) {
+    const core::CategoryRecord& record = categories_[static_cast<std::size_t>(index)];
+    const CategoryFolder folder = FolderOf(programDir_, record);
+    // The folder shown stays named even when it cannot be shown.
+    folder_ = folder.path;
+    if (!folder.found) {
         platform::ShowError(messages_, page_->window(),
                             QStringLiteral("Папка \"%1\" не найдена!\rНеобходимо создать её и "
                                            "запустить программу снова.")
-                                .arg(QString::fromStdString(folder)));
+                                .arg(QString::fromStdString(record.Folder)));
         return StartResult::MustEnd;
     }
     // A large folder is listed and read away from the window, which stays free meanwhile: its

@@ -9,10 +9,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "SmileSource.h"
 #include "StartResult.h"
+#include "core/CategoryList.h"
 
 class QMouseEvent;
 class QWidget;
@@ -31,7 +33,8 @@ struct PictureBatch;
 
 namespace zelvor::app {
 
-class CategorySource;
+// The index k of a cell the panel made, from its name "Image<k>"; nothing for any other name.
+std::optional<int> CellIndexOf(const widgets::GifAnimator& cell);
 
 // How a new box looks: its colour (six hex digits, red first) and whether its cells play.
 struct PanelLook {
@@ -42,10 +45,10 @@ struct PanelLook {
 class SmilePanel : public QObject {
     Q_OBJECT
 public:
-    // The box is made on `page` at once (empty). `programDir` ends with "/"; the categories
-    // and the look are read at every build.
+    // The box is made on `page` at once (empty). `programDir` ends with "/"; `categories`
+    // outlive the panel, and they and the look are read at every build.
     SmilePanel(QWidget* page, platform::MessagePresenter& messages,
-               const CategorySource& categories, const QString& programDir,
+               const std::vector<core::CategoryRecord>& categories, const QString& programDir,
                std::function<PanelLook()> look, QObject* parent = nullptr);
     ~SmilePanel() override;
 
@@ -120,7 +123,7 @@ private:
 
     QWidget* page_;
     platform::MessagePresenter& messages_;
-    const CategorySource& categories_;
+    const std::vector<core::CategoryRecord>& categories_;
     QString programDir_;
     std::function<PanelLook()> look_;
     bool animate_ = false;  // of the box being built

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "SmilePanel.h"
 #include "core/Error.h"
 #include "core/SmileGrid.h"
 #include "widgets/GifAnimator.h"
@@ -18,9 +19,8 @@ void StartPreview(widgets::SmileCells& cells, widgets::ScrollBox& box, widgets::
     // The middle button previews too: window managers that move windows with Alt and a drag
     // take the Alt press before it reaches the program.
     if (!(event->modifiers() & Qt::AltModifier) && event->button() != Qt::MiddleButton) return;
-    const auto size =
-        core::PreviewCellSize(core::CellIndexFromName(cell->objectName().toStdString()).value_or(0),
-                              cell->pictureWidth(), cell->pictureHeight());
+    const auto size = core::PreviewCellSize(CellIndexOf(*cell).value_or(0), cell->pictureWidth(),
+                                            cell->pictureHeight());
     if (!size) return;
     cell->raise();
     cell->resize(size->width, size->height);

@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <functional>
 
-#include "CategorySource.h"
+#include "CategoryCatalog.h"
 #include "CodeCopier.h"
 #include "SmilePanel.h"
 #include "core/CategoryList.h"
@@ -62,7 +62,8 @@ QHash<QString, QString> ReadKeywords(const QString& folder) {
 
 }  // namespace
 
-SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes, const CategorySource& categories,
+SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes,
+                         const std::vector<core::CategoryRecord>& categories,
                          const QString& programDir, QTabWidget* pages, QWidget* page,
                          QStatusBar* status, QWidget* window, platform::MessagePresenter& messages)
     : QObject(window),
@@ -126,12 +127,11 @@ void SmileSearch::Open() {
     // Every smiley of every category, as their folders hold them now. A folder that is missing
     // or would lead out of "im" is passed over: a search reports nothing about it.
     index_.clear();
-    for (int category = 0; category < categories_.CategoryCount(); ++category) {
-        const core::CategoryRecord record = categories_.Category(category);
-        if (!core::FolderFieldStaysInside(record.Folder)) continue;
-        const QString folder = programDir_ + QStringLiteral("im/") +
-                               QString::fromStdString(record.Folder) + QLatin1Char('/');
-        if (!platform::FolderExists(folder)) continue;
+    for (int category = 0; category < static_cast<int>(categories_.size()); ++category) {
+        const core::CategoryRecord& record = categories_[static_cast<std::size_t>(category)];
+        const CategoryFolder found = FolderOf(programDir_, record);
+        if (!found.found) continue;
+        const QString& folder = found.path;
         const QString name = QString::fromStdString(record.Name);
         const QHash<QString, QString> keywords = ReadKeywords(folder);
         for (const QString& file : platform::ListGifFiles(folder)) {

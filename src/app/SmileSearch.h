@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SmileSource.h"
+#include "core/CategoryList.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +23,6 @@ class MessagePresenter;
 
 namespace zelvor::app {
 
-class CategorySource;
 class CodeCopier;
 class SmilePanel;
 
@@ -30,10 +30,11 @@ class SmileSearch : public QObject {
     Q_OBJECT
 public:
     // The field and its confirmation line go on `page` (of `pages`), over `status`; the keys
-    // work anywhere in `window`. `programDir` ends with "/".
-    SmileSearch(SmilePanel& panel, CodeCopier& codes, const CategorySource& categories,
-                const QString& programDir, QTabWidget* pages, QWidget* page, QStatusBar* status,
-                QWidget* window, platform::MessagePresenter& messages);
+    // work anywhere in `window`. `programDir` ends with "/"; `categories` outlive the search.
+    SmileSearch(SmilePanel& panel, CodeCopier& codes,
+                const std::vector<core::CategoryRecord>& categories, const QString& programDir,
+                QTabWidget* pages, QWidget* page, QStatusBar* status, QWidget* window,
+                platform::MessagePresenter& messages);
 
     // Whether one is typing in the field.
     bool HasFocus() const;
@@ -53,7 +54,7 @@ private:
 
     SmilePanel& panel_;
     CodeCopier& codes_;
-    const CategorySource& categories_;
+    const std::vector<core::CategoryRecord>& categories_;
     QString programDir_;
     QTabWidget* pages_;
     QWidget* page_;

@@ -7,7 +7,6 @@
 
 #include "SettingsStore.h"
 #include "core/RecentCodes.h"
-#include "core/Settings.h"
 #include "platform/DesktopOpener.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Paths.h"

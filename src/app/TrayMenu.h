@@ -45,8 +45,6 @@ public:
     void StartHidden();
     void HideApplication();
 
-    // The codes copied last, newest first (read from the settings file when first needed).
-    const std::vector<std::string>& RecentCodes();
     // Puts `code` first in the list; written on the settings writer's thread.
     void Remember(const QString& code);
 
@@ -60,6 +58,8 @@ private:
     void AddMenuExtras();
     void FillRecentMenu();
     void OpenSmileyFolder();
+    // The codes copied last, newest first (read from the settings file when first needed).
+    const std::vector<std::string>& RecentCodes();
 
     QWidget* window_;
     platform::Services services_;

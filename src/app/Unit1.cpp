@@ -5,20 +5,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include "AboutPage.h"
 #include "CategoryCatalog.h"
-#include "CategorySource.h"
 #include "CodeCopier.h"
 #include "SettingsPage.h"
 #include "SettingsStore.h"
 #include "SmilePanel.h"
 #include "TrayMenu.h"
 #include "UpdateChecks.h"
-#include "core/Settings.h"
 #include "forms/PutDoServera.h"
 #include "platform/FileAttributes.h"
 #include "platform/FixedWindow.h"
@@ -28,9 +24,7 @@
 #include "platform/ModalWindow.h"
 #include "platform/MouseRelease.h"
 #include "platform/PrivateFolder.h"
-#include "platform/SerialWorker.h"
 #include "platform/Services.h"
-#include "platform/SystemText.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowServices.h"
 #include "ui_Unit1.h"
@@ -94,8 +88,8 @@ void TForm1::ConnectControls() {
     platform::ConnectGuarded(messages, &tray_->Icon(), &platform::TrayIcon::leftClicked, this,
                              &TForm1::ctClick);
     platform::ConnectGuarded(messages, tray_, &app::TrayMenu::closeChosen, this, &TForm1::N1Click);
-    connect(tray_, &app::TrayMenu::recentChosen, this,
-            [this](const QString& code) { PutCodeOnClipboard(code); });
+    connect(tray_, &app::TrayMenu::recentChosen, copier_,
+            [this](const QString& code) { copier_->PutCode(code); });
     connect(copier_, &app::CodeCopier::codeToRemember, tray_, &app::TrayMenu::Remember);
     connect(settings_, &app::SettingsPage::boxColourChosen, this,
             [this](const QColor& colour) { panel_->Box()->setBoxColour(colour); });

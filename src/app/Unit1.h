@@ -3,8 +3,6 @@
 // controls to the feature objects that do the work: the category list, the tray, the settings
 // and about pages, moving the window by its body, the smiley panel and the update check.
 #include <memory>
-#include <string>
-#include <vector>
 
 #include <QPointer>
 #include <QString>
@@ -14,7 +12,6 @@
 #include "platform/Services.h"
 
 class QMouseEvent;
-class QTimer;
 
 namespace Ui {
 class TForm1;
@@ -22,20 +19,16 @@ class TForm1;
 
 namespace zelvor::platform {
 class DragByBody;
-class SerialWorker;
 }  // namespace zelvor::platform
 
 namespace zelvor::app {
 class AboutPage;
 class CategoryCatalog;
-class CategorySource;
 class CodeCopier;
-class PanelInput;
 class SettingsPage;
 class SettingsStore;
 class SmilePanel;
 class SmileSearch;
-class SmileTip;
 class TrayMenu;
 class UpdateChecks;
 }  // namespace zelvor::app
@@ -66,9 +59,6 @@ public:
     StartResult BuildSmilePanel();
     void ApplyTransparency();
     void CopySmileCode(int k);
-    // Puts the code on the clipboard as a click on a smiley does: status text, clipboard watch
-    // and the recent codes.
-    void PutCodeOnClipboard(const QString& code, bool remember = true);
 
     // Event handlers.
     // The close request (title-bar button, Alt+F4, the system menu's "Close").
@@ -148,11 +138,8 @@ private:
     zelvor::app::UpdateChecks* updateChecks_ = nullptr;
     // The smiley features, made by SetUpPanel() and SetUpSearch(); the window owns them (as
     // their parent) and they outlive its controls.
-    std::unique_ptr<zelvor::app::CategorySource> categorySource_;
     zelvor::app::SmilePanel* panel_ = nullptr;
     zelvor::app::CodeCopier* copier_ = nullptr;
-    zelvor::app::SmileTip* tip_ = nullptr;
-    zelvor::app::PanelInput* input_ = nullptr;
     zelvor::app::SmileSearch* search_ = nullptr;
 
     // The category editor opened last; closed, it is let go when the next one opens.

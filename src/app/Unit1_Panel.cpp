@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 
 #include "CategoryCatalog.h"
-#include "CategorySource.h"
 #include "CodeCopier.h"
 #include "PanelInput.h"
 #include "SettingsPage.h"
@@ -11,8 +10,6 @@
 #include "SmileSearch.h"
 #include "SmileTip.h"
 #include "Unit1.h"
-#include "core/CategoryList.h"
-#include "core/SmileGrid.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Messages.h"
 #include "ui_Unit1.h"
@@ -20,33 +17,12 @@
 #include "widgets/ScrollBox.h"
 
 namespace app = zelvor::app;
-namespace core = zelvor::core;
 namespace platform = zelvor::platform;
 using zelvor::widgets::GifAnimator;
 
-namespace {
-
-// The categories as the catalogue holds them at each question.
-class CatalogSource final : public app::CategorySource {
-public:
-    explicit CatalogSource(const app::CategoryCatalog& catalog) : catalog_(catalog) {}
-    int CategoryCount() const override { return static_cast<int>(catalog_.Categories().size()); }
-    // (an index the list no longer has: an empty record)
-    core::CategoryRecord Category(int index) const override {
-        const auto* record = catalog_.At(index);
-        return record ? *record : core::CategoryRecord{};
-    }
-
-private:
-    const app::CategoryCatalog& catalog_;
-};
-
-}  // namespace
-
 void TForm1::SetUpPanel() {
-    categorySource_ = std::make_unique<CatalogSource>(*catalog_);
     panel_ = new app::SmilePanel(
-        ui->TabSheet1, services_.messages, *categorySource_, programDir_,
+        ui->TabSheet1, services_.messages, catalog_->Categories(), programDir_,
         [this] {
             return app::PanelLook{settings_->BackColorHex(), settings_->AnimateSmiles()};
         },
@@ -66,15 +42,16 @@ void TForm1::SetUpPanel() {
                              &TForm1::JvGIFAnimator1MouseUp);
     copier_ = new app::CodeCopier(*panel_, *ui->EditMaska, *ui->StatusBar, services_.clipboard,
                                   messages, this);
-    tip_ = new app::SmileTip(*panel_, *copier_, this);
-    input_ = new app::PanelInput(*panel_, *copier_, *tip_, messages, services_.opener,
-                                 services_.clock, this);
+    // The tooltip and the keyboard and menu answer the panel on their own; the window keeps
+    // them as its children.
+    auto* tip = new app::SmileTip(*panel_, *copier_, this);
+    new app::PanelInput(*panel_, *copier_, *tip, messages, services_.opener, services_.clock, this);
 }
 
 void TForm1::SetUpSearch() {
-    search_ =
-        new app::SmileSearch(*panel_, *copier_, *categorySource_, programDir_, ui->PageControl1,
-                             ui->TabSheet1, ui->StatusBar, this, services_.messages);
+    search_ = new app::SmileSearch(*panel_, *copier_, catalog_->Categories(), programDir_,
+                                   ui->PageControl1, ui->TabSheet1, ui->StatusBar, this,
+                                   services_.messages);
     connect(search_, &app::SmileSearch::chosenCategoryWanted, this, &TForm1::ShowChosenCategory);
 }
 
@@ -109,7 +86,7 @@ void TForm1::SmileBoxMouseWheel(int wheelDelta, bool& handled) {
 }
 
 void TForm1::JvGIFAnimator1Click(GifAnimator* cell) {
-    if (const auto k = core::CellIndexFromName(cell->objectName().toStdString())) CopySmileCode(*k);
+    if (const auto k = app::CellIndexOf(*cell)) CopySmileCode(*k);
 }
 
 void TForm1::JvGIFAnimator1MouseDown(GifAnimator* cell, QMouseEvent* event) {
@@ -121,9 +98,5 @@ void TForm1::JvGIFAnimator1MouseUp(GifAnimator* cell, QMouseEvent*) {
 }
 
 void TForm1::CopySmileCode(int k) { copier_->CopySmileCode(k); }
-
-void TForm1::PutCodeOnClipboard(const QString& code, bool remember) {
-    copier_->PutCode(code, remember);
-}
 
 void TForm1::TimerTimer() { copier_->TimerTimer(); }

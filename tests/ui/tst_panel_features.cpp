@@ -8,7 +8,6 @@
 #include <QStatusBar>
 #include <chrono>
 
-#include "CategorySource.h"
 #include "CodeCopier.h"
 #include "PanelInput.h"
 #include "SmilePanel.h"
@@ -24,21 +23,12 @@ using zelvor::core::CategoryRecord;
 
 namespace {
 
-class Records final : public zelvor::app::CategorySource {
-public:
-    int CategoryCount() const override { return static_cast<int>(list.size()); }
-    CategoryRecord Category(int index) const override {
-        return list[static_cast<std::size_t>(index)];
-    }
-    std::vector<CategoryRecord> list;
-};
-
 // The features as the window puts them together, on a page of their own.
 struct Rig {
     explicit Rig(
         std::vector<CategoryRecord> categories,
         zelvor::app::MenuRunner runMenu = [](QMenu&, const QPoint&) { return nullptr; }) {
-        records.list = std::move(categories);
+        records = std::move(categories);
         mask.setText(QStringLiteral("[img]*[/img]"));
         page.resize(446, 274);
         panel = std::make_unique<zelvor::app::SmilePanel>(
@@ -55,7 +45,7 @@ struct Rig {
 
     TestEnvironment env;
     ProgramFolder folder;
-    Records records;
+    std::vector<CategoryRecord> records;
     FakeClipboard& clipboard = env.services.clipboard;
     TestClock& clock = env.services.clock;
     RecordingOpener& opener = env.services.opener;
@@ -119,7 +109,7 @@ private slots:
         QCOMPARE(rig.panel->ShownFolder(), faces);
 
         // A category listed no more leaves its cells with nothing behind them.
-        rig.records.list.pop_back();
+        rig.records.pop_back();
         QVERIFY(rig.panel->CellAddress(0).isNull());
         rig.panel->Forget();
         QVERIFY(rig.panel->CellAddress(1).isNull());
