@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include "CellName.h"
 #include "CodeCopier.h"
 #include "SmilePanel.h"
 #include "SmileTip.h"

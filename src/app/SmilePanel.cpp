@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "CategoryCatalog.h"
+#include "CellName.h"
 #include "SmilePreview.h"
 #include "core/CategoryList.h"
 #include "core/Colour.h"
@@ -41,10 +42,6 @@ SmilePanel::~SmilePanel() {
     // The reading thread posts to the panel: it ends before the panel goes.
     StopReading();
     reader_.reset();
-}
-
-std::optional<int> CellIndexOf(const GifAnimator& cell) {
-    return core::CellIndexFromName(cell.objectName().toStdString());
 }
 
 widgets::SmileCells* SmilePanel::Cells() const { return cells_; }
@@ -110,7 +107,7 @@ SmilePanel::ShowWhenDone SmilePanel::ResetBox() {
 
 GifAnimator* SmilePanel::NewCell(int i) {
     auto* cell = new GifAnimator(box_->content());
-    cell->setObjectName(QStringLiteral("Image%1").arg(i));
+    cell->setObjectName(CellName(i));
     cell->setGeometry(cells_->place(i));
     connect(cell, &GifAnimator::clicked, this, [this, cell] { emit cellClicked(cell); });
     connect(cell, &GifAnimator::mousePressed, this,

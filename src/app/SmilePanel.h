@@ -9,7 +9,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "SmileSource.h"
@@ -32,9 +31,6 @@ struct PictureBatch;
 }  // namespace zelvor::widgets
 
 namespace zelvor::app {
-
-// The index k of a cell the panel made, from its name "Image<k>"; nothing for any other name.
-std::optional<int> CellIndexOf(const widgets::GifAnimator& cell);
 
 // How a new box looks: its colour (six hex digits, red first) and whether its cells play.
 struct PanelLook {

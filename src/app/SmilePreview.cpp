@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "SmilePanel.h"
+#include "CellName.h"
 #include "core/Error.h"
 #include "core/SmileGrid.h"
 #include "widgets/GifAnimator.h"

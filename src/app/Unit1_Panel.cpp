@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "CategoryCatalog.h"
+#include "CellName.h"
 #include "CodeCopier.h"
 #include "PanelInput.h"
 #include "SettingsPage.h"
