@@ -19,10 +19,21 @@ namespace {
 // without touching the application-wide proxy.
 class LookedUpProxies : public QNetworkProxyFactory {
 public:
-    explicit LookedUpProxies(QList<QNetworkProxy> proxies) : proxies_(std::move(proxies)) {}
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override { return proxies_; }
+    LookedUpProxies(QUrl address, QList<QNetworkProxy> proxies)
+        : address_(std::move(address)), proxies_(std::move(proxies)) {}
+
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        if (query.url() == address_) return proxies_;
+        // Only a redirect leads elsewhere, and the system may give that address another proxy
+        // (no_proxy, a PAC script). It is asked here, on the main thread, as every address was
+        // before the lookup moved to the pool: the new address is only known inside the
+        // manager's own call, a redirect is rare, and a wait once then beats going through the
+        // wrong proxy.
+        return systemProxyForQuery(query);
+    }
 
 private:
+    const QUrl address_;
     const QList<QNetworkProxy> proxies_;
 };
 
@@ -105,7 +116,7 @@ public:
 private:
     void Start(const QList<QNetworkProxy>& proxies) {
         if (ended_) return;
-        manager_.setProxyFactory(new LookedUpProxies(proxies));
+        manager_.setProxyFactory(new LookedUpProxies(request_.url(), proxies));
         reply_.reset(manager_.get(request_));
         reply_->setReadBufferSize(kHttpMaxBytes + 1);
         // A length announced beyond the bound is not waited for.
