@@ -1,5 +1,8 @@
 #include "platform/HttpDownload.h"
 
+#include <mutex>
+#include <utility>
+
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
@@ -16,11 +19,60 @@ namespace {
 // without touching the application-wide proxy.
 class LookedUpProxies : public QNetworkProxyFactory {
 public:
-    explicit LookedUpProxies(QList<QNetworkProxy> proxies) : proxies_(std::move(proxies)) {}
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override { return proxies_; }
+    LookedUpProxies(QUrl address, QList<QNetworkProxy> proxies)
+        : address_(std::move(address)), proxies_(std::move(proxies)) {}
+
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        if (query.url() == address_) return proxies_;
+        // Only a redirect leads elsewhere, and the system may give that address another proxy
+        // (no_proxy, a PAC script). It is asked here, on the main thread, as every address was
+        // before the lookup moved to the pool: the new address is only known inside the
+        // manager's own call, a redirect is rare, and a wait once then beats going through the
+        // wrong proxy.
+        return systemProxyForQuery(query);
+    }
 
 private:
+    const QUrl address_;
     const QList<QNetworkProxy> proxies_;
+};
+
+// Carries the proxies a lookup on the pool found back to the thread the relay lives on. They go
+// through a slot under a lock of the standard library, and the queued signal that tells the
+// relay's thread to take them carries nothing: what one thread hands to the other is ordered by
+// a lock that a race detector such as ThreadSanitizer sees, not only by Qt's event queue, whose
+// own locks it cannot see in a Qt that was not built for it.
+class ProxyRelay : public QObject {
+    Q_OBJECT
+public:
+    ~ProxyRelay() override {
+        // The lookup may have handed its proxies over without them ever being taken, and the
+        // lookup's thread may be the one that let the relay go.
+        const std::lock_guard lock(mutex_);
+        proxies_.clear();
+    }
+
+    // Any thread, once: leaves the proxies and tells the relay's thread. It tells it under the
+    // lock too, since the relay may go as soon as it has been told: the lock its destructor takes
+    // then comes after everything this thread did with it.
+    void Hand(QList<QNetworkProxy> proxies) {
+        const std::lock_guard lock(mutex_);
+        proxies_ = std::move(proxies);
+        emit handed();
+    }
+
+    // The relay's thread, once told.
+    QList<QNetworkProxy> Take() {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(proxies_, {});
+    }
+
+signals:
+    void handed();
+
+private:
+    std::mutex mutex_;
+    QList<QNetworkProxy> proxies_;
 };
 
 // Network-level failures (no connection, a dropped one, a proxy that cannot be reached) mean
@@ -43,17 +95,15 @@ public:
         // once the lookup lets it go; only this thread looks at whether the request still is.
         const std::shared_ptr<ProxyRelay> relay(new ProxyRelay,
                                                 [](ProxyRelay* gone) { gone->deleteLater(); });
-        relay->request = this;
+        connect(
+            relay.get(), &ProxyRelay::handed, relay.get(),
+            [back = relay.get(), request = QPointer<NetworkRequest>(this)] {
+                const QList<QNetworkProxy> proxies = back->Take();
+                if (request) request->Start(proxies);
+            },
+            Qt::QueuedConnection);
         QThreadPool::globalInstance()->start([relay, url = request_.url()] {
-            QList<QNetworkProxy> proxies =
-                QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
-            ProxyRelay* back = relay.get();
-            QMetaObject::invokeMethod(
-                back,
-                [back, proxies = std::move(proxies)] {
-                    if (back->request) back->request->Start(proxies);
-                },
-                Qt::QueuedConnection);
+            relay->Hand(QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url)));
         });
     }
 
@@ -64,13 +114,9 @@ public:
     }
 
 private:
-    struct ProxyRelay : QObject {
-        QPointer<NetworkRequest> request;
-    };
-
     void Start(const QList<QNetworkProxy>& proxies) {
         if (ended_) return;
-        manager_.setProxyFactory(new LookedUpProxies(proxies));
+        manager_.setProxyFactory(new LookedUpProxies(request_.url(), proxies));
         reply_.reset(manager_.get(request_));
         reply_->setReadBufferSize(kHttpMaxBytes + 1);
         // A length announced beyond the bound is not waited for.
@@ -139,3 +185,5 @@ NetworkClient g_network;
 HttpClient& SystemHttpClient() { return g_network; }
 
 }  // namespace zelvor::platform
+
+#include "HttpDownload.moc"

@@ -6,7 +6,8 @@
 // Asynchronous, on the main thread: a request is started, the window's event loop goes on, and
 // the answer arrives later as a signal. Qt's network stack does the socket work away from the
 // main thread, and the system's proxy for the address is looked up on a thread of Qt's pool;
-// nothing here blocks the caller or waits for another thread.
+// nothing here blocks the caller or waits for another thread. Only a redirect to another
+// address has that address's proxy looked up where the network stack asks, on the main thread.
 #include <memory>
 
 #include <QByteArray>

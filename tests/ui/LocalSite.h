@@ -11,7 +11,7 @@
 namespace zelvor::testing {
 
 // A web site of the test's own on 127.0.0.1 for the checks that go through the network: it
-// answers every request with `body`, or holds it unanswered.
+// answers every request with `body`, sends it on to `redirectTo`, or holds it unanswered.
 class LocalSite : public QObject {
 public:
     LocalSite() {
@@ -30,6 +30,7 @@ public:
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
 
     QByteArray body;
+    QByteArray redirectTo;  // an address: every request is answered "302 Found" to there
     bool hold = false;
     int requests = 0;
     int hungUp = 0;        // requests the program gave up before they were answered
@@ -45,6 +46,12 @@ private:
         firstLine = seen.left(seen.indexOf("\r\n"));
         if (hold) return;
         socket->setProperty("answered", true);
+        if (!redirectTo.isEmpty()) {
+            socket->write("HTTP/1.1 302 Found\r\nLocation: " + redirectTo +
+                          "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n" +
                       QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
                       "\r\n\r\n" + body);

@@ -422,6 +422,52 @@ private slots:
         QCOMPARE(proxy.firstLine, QByteArray("GET ") + address.toLatin1() + " HTTP/1.1");
     }
 
+    // A redirect goes the way the system gives for its own address, which may not be the first
+    // address's: here the first goes through the environment's proxy, and the address it is sent
+    // on to is one that no_proxy names.
+    void aRedirectGoesTheWayTheSystemGivesForItsAddress() {
+        LocalSite proxy;
+        LocalSite site;
+        site.body = "1.4.0.0";
+        const QString moved = site.base() + QStringLiteral("/update/update.txt");
+        proxy.redirectTo = moved.toLatin1();
+        const QByteArray savedProxy = qgetenv("http_proxy");
+        const QByteArray savedNoProxy = qgetenv("no_proxy");
+        qputenv("http_proxy", proxy.base().toLatin1());
+        qputenv("no_proxy", "127.0.0.1");
+        const auto restore = qScopeGuard([&] {
+            for (const auto& [name, saved] :
+                 {std::pair{"http_proxy", savedProxy}, std::pair{"no_proxy", savedNoProxy}}) {
+                if (saved.isNull()) {
+                    qunsetenv(name);
+                } else {
+                    qputenv(name, saved);
+                }
+            }
+        });
+        const QString address = QStringLiteral("http://update.zelvor.invalid/update/update.txt");
+        // Windows keeps its proxy in its own settings, not in the environment.
+        const QList<QNetworkProxy> first =
+            QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(QUrl(address)));
+        const QList<QNetworkProxy> then =
+            QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(QUrl(moved)));
+        if (first.value(0).port() != proxy.base().section(QLatin1Char(':'), -1).toUShort() ||
+            then.value(0).type() != QNetworkProxy::NoProxy)
+            QSKIP("the system's proxy does not come from the environment here");
+        std::unique_ptr<zelvor::platform::HttpRequest> request =
+            zelvor::platform::SystemHttpClient().get(address, QStringLiteral("zelvor"));
+        std::optional<HttpAnswer> answer;
+        connect(request.get(), &zelvor::platform::HttpRequest::finished, this,
+                [&](const HttpAnswer& a) { answer = a; });
+        QTRY_VERIFY_WITH_TIMEOUT(answer, kNetworkWaitMs);
+        QCOMPARE(answer->outcome, HttpAnswer::Outcome::Complete);
+        QCOMPARE(answer->body, site.body);
+        QCOMPARE(proxy.requests, 1);
+        QCOMPARE(proxy.firstLine, QByteArray("GET ") + address.toLatin1() + " HTTP/1.1");
+        QCOMPARE(site.requests, 1);
+        QCOMPARE(site.firstLine, QByteArray("GET /update/update.txt HTTP/1.1"));
+    }
+
     // The window goes while the question is up (the program is ended from the tray): the check
     // that asked touches nothing of it afterwards.
     void windowGoneWhileTheQuestionIsUpEndsTheCheck() {
