@@ -167,12 +167,25 @@ platform::ColorDialogAnswer ColourAnswers::answer(QColorDialog& dialog) {
 bool TestFileWriter::Replace(const std::filesystem::path& path, std::string_view bytes,
                              std::error_code& error) {
     if (beforeWrite) beforeWrite();
-    written << QByteArray(bytes.data(), qsizetype(bytes.size()));
+    {
+        const std::lock_guard lock(mutex_);
+        written_ << QByteArray(bytes.data(), qsizetype(bytes.size()));
+    }
     if (failure) {
         error = *failure;
         return false;
     }
     return platform::SystemFileWriter().Replace(path, bytes, error);
+}
+
+QList<QByteArray> TestFileWriter::written() const {
+    const std::lock_guard lock(mutex_);
+    return written_;
+}
+
+void TestFileWriter::forgetWritten() {
+    const std::lock_guard lock(mutex_);
+    written_.clear();
 }
 
 bool FakeClipboard::setText(const QString& text) {

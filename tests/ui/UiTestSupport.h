@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -160,7 +161,14 @@ public:
     std::optional<std::error_code> failure;
     // Runs before each write, on the thread that writes (a slow disk holds the write there).
     std::function<void()> beforeWrite;
-    QList<QByteArray> written;  // the bytes of every write asked for, in order
+
+    // The bytes of every write asked for, in order. The settings writer's thread writes too.
+    QList<QByteArray> written() const;
+    void forgetWritten();
+
+private:
+    mutable std::mutex mutex_;
+    QList<QByteArray> written_;
 };
 
 // Time that passes only when the test says so.

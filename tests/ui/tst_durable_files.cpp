@@ -146,10 +146,9 @@ private slots:
         auto window = OpenMainWindow(folder);
         Child<QLineEdit>(window.get(), "EditMaska")->setText(QStringLiteral("new *"));
         Child<QSlider>(window.get(), "TB")->setValue(120);
-        QList<QByteArray>& written = env.services.files.written;
-        written.clear();  // only what the close writes
+        env.services.files.forgetWritten();  // only what the close writes
         QVERIFY(AsksToEnd(window.get(), [&] { window->close(); }));
-        QCOMPARE(written, QList<QByteArray>{kNew});
+        QCOMPARE(env.services.files.written(), QList<QByteArray>{kNew});
         QCOMPARE(folder.settingsBytes(), kNew);
     }
 
