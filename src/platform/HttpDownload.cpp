@@ -1,6 +1,5 @@
 #include "platform/HttpDownload.h"
 
-#include <mutex>
 #include <utility>
 
 #include <QNetworkAccessManager>
@@ -11,6 +10,8 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+
+#include "platform/ProxyRelay.h"
 
 namespace zelvor::platform {
 namespace {
@@ -35,44 +36,6 @@ public:
 private:
     const QUrl address_;
     const QList<QNetworkProxy> proxies_;
-};
-
-// Carries the proxies a lookup on the pool found back to the thread the relay lives on. They go
-// through a slot under a lock of the standard library, and the queued signal that tells the
-// relay's thread to take them carries nothing: what one thread hands to the other is ordered by
-// a lock that a race detector such as ThreadSanitizer sees, not only by Qt's event queue, whose
-// own locks it cannot see in a Qt that was not built for it.
-class ProxyRelay : public QObject {
-    Q_OBJECT
-public:
-    ~ProxyRelay() override {
-        // The lookup may have handed its proxies over without them ever being taken, and the
-        // lookup's thread may be the one that let the relay go.
-        const std::lock_guard lock(mutex_);
-        proxies_.clear();
-    }
-
-    // Any thread, once: leaves the proxies and tells the relay's thread. It tells it under the
-    // lock too, since the relay may go as soon as it has been told: the lock its destructor takes
-    // then comes after everything this thread did with it.
-    void Hand(QList<QNetworkProxy> proxies) {
-        const std::lock_guard lock(mutex_);
-        proxies_ = std::move(proxies);
-        emit handed();
-    }
-
-    // The relay's thread, once told.
-    QList<QNetworkProxy> Take() {
-        const std::lock_guard lock(mutex_);
-        return std::exchange(proxies_, {});
-    }
-
-signals:
-    void handed();
-
-private:
-    std::mutex mutex_;
-    QList<QNetworkProxy> proxies_;
 };
 
 // Network-level failures (no connection, a dropped one, a proxy that cannot be reached) mean
@@ -185,5 +148,3 @@ NetworkClient g_network;
 HttpClient& SystemHttpClient() { return g_network; }
 
 }  // namespace zelvor::platform
-
-#include "HttpDownload.moc"
