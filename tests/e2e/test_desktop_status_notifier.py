@@ -10,7 +10,7 @@ import unittest
 import dbus
 
 import harness
-from harness import wait_until
+from harness import hold_for, wait_until
 
 ITEM = "org.kde.StatusNotifierItem"
 MENU = "com.canonical.dbusmenu"
@@ -72,6 +72,18 @@ class StatusNotifierTest(harness.DesktopTestCase):
 
         item.choose("Закрыть")
         self.assertEqual(self.wait_exit(program), 0)
+
+    def test_after_a_startup_start_the_first_activate_shows_the_window(self):
+        program = self.start_program("/startup")
+        item = Item(self.desktop, self.desktop.registered_item(program.pid))
+        hold_for(lambda: not self.main_windows() and not self.listed_main_windows(), 1.0,
+                 "started with an argument, no window shown and no taskbar entry")
+        item.activate()
+        window = self.wait_main_window(timeout=10)
+        self.assertEqual(self.listed_main_windows(), [window])
+        item.activate()
+        self.wait_hidden()
+        self.assertIsNone(program.poll())
 
     def test_with_the_tray_a_second_start_ends_silently(self):
         program = self.start_program()

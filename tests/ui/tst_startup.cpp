@@ -229,13 +229,11 @@ private slots:
         ProgramFolder folder;
         folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
-        // Started hidden: not minimised, so the first click only "minimises" it.
+        // Started hidden, never shown: the first click shows it, and every click toggles.
         QVERIFY(!window->isVisible());
-        window->ctClick();
-        QVERIFY(!window->isVisible());
+        QVERIFY(!Tray(window.get())->isApplicationVisible());
         window->ctClick();
         QVERIFY(window->isVisible());
-        // From now on every click toggles.
         window->ctClick();
         QVERIFY(!window->isVisible());
         window->ctClick();
