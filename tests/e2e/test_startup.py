@@ -5,7 +5,7 @@ import signal
 import unittest
 
 import harness
-from harness import wait_until
+from harness import hold_for, wait_until
 
 
 class StartupTest(harness.DesktopTestCase):
@@ -35,6 +35,57 @@ class StartupTest(harness.DesktopTestCase):
 
         self.start_program()
         self.wait_main_window()
+
+
+class NotAnOrdinaryFileTest(harness.DesktopTestCase):
+    """A pipe or a device at the settings file's or the list's name is never opened for a read
+    that waits: it is reported once and counts as no file."""
+
+    def setUp(self):
+        super().setUp()
+        line, _ = self.add_category(0, "Основные", "osnova", 3)
+        self.write_category_list([line])
+
+    def plant(self, path, kind):
+        if os.path.lexists(path):
+            os.remove(path)
+        if kind == "pipe":
+            os.mkfifo(path, 0o600)
+        else:
+            os.symlink("/dev/zero", path)
+
+    def answer_error_dialog(self, program):
+        dialog = wait_until(lambda: self.desktop.search("--onlyvisible", "--name", "^Error$"), 20,
+                            "the error dialog")[0]
+        self.assertIsNone(program.poll(), "the program ended before the dialog was answered")
+        self.desktop.wait_drawn(self.desktop.geometry(dialog), what="the error dialog")
+        self.desktop.activate(dialog)
+        self.desktop.key("Return")
+
+    def test_settings_file_that_is_no_ordinary_file_is_reported_once_and_the_program_starts(self):
+        for kind in ("pipe", "link to /dev/zero"):
+            with self.subTest(kind):
+                self.plant(self.settings_path, kind)
+                program = self.start_program()
+                try:
+                    self.answer_error_dialog(program)
+                    self.wait_main_window()
+                    hold_for(lambda: not self.desktop.search("--onlyvisible", "--name", "^Error$"), 1.0,
+                             "no second error dialog")
+                    self.assertIsNone(program.poll())
+                finally:
+                    harness.stop_process(program)
+
+    def test_list_that_is_a_pipe_counts_as_missing(self):
+        list_path = os.path.join(self.program_dir, "spisok.txt")
+        self.plant(list_path, "pipe")
+        program = self.start_program()
+        try:
+            self.answer_error_dialog(program)
+            self.assertEqual(self.wait_exit(program, timeout=10), 0)
+            self.assertEqual(self.main_windows(), [])
+        finally:
+            harness.stop_process(program)
 
 
 class BrokenFolderTest(harness.DesktopTestCase):
