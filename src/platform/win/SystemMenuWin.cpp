@@ -26,9 +26,7 @@ public:
         QCoreApplication::instance()->installNativeEventFilter(this);
         if (window->testAttribute(Qt::WA_WState_Created)) append();
     }
-    ~SystemMenuCommand() override {
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-    }
+    ~SystemMenuCommand() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         // A native window made anew has the system's menu again.
@@ -47,7 +45,8 @@ public:
             return false;
         }
         // Run from the event loop, not inside the window procedure.
-        QMetaObject::invokeMethod(this, [this] { chosen_(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { chosen_(); }, Qt::QueuedConnection);
         *result = 0;
         return true;
     }
