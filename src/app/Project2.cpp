@@ -83,16 +83,20 @@ int main(int argc, char* argv[]) {
 
     // A request to end ("--quit", or one of the system's) ends the program as "Закрыть" in the
     // tray menu does. One that comes while the window is being built is carried out as soon as
-    // the event loop runs, when the window stands. (The window's building may itself run an
-    // event loop, for a message box: a request taken then is remembered.)
+    // the event loop runs, when the window stands.
     TForm1* built = nullptr;
     bool endWaiting = false;
     const auto endAsked = [&] {
         if (built) {
             built->EndRequested();
-        } else {
-            endWaiting = true;
+            return;
         }
+        endWaiting = true;
+        // The building may be waiting in a message box, which would wait for a person: its
+        // loop ends now, as if the box had been answered, and so does every loop the rest of
+        // the building starts (Qt keeps them ended until the program's own loop runs), so the
+        // start-up goes on as it would after the box and the request is carried out at once.
+        QCoreApplication::exit(0);
     };
 
     // The channel listens before the window is built, which may take a while with many

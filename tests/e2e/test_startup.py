@@ -88,6 +88,45 @@ class NotAnOrdinaryFileTest(harness.DesktopTestCase):
             harness.stop_process(program)
 
 
+class EndDuringAStartUpBoxTest(harness.DesktopTestCase):
+    """A request to end (SIGTERM) while a message box of the start-up waits for an answer ends
+    the program at once, as it would end once the box was answered: nothing is lost."""
+
+    def start_with_a_box(self, caption):
+        program = self.start_program()
+        self.addCleanup(harness.stop_process, program)
+
+        def box():
+            for window, geometry in self.desktop.visible_windows("--name", f"^{caption}$").items():
+                if geometry[2:] != harness.WINDOW_SIZE:
+                    return window
+            return None
+
+        dialog = wait_until(box, 20, f"the start-up's box \"{caption}\"")
+        self.desktop.wait_drawn(self.desktop.geometry(dialog), what="the box")
+        self.assertIsNone(program.poll(), "the program ended before the box was answered")
+        return program
+
+    def test_a_fatal_box_then_the_end(self):
+        # No "spisok.txt": its error box, and the program ends once it is answered.
+        program = self.start_with_a_box("Error")
+        program.send_signal(signal.SIGTERM)
+        self.assertEqual(self.wait_exit(program, timeout=5), 0)
+        self.assertEqual(self.main_windows(), [])
+
+    def test_an_error_box_of_the_start_up_then_the_close_writes_what_it_writes(self):
+        self.add_category(0, "Основные", "osnova", 2)
+        self.write_category_list(['"Основные"|"osnova"|"http://127.0.0.1:9/im/osnova/"'])
+        # A colour that cannot be read stops the start-up's sequence with the standard error box.
+        self.write_settings("[Nastroyki]\ncvet=zz\nMaska=[b]*[/b]\n")
+        program = self.start_with_a_box("Zelvor")
+        program.send_signal(signal.SIGTERM)
+        self.assertEqual(self.wait_exit(program, timeout=5), 0)
+        settings = self.read_settings()
+        self.assertIn(b"Maska=[b]*[/b]\r\n", settings)
+        self.assertIn(b"prozra4=255\r\n", settings)
+
+
 class BrokenFolderTest(harness.DesktopTestCase):
     """Each of these shows its error dialog before any window, then ends once it is answered."""
 
