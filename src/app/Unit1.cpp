@@ -249,6 +249,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    // Only the free area: the pages, their group boxes and the status bar. The smiley box,
+    // whose cells have a menu of their own, and the controls are not free.
+    QWidget* under = childAt(event->pos());
+    const bool free = !under || QList<QWidget*>{ui->TabSheet1, ui->TabSheet2, ui->TabSheet3,
+                                                ui->GroupBox1, ui->GroupBox2, ui->StatusBar}
+                                    .contains(under);
+    if (!free) {
+        event->ignore();
+        return;
+    }
     if (!windowMenu_) {
         windowMenu_ = new QMenu(this);
         windowMenu_->setObjectName(QStringLiteral("WindowMenu"));

@@ -2,11 +2,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
@@ -238,6 +240,35 @@ private slots:
         QVERIFY(!window->isVisible());
         window->ctClick();
         QVERIFY(window->isVisible());
+    }
+
+    // The window's free area offers "Закрыть", which ends the program as the tray menu's does;
+    // the smiley box and the controls keep their own menus.
+    void freeAreaMenuEndsTheProgram() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeOneCategory();
+        auto window = OpenMainWindow(folder);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const auto rightClickOn = [&](QWidget* widget) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                    widget->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(widget, &event);
+            auto* menu = window->findChild<QMenu*>(QStringLiteral("WindowMenu"));
+            const bool shown = menu && menu->isVisible();
+            if (menu) menu->hide();
+            return shown;
+        };
+        QVERIFY(!rightClickOn(SmileBox(window.get())->viewport()));
+        QVERIFY(!rightClickOn(Child<QComboBox>(window.get(), "CB")));
+        QVERIFY(rightClickOn(Child<QWidget>(window.get(), "TabSheet1")));
+        Child<QTabWidget>(window.get(), "PageControl1")
+            ->setCurrentWidget(Child<QWidget>(window.get(), "TabSheet2"));
+        QVERIFY(rightClickOn(Child<QWidget>(window.get(), "GroupBox1")));
+        QVERIFY(!rightClickOn(Child<QWidget>(window.get(), "Button_obnov")));
+        QVERIFY(AsksToEnd(window.get(),
+                          [&] { Child<QAction>(window.get(), "WindowCloseAction")->trigger(); }));
     }
 
     void minimisingHidesToTray() {
