@@ -23,9 +23,9 @@ struct CategoryRecord {
 // Both readers take a list that starts with a UTF-8 byte-order mark as UTF-8 (without the mark);
 // any other list is Windows-1251.
 
-// The line reader, as used when the list is loaded: a line ends at LF, CR characters are
-// dropped, a Ctrl-Z at the start of a line ends the file and one inside a line ends that
-// line (the rest up to its LF is skipped). Lines come back decoded to UTF-8.
+// The line reader, as used when the list is loaded: a line ends at LF, CR LF or a lone CR, a
+// Ctrl-Z at the start of a line ends the file and one inside a line ends that line (the rest up
+// to its line end is skipped). Lines come back decoded to UTF-8.
 std::vector<std::string> SplitLinesForLoading(std::string_view bytes);
 
 // The list reader, as used by the line-list edits: a line ends at CR, LF or CR LF, a NUL ends

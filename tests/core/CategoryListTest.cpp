@@ -31,7 +31,7 @@ std::string ErrorOf(Call call) {
     return "<no error>";
 }
 
-TEST(SplitLinesForLoading, EndsLinesAtLfAndDropsCr) {
+TEST(SplitLinesForLoading, EndsLinesAtLfCrLfOrALoneCr) {
     const struct {
         std::string bytes;
         Lines lines;
@@ -42,8 +42,17 @@ TEST(SplitLinesForLoading, EndsLinesAtLfAndDropsCr) {
         {"a\r\n\r\n", {"a", ""}},  // a trailing empty line is a line
         {"a\r\n\r", {"a", ""}},    // so is a lone CR after the last LF
         {"\n\n", {"", ""}},
-        {"a\rb\n", {"ab"}},  // a CR alone does not end the line
-        {"\x1A", {}},        // Ctrl-Z at the start of a line ends the file
+        // A lone CR ends a line too (old Mac text), as the list reader has it.
+        {"a\rb\n", {"a", "b"}},
+        {"a\rb\rc", {"a", "b", "c"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\rb\r\n", {"a", "", "b"}},
+        {"\"A\"|\"a\"|\"http://h/a/\"\r\"B\"|\"b\"|\"http://h/b/\"\r",
+         {"\"A\"|\"a\"|\"http://h/a/\"", "\"B\"|\"b\"|\"http://h/b/\""}},
+        {"ab\x1A"
+         "cd\ref\r",
+         {"ab", "ef"}},  // Ctrl-Z inside a line skips to that line's end, a CR as well
+        {"\x1A", {}},    // Ctrl-Z at the start of a line ends the file
         {"a\n\x1A"
          "b\nc\n",
          {"a"}},
