@@ -5,6 +5,7 @@
 //
 //   zelvor_site_data <im folder> <site> <manifest.json> [<update.txt>]
 //
+// An empty <site> is the address the build was made for.
 // The manifest is JSON (UTF-8); the descriptor is written as the update check reads it. A site
 // address that could not serve the program's files is refused with the reason (exit code 2).
 #include <QDir>
@@ -54,7 +55,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString im = QDir::fromNativeSeparators(QString::fromLocal8Bit(argv[1])) + u'/';
-    const std::string site = argv[2];
+    // No address given: the one this build was made for.
+    const std::string site = *argv[2] ? std::string(argv[2]) : std::string(core::BuiltInSiteBase());
     if (const std::optional<std::string> problem = core::SiteAddressProblem(site)) {
         std::fprintf(stderr, "ZELVOR_SITE: %s\n", problem->c_str());
         return 2;
