@@ -8,6 +8,7 @@ import hashlib
 import html.parser
 import os
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -258,6 +259,13 @@ class SiteAddressTest(unittest.TestCase):
                 check = site_script("--check", site)
                 self.assertNotEqual(check.returncode, 0)
                 self.assertIn(reason, check.stderr)
+                # The program's build stops at the same address, where it writes the default list.
+                written = os.path.join(folder, "spisok.txt")
+                build = subprocess.run([os.environ["ZELVOR_WRITE_DEFAULT_LIST"], written, site],
+                                       capture_output=True, text=True, timeout=30)
+                self.assertEqual(build.returncode, 2)
+                self.assertIn(f'ZELVOR_SITE: The site address "{site}" {reason}', build.stderr)
+                self.assertFalse(os.path.exists(written))
 
     def test_without_an_address_the_site_is_the_builds(self):
         folder = tempfile.mkdtemp(prefix="zelvor-site-test-")
