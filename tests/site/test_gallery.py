@@ -221,6 +221,18 @@ class GalleryTest(unittest.TestCase):
         cls.nginx = Nginx(root, port)
         cls.addClassCleanup(cls.nginx.stop)
         cls.nginx.start()
+        # The same site under a host name, as a host on plain HTTP serves it: no secure page,
+        # so the copy falls back to the selection. The name leads to 127.0.0.1 in this browser
+        # alone.
+        plain_port = free_port()
+        cls.plain_base = f"http://zelvor.test:{plain_port}"
+        os.makedirs(os.path.join(cls.folder, "plain"))
+        cls.plain_manifest = manifest_for(cls.plain_base, os.path.join(cls.folder, "plain"))
+        plain_root = os.path.join(cls.folder, "plain-site")
+        build_site(plain_root, cls.plain_base)
+        cls.plain_nginx = Nginx(plain_root, plain_port)
+        cls.addClassCleanup(cls.plain_nginx.stop)
+        cls.plain_nginx.start()
         cls.proxy = CountingProxy()
         cls.addClassCleanup(cls.proxy.stop)
         profile = os.path.join(cls.folder, "profile")
@@ -239,11 +251,13 @@ class GalleryTest(unittest.TestCase):
             "AutofillServerCommunication,CertificateTransparencyComponentUpdater,DialMediaRouteProvider,"
             "AccountConsistency,SigninInterception",
             f"--proxy-server=http://{cls.proxy.address}",
-            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+            "--host-resolver-rules=MAP zelvor.test 127.0.0.1, MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+            "--proxy-bypass-list=zelvor.test",
             "--window-size=1200,900", "about:blank"])
         cls.addClassCleanup(cls.browser.stop)
 
-    def open_gallery(self, width=1200, height=900, mobile=False):
+    def open_gallery(self, width=1200, height=900, mobile=False, base=None):
+        base = base or self.base
         target = self.browser.send("Target.createTarget", url="about:blank")["targetId"]
         session = self.browser.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         page = Page(self.browser, session)
@@ -252,9 +266,10 @@ class GalleryTest(unittest.TestCase):
         page.send("Emulation.setFocusEmulationEnabled", enabled=True)
         page.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=1, mobile=mobile)
-        self.browser.send("Browser.grantPermissions", origin=self.base,
-                          permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
-        page.send("Page.navigate", url=self.base + "/")
+        if base.startswith("http://127.0.0.1:"):  # the clipboard's reading is for secure pages only
+            self.browser.send("Browser.grantPermissions", origin=base,
+                              permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        page.send("Page.navigate", url=base + "/")
         page.wait_value("document.readyState === 'complete'", 30, "the gallery to load")
         return page
 
@@ -265,7 +280,8 @@ class GalleryTest(unittest.TestCase):
         self.assertEqual(errors, [], "no console error")
         requests = [e["request"]["url"] for e in self.browser.events_of("Network.requestWillBeSent")]
         self.assertTrue(requests)
-        self.assertEqual([url for url in requests if not url.startswith(self.base + "/")], [],
+        sites = (self.base + "/", self.plain_base + "/")
+        self.assertEqual([url for url in requests if not url.startswith(sites)], [],
                          "every request goes to the site on 127.0.0.1")
         # The browser's own services (sign-in, component updates) still ask on their own
         # whatever the switches say; they reached only the proxy here, which answered nothing.
@@ -290,15 +306,7 @@ class GalleryTest(unittest.TestCase):
 
         # The copy button of one picture, pressed from the keyboard as a screen reader's user
         # would: its code, exactly, is what the browser's clipboard then holds.
-        category = self.manifest["categories"][1]
-        smiley = category["smileys"][2]
-        selector = f"img[src='im/{category['folder']}/{smiley['file']}']"
-        page.value(f"document.querySelector(\"{selector}\").closest('.smiley').querySelector('button.copy').focus()")
-        self.assertEqual(page.value("document.activeElement.textContent"),
-                         f"Копировать код смайла {smiley['file']}")
-        page.press("Enter", "Enter", 13, "\r")
-        page.wait_value(f"document.getElementById('copied').textContent === {json.dumps('Скопировано: ' + smiley['code'])}",
-                        10, "the copy to be reported")
+        smiley = self.press_copy(page, self.manifest, 1, 2)
         self.assertEqual(page.value("navigator.clipboard.readText()", await_promise=True), smiley["code"])
 
         # The search, typed into its field: a word of the shipped keywords finds its picture.
@@ -318,6 +326,30 @@ class GalleryTest(unittest.TestCase):
         page.press("Escape", "Escape", 27)
         page.wait_value(f"[...document.querySelectorAll('.smiley')].filter(e => !e.hidden).length === {total}",
                         10, "every picture back after Esc")
+        self.assert_nothing_went_wrong()
+
+    def press_copy(self, page, manifest, category_index, smiley_index):
+        """Presses a picture's copy button with Enter; returns the picture's entry once the page
+        says its code was copied."""
+        category = manifest["categories"][category_index]
+        smiley = category["smileys"][smiley_index]
+        selector = f"img[src='im/{category['folder']}/{smiley['file']}']"
+        page.value(f"document.querySelector(\"{selector}\").closest('.smiley').querySelector('button.copy').focus()")
+        self.assertEqual(page.value("document.activeElement.textContent"),
+                         f"Копировать код смайла {smiley['file']}")
+        page.press("Enter", "Enter", 13, "\r")
+        page.wait_value(f"document.getElementById('copied').textContent === {json.dumps('Скопировано: ' + smiley['code'])}",
+                        10, "the copy to be reported")
+        return smiley
+
+    def test_copy_on_a_plain_http_site_goes_through_the_selection(self):
+        page = self.open_gallery(base=self.plain_base)
+        self.assertIs(page.value("window.isSecureContext"), False)
+        smiley = self.press_copy(page, self.plain_manifest, 3, 0)
+        self.assertTrue(smiley["code"].startswith(f"[img]{self.plain_base}/im/"), smiley["code"])
+        # The browser's clipboard, read from a secure page of the other site.
+        reader = self.open_gallery()
+        self.assertEqual(reader.value("navigator.clipboard.readText()", await_promise=True), smiley["code"])
         self.assert_nothing_went_wrong()
 
     def test_gallery_fits_a_phone(self):
