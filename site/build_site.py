@@ -5,7 +5,7 @@ shipped files. Python 3, standard library only; run by scripts/site.sh.
     build_site.py MANIFEST IM_FOLDER STATIC_FOLDER ICON OUT [PACKAGE_FOLDER...]
 
 The pages are static: no script or font from another host, every link relative to the page
-except on the 404 page, which is served at any address and so names the site's own.
+except on the 404 page, which is served at any address and so links from the server's root.
 """
 
 import hashlib
@@ -15,6 +15,7 @@ import os
 import shutil
 import struct
 import sys
+import urllib.parse
 
 # The files a download page offers, by how their names start and end: what cpack makes.
 PACKAGE_KINDS = (
@@ -197,19 +198,20 @@ def downloads(manifest, packages, out):
     if not blocks:
         blocks.append("<p>В этой сборке сайта файлов программы нет.</p>")
     body = f"""<h1>Скачать Zelvor {esc(version)}</h1>
-<p>Проверьте скачанный файл: <code>sha256sum ИМЯ_ФАЙЛА</code> должна вывести ту же строку, что
-указана под ним.</p>
+<p>Проверьте скачанный файл: команда <code>sha256sum ИМЯ_ФАЙЛА</code> должна вывести ту же
+сумму, что указана под ним.</p>
 {chr(10).join(blocks)}"""
     write(out, "download/index.html", page(f"Скачать Zelvor {version}", body, "../"))
     return [name for _, name, _, _ in offered]
 
 
 def not_found(manifest, out):
-    root = manifest["site"] + "/"
+    # From the server's root, so that the page finds its files at any address it is served
+    # at, over HTTP and HTTPS alike.
+    root = urllib.parse.urlsplit(manifest["site"]).path + "/"
     body = f"""<h1>Страница не найдена</h1>
 <p>По этому адресу ничего нет. Начните с <a href="{esc(root)}">галереи смайликов</a>.</p>"""
     text = page("Страница не найдена — Zelvor", body, "")
-    # Served at any address: the page's own files come from the site's root.
     text = text.replace('href="site.css"', f'href="{esc(root)}site.css"')
     text = text.replace('href="favicon.png"', f'href="{esc(root)}favicon.png"')
     text = text.replace('src="favicon.png"', f'src="{esc(root)}favicon.png"')

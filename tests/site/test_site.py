@@ -175,8 +175,10 @@ class ServedSiteTest(unittest.TestCase):
                         self.assertTrue(address.startswith(self.base + "/"), address)
                     elif not address.startswith("#"):
                         # a relative address: a file of the site
+                        # (the 404 page's from the server's root, as it is served at any path)
                         path = address.split("#")[0]
-                        target = os.path.normpath(os.path.join(os.path.dirname(page), path))
+                        start = self.root if path.startswith("/") else os.path.dirname(page)
+                        target = os.path.normpath(os.path.join(start, path.lstrip("/")))
                         if path.endswith("/"):
                             target = os.path.join(target, "index.html")
                         self.assertTrue(os.path.isfile(target), f"{address} -> {target}")
