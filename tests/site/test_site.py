@@ -213,23 +213,26 @@ class BrokenSiteCheckTest(unittest.TestCase):
         base = f"http://127.0.0.1:{port}"
         root = os.path.join(folder, "site")
         build_site(root, base)
-        # The first picture of four categories.
+        # The first picture of five categories.
         categories = manifest_for(base, folder)["categories"]
-        removed, changed, failing, moved = (f"{c['folder']}/{c['smileys'][0]['file']}" for c in categories[:4])
+        removed, changed, failing, moved, slow = (f"{c['folder']}/{c['smileys'][0]['file']}" for c in categories[:5])
+        # Sent at a rate that makes it take about 8 s, well beyond the 3 s the check allows.
+        slow_rate = max(1, os.path.getsize(os.path.join(root, "im", slow)) // 8)
         os.remove(os.path.join(root, "im", removed))
         with open(os.path.join(root, "im", changed), "ab") as f:
             f.write(b"\0")
         extra = (f"location = /im/{failing} {{ return 500; }}\n"
-                 f"location = /im/{moved} {{ return 302 /im/{removed}x; }}\n")
+                 f"location = /im/{moved} {{ return 302 /im/{removed}x; }}\n"
+                 f"location = /im/{slow} {{ limit_rate {slow_rate}; }}\n")
         nginx = Nginx(root, port, extra)
         self.addCleanup(nginx.stop)
         nginx.start()
 
-        result = site_script("--check", base, "--connections", "4")
+        result = site_script("--check", base, "--connections", "4", "--slow", "3", "--timeout", "30")
         self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
         wrong = [line for line in result.stdout.splitlines() if line.startswith("WRONG ")]
         expected = {removed: "missing (404)", changed: "differs from the shipped bytes",
-                    failing: "answers 500", moved: "redirects (302) to "}
+                    failing: "answers 500", moved: "redirects (302) to ", slow: "slow: "}
         self.assertEqual(len(wrong), len(expected), result.stdout)
         for name, reason in expected.items():
             self.assertTrue(any(line.startswith(f"WRONG {base}/im/{name} ") and reason in line for line in wrong),
