@@ -12,6 +12,7 @@
 #include "Potok_UpdateSmile.h"
 #include "UpdateAnswer.h"
 #include "core/CategoryList.h"
+#include "core/SiteAddress.h"
 #include "platform/BoundedRead.h"
 #include "platform/Environment.h"
 #include "platform/GuardedConnect.h"
@@ -79,8 +80,9 @@ void UpdateChecks::Button_obnovClick() {
 
 void UpdateChecks::StartUpdateCheck(bool manual) {
     auto check = std::make_unique<TUpdateSmile>(
-        services_.http, platform::SiteBase() + QStringLiteral("/update/update.txt"), tempDir_,
-        updateTempName_, manual);
+        services_.http,
+        QString::fromStdString(core::UpdateDescriptorAddress(platform::SiteBase().toStdString())),
+        tempDir_, updateTempName_, manual);
     TUpdateSmile* started = check.get();
     // Queued: the messages are shown from the event loop, never inside the download's own
     // signal.

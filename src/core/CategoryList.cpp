@@ -5,6 +5,7 @@
 #include "core/Cp1251.h"
 #include "core/Error.h"
 #include "core/FileWriter.h"
+#include "core/SiteAddress.h"
 #include "core/SplitDelimited.h"
 #include "core/TextFile.h"
 
@@ -186,7 +187,7 @@ std::vector<CategoryRecord> DefaultCategories(std::string_view siteBase) {
     };
     std::vector<CategoryRecord> records;
     for (const auto& [name, folder] : kDefaults) {
-        records.push_back({name, folder, std::string(siteBase) + "/im/" + folder + "/"});
+        records.push_back({name, folder, CategoryAddress(siteBase, folder)});
     }
     return records;
 }

@@ -71,7 +71,8 @@ void AppendCategoryLine(FileWriter& writer, const std::filesystem::path& file,
 // end removes nothing).
 void DeleteCategoryLine(FileWriter& writer, const std::filesystem::path& file, std::size_t index);
 
-// The 13 default categories; each address is siteBase + "/im/" + folder + "/".
+// The 13 default categories; each address is the site (a trailing "/" of it dropped), "/im/",
+// the folder and "/".
 std::vector<CategoryRecord> DefaultCategories(std::string_view siteBase);
 // Replaces the file with the default list; false when it cannot be written.
 bool WriteDefaultCategories(FileWriter& writer, const std::filesystem::path& file,
@@ -81,7 +82,7 @@ bool WriteDefaultCategories(FileWriter& writer, const std::filesystem::path& fil
 // such a file line by line would drop everything after it. False when the file cannot be read.
 bool CategoryFileHasNul(const std::filesystem::path& file);
 
-// The program's web site as built in (no trailing "/").
+// The program's web site as built in (ZELVOR_SITE of the build, as given).
 std::string_view BuiltInSiteBase();
 
 // Whether a folder field names a folder inside "im": false when it is absolute, holds "..", a

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "TestWriter.h"
 #include "core/CategoryList.h"
 #include "core/Error.h"
+#include "core/SiteAddress.h"
 #include "core/SplitDelimited.h"
 
 namespace zelvor::core {
@@ -238,10 +240,13 @@ TEST_F(CategoryFileTest, WritesTheThirteenDefaultCategories) {
     }
 }
 
-TEST(CategoryList, BuiltInSiteIsPlainHttpWithoutATrailingSlash) {
-    const std::string_view site = BuiltInSiteBase();
-    EXPECT_EQ(site.substr(0, 7), "http://");
-    EXPECT_NE(site.back(), '/');
+TEST(CategoryList, BuiltInSiteCanServe) {
+    EXPECT_EQ(SiteAddressProblem(BuiltInSiteBase()), std::nullopt);
+}
+
+TEST(CategoryList, DefaultAddressesDropTheSitesTrailingSlash) {
+    EXPECT_EQ(DefaultCategories("http://site.test/").front().ServerUrl,
+              "http://site.test/im/osnova/");
 }
 
 }  // namespace
