@@ -57,6 +57,19 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake.in
 
 if(WIN32)
   set(CPACK_GENERATOR "ZIP")
+  # With the zip, the per-user installer made from the same staged folder
+  # (packaging/windows/make_msi.py). Its upgrade code is fixed for good: every version of the
+  # installer has it, which is how a newer one finds and replaces an older one.
+  set(CPACK_ZELVOR_UPGRADE_CODE "{3E0B7C6A-5D2F-4E8B-9C41-7A2F6D8E1B35}")
+  set(CPACK_ZELVOR_PUBLISHER "${ZELVOR_PUBLISHER}")
+  set(CPACK_ZELVOR_ICON "${CMAKE_SOURCE_DIR}/resources/icons/zelvor.ico")
+  # Code signing (docs/windows.md): a program and its arguments that sign the file named last,
+  # in place, e.g. a script around osslsigncode with the publisher's certificate. Zelvor.exe is
+  # signed before the zip and the installer are made, the installer after. Off when empty.
+  set(ZELVOR_SIGN_COMMAND "" CACHE STRING "Command that signs the file given as its last argument (empty: no signing)")
+  set(CPACK_ZELVOR_SIGN_COMMAND "${ZELVOR_SIGN_COMMAND}")
+  set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/packaging/windows/CPackSignProgram.cmake")
+  set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/packaging/windows/CPackInstaller.cmake")
 else()
   set(CPACK_GENERATOR "DEB;TGZ")
 endif()
