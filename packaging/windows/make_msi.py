@@ -152,7 +152,7 @@ class Package:
     <CustomAction Id="SetInstallLocation" Property="ARPINSTALLLOCATION" Value="[ZelvorFolder]"/>
 {set_dirs}
     <InstallExecuteSequence>
-      <Custom Action="SetInstallLocation" After="CostFinalize"/>
+      <Custom Action="SetInstallLocation" Before="InstallInitialize"/>
 {sequence}    </InstallExecuteSequence>
 
     <Feature Id="Zelvor" Title="Zelvor" Level="1">
