@@ -21,7 +21,6 @@ from wine_harness import wait_until, windows_path
 MSI = os.environ.get("ZELVOR_WINDOWS_MSI", "")
 MAKE_MSI = os.environ.get("ZELVOR_MAKE_MSI", "")
 ICON = os.environ.get("ZELVOR_ICON", "")
-USER_RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 UNINSTALL_KEYS = (r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall",
                   r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall")
 LICENCES = ("LICENSE.txt", "licenses/LGPL-3.0.txt", "licenses/GPL-3.0.txt",
@@ -200,14 +199,6 @@ class InstallerTest(wine_harness.WineTestCase):
         match = re.search(r"ProductIcon\s+REG_SZ\s+(.+\\\{" + product[1:-1] + r"\}\\[^\r\n]+)", text)
         return match.group(1).strip() if match else None
 
-    def user_run_value(self):
-        result = self.wine("reg", "query", USER_RUN_KEY, "/v", "Zelvor")
-        for line in result.stdout.decode(errors="replace").splitlines():
-            parts = line.split(None, 2)
-            if result.returncode == 0 and len(parts) == 3 and parts[0] == "Zelvor":
-                return parts[2].strip()
-        return None
-
     def start_from_shortcut(self, code):
         """Starts the program as the Start menu does, waits for its smileys, clicks the second
         one and waits for `code` on the clipboard; returns the window."""
@@ -299,12 +290,12 @@ class InstallerTest(wine_harness.WineTestCase):
         self.show_page(panel, "settings")
         box = panel.on_page(264 + 8, 29 + 8)  # "Автозагрузка программы"
         self.desktop.click(*box)
-        value = wait_until(self.user_run_value, 10, "the user's Run value")
+        value = wait_until(self.run_value, 10, "the user's Run value")
         self.assertEqual(value, f'"{self.installed_program()}" /startup')
-        print(f"\nautostart: {USER_RUN_KEY} Zelvor = {value}", file=sys.stderr)
+        print(f"\nautostart: {wine_harness.RUN_KEY} Zelvor = {value}", file=sys.stderr)
         self.keep_screenshot("-autostart")
         self.desktop.click(*box)
-        wait_until(lambda: self.user_run_value() is None, 10, "the Run value to go")
+        wait_until(lambda: self.run_value() is None, 10, "the Run value to go")
         self.end_program(window)
         settings = self.read_settings()
 
