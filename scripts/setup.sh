@@ -81,6 +81,8 @@ cross_packages=(
   # wrestool reads the version resource and the manifest out of Zelvor.exe; wine's own fonts
   # (Tahoma, Marlett), so that menus and caption buttons under wine read as on Windows
   wixl msitools icoutils fonts-wine
+  # the signing hook's test signs with a throw-away certificate that openssl makes
+  osslsigncode openssl
 )
 
 usage() {

@@ -2,7 +2,7 @@
 # ZELVOR_SIGN_COMMAND: a program and its arguments, to which the file's path is added as the
 # last argument; it signs the file in place), or does nothing when none is set.
 function(zelvor_sign file)
-  if(NOT CPACK_ZELVOR_SIGN_COMMAND)
+  if("${CPACK_ZELVOR_SIGN_COMMAND}" STREQUAL "")
     return()
   endif()
   message(STATUS "Signing ${file}")

@@ -109,6 +109,15 @@ class InstallerPackageTest(unittest.TestCase):
         directories = {row["Directory"]: row for row in msi_table(MSI, "Directory")}
         self.assertEqual(directories["ZelvorFolder"]["Directory_Parent"], "UserProgramsFolder")
         self.assertEqual(directories["UserProgramsFolder"]["Directory_Parent"], "LocalAppDataFolder")
+        # Older versions and this one built again are replaced; a newer one refuses this.
+        upgrades = {row["ActionProperty"]: row for row in msi_table(MSI, "Upgrade")}
+        self.assertEqual({row["UpgradeCode"] for row in upgrades.values()}, {properties["UpgradeCode"]})
+        older = upgrades["WIX_UPGRADE_DETECTED"]
+        self.assertEqual((older["VersionMin"], older["VersionMax"]), ("", properties["ProductVersion"]))
+        self.assertEqual(int(older["Attributes"]) & 0x202, 0x200)  # maximum included, not only detected
+        newer = upgrades["WIX_DOWNGRADE_DETECTED"]
+        self.assertEqual(int(newer["Attributes"]) & 0x102, 0x2)  # only detected, this one excluded
+        self.assertIn("NOT WIX_DOWNGRADE_DETECTED", {row["Condition"] for row in msi_table(MSI, "LaunchCondition")})
         (shortcut,) = msi_table(MSI, "Shortcut")
         self.assertEqual((shortcut["Name"], shortcut["Arguments"]), ("Zelvor", "--show"))
         self.assertEqual(shortcut["Directory_"], "ProgramMenuFolder")
