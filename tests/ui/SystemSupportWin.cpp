@@ -7,8 +7,9 @@
 #include <system_error>
 
 // After Qt's headers, as in the program.
-#include <aclapi.h>
 #include <windows.h>
+
+#include <aclapi.h>  // after windows.h, which it needs
 
 namespace zelvor::testing {
 namespace {

@@ -11,7 +11,8 @@
 
 // After Qt's headers, as in the program.
 #include <windows.h>
-#include <aclapi.h>
+
+#include <aclapi.h>  // after windows.h, which it needs
 
 using namespace zelvor::testing;
 using zelvor::platform::MessageKind;
@@ -96,7 +97,8 @@ private slots:
         QTest::newRow("the user's") << kOld << kNone << true;
         QTest::newRow("the machine's, as earlier versions wrote it") << kNone << kOld << true;
         QTest::newRow("both") << kOld << kOld << true;
-        QTest::newRow("empty texts") << "" << "" << false;
+        QTest::newRow("empty texts") << ""
+                                     << "" << false;
     }
 
     void eitherKeyTicksTheBoxAndUntickingRemovesBoth() {
@@ -172,9 +174,12 @@ private slots:
         QTest::addColumn<QString>("root");
         QTest::addColumn<bool>("closed");  // the key closed to writes instead of a bad value
         QTest::addColumn<QString>("error");
-        QTest::newRow("a number in the user's key") << "user" << false << "Invalid data type for 'Zelvor'";
-        QTest::newRow("a number in the machine's key") << "machine" << false << "Invalid data type for 'Zelvor'";
-        QTest::newRow("the user's key closed") << "user" << true << "Failed to set data for 'Zelvor'.";
+        QTest::newRow("a number in the user's key")
+            << "user" << false << "Invalid data type for 'Zelvor'";
+        QTest::newRow("a number in the machine's key")
+            << "machine" << false << "Invalid data type for 'Zelvor'";
+        QTest::newRow("the user's key closed")
+            << "user" << true << "Failed to set data for 'Zelvor'.";
     }
 
     void unusableValuesAndKeysAreErrors() {
@@ -200,7 +205,8 @@ private slots:
         }
         QCOMPARE(env.messages.shown.size(), size_t(1));
         QCOMPARE(env.messages.shown[0].kind, MessageKind::StandardError);
-        QVERIFY2(env.messages.shown[0].text.startsWith(error), qPrintable(env.messages.shown[0].text));
+        QVERIFY2(env.messages.shown[0].text.startsWith(error),
+                 qPrintable(env.messages.shown[0].text));
     }
 };
 
