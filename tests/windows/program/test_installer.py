@@ -227,6 +227,7 @@ class InstallerTest(wine_harness.WineTestCase):
         # argument; --toggle then shows the running copy.
         usage = subprocess.run([wine_harness.WINE, self.executable, "--help"], env=self.env,
                                capture_output=True, timeout=60).stdout
+        self.assertIn(b"--toggle", usage)  # the usage was read, so what it leaves out is not known
         if b"--show" not in usage:
             wait_until(lambda: self.program_pids(), 40, "the program to start")
             self.wine(self.executable, "--toggle", timeout=60)
