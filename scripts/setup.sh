@@ -80,6 +80,12 @@ cross_packages=(
   g++-mingw-w64-x86-64-posix wine64 googletest locales qmake6
   # dpkg-source unpacks Debian's Qt source for the Windows build of Qt (scripts/windows.sh)
   dpkg-dev
+  # the Windows installer: wixl builds the MSI, msitools' msiinfo and msiextract read it back;
+  # wrestool reads the version resource and the manifest out of Zelvor.exe; wine's own fonts
+  # (Tahoma, Marlett), so that menus and caption buttons under wine read as on Windows
+  wixl msitools icoutils fonts-wine
+  # the signing hook's test signs with a throw-away certificate that openssl makes
+  osslsigncode openssl
 )
 
 usage() {

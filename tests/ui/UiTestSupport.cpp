@@ -229,6 +229,7 @@ TestEnvironment::TestEnvironment() {
     QDir(home).mkpath(QStringLiteral("temp"));
     qputenv("TEMP", (home + QStringLiteral("/temp")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toUtf8());
+    systemSettings_ = IsolateSystemSettings();
     g_environment = this;
 }
 

@@ -282,10 +282,17 @@ public:
 
 private:
     QTemporaryDir home_;
+    std::shared_ptr<void> systemSettings_;
 };
 
+// While the returned object lives, what the program keeps in the system's own settings store
+// goes to a place of the test's own: on Windows the registry's user and machine roots are, for
+// this process, keys of a private tree (removed at the end). Null where such settings are files
+// in the folders the environment variables already move.
+std::shared_ptr<void> IsolateSystemSettings();
+
 // Turns autostart on for the test's private session the way the system keeps it; false where
-// the system keeps it only machine-wide (the registry), which a test leaves alone.
+// the system cannot keep it privately.
 bool TurnAutostartOnForTest(const TestEnvironment& env);
 
 // The services the windows of a test are handed: those of the TestEnvironment that lives now
