@@ -202,8 +202,8 @@ SmileyPack ReadPack(PackSource& source, const XmlParser& parseXml) {
         if (const auto inside = ResolveInside(folder, entry.file)) {
             found = find(*inside);
             // KDE's themes name their pictures without the extension.
-            for (std::size_t i = 0; !found && pack.format == PackFormat::Kde &&
-                                    i < std::size(kPictureExtensions);
+            for (std::size_t i = 0;
+                 !found && pack.format == PackFormat::Kde && i < std::size(kPictureExtensions);
                  ++i) {
                 found = find(*inside + std::string(kPictureExtensions[i]));
             }
