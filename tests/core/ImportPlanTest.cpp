@@ -38,11 +38,16 @@ TEST(WebSafeFolderName, TransliteratesTheWayTheShippedFoldersAreNamed) {
         const char* name;
         const char* folder;
     } cases[] = {
-        {"Жаркая дискусия", "jarkaya_diskusiya"}, {"Печаль/Усталость", "pechal_ustalost"},
-        {"Радость/Улыбки", "radost_ulibki"},     {"Оценка", "ocenka"},
-        {"Таблички", "tablichki"},                {"Действия", "deystviya"},
-        {"Stellar (default)", "stellar_default"}, {"\"*|[/img]", "img"},
-        {"日本", "smileys"},                      {"AUX", "aux_"},
+        {"Жаркая дискусия", "jarkaya_diskusiya"},
+        {"Печаль/Усталость", "pechal_ustalost"},
+        {"Радость/Улыбки", "radost_ulibki"},
+        {"Оценка", "ocenka"},
+        {"Таблички", "tablichki"},
+        {"Действия", "deystviya"},
+        {"Stellar (default)", "stellar_default"},
+        {"\"*|[/img]", "img"},
+        {"日本", "smileys"},
+        {"AUX", "aux_"},
     };
     for (const auto& c : cases) EXPECT_EQ(WebSafeFolderName(c.name), c.folder) << c.name;
     EXPECT_EQ(WebSafeFolderName(std::string(200, 'a')).size(), 64u);
@@ -95,7 +100,8 @@ TEST(ImportAddress, AcceptsHttpAndHttpsWithPortsAndRefusesTheRest) {
                 ImportAddress(c.format, c.address);
                 ADD_FAILURE() << "accepted: " << c.address;
             } catch (const Error& error) {
-                EXPECT_EQ(error.what(), "Неверный адрес сервера: \"" + std::string(c.address) + "\"");
+                EXPECT_EQ(error.what(),
+                          "Неверный адрес сервера: \"" + std::string(c.address) + "\"");
             }
         }
     }
@@ -119,7 +125,8 @@ TEST(PlanImport, MakesANewCategoryWithFreeNamesAndItsKeywords) {
     const ImportPlan plan = PlanImport(SamplePack(), {"", "http://127.0.0.1:8080/sm", ""},
                                        categories, {"osnova", "DEFAULT", "default_2"}, {});
     EXPECT_TRUE(plan.newCategory);
-    EXPECT_EQ(plan.category, (CategoryRecord{"Default 2", "default_3", "http://127.0.0.1:8080/sm/"}));
+    EXPECT_EQ(plan.category,
+              (CategoryRecord{"Default 2", "default_3", "http://127.0.0.1:8080/sm/"}));
     ASSERT_EQ(plan.pictures.size(), 4u);
     EXPECT_EQ(plan.pictures[0].target, "happy.png");
     EXPECT_EQ(plan.pictures[0].keywords, ":) :-)");
@@ -134,9 +141,8 @@ TEST(PlanImport, MakesANewCategoryWithFreeNamesAndItsKeywords) {
 
 TEST(PlanImport, TakesTheCallersNameOrAnExistingCategoryAndRefusesBadChoices) {
     const std::vector<CategoryRecord> categories{{"Мои", "moi", "http://mine.example/"}};
-    const ImportPlan named =
-        PlanImport(SamplePack(), {"  Смайлы\n\"Pidgin\"|x  ", "http://h.example/", ""}, categories,
-                   {}, {});
+    const ImportPlan named = PlanImport(
+        SamplePack(), {"  Смайлы\n\"Pidgin\"|x  ", "http://h.example/", ""}, categories, {}, {});
     EXPECT_EQ(named.category.Name, "Смайлы \"Pidgin\"|x");
     EXPECT_EQ(named.category.Folder, "smayli_pidgin_x");
 
@@ -155,8 +161,10 @@ TEST(PlanImport, TakesTheCallersNameOrAnExistingCategoryAndRefusesBadChoices) {
 }
 
 TEST(FormatSmileKeywords, WritesLinesTheReaderReadsBack) {
-    const std::vector<SmileKeywords> entries{
-        {"happy.png", ":) :-)"}, {"line.gif", "one\ntwo\r"}, {"none.gif", "  "}, {"eq.gif", ":=) #1"}};
+    const std::vector<SmileKeywords> entries{{"happy.png", ":) :-)"},
+                                             {"line.gif", "one\ntwo\r"},
+                                             {"none.gif", "  "},
+                                             {"eq.gif", ":=) #1"}};
     const std::string text = FormatSmileKeywords(entries);
     EXPECT_EQ(text, "happy.png = :) :-)\nline.gif = one two\neq.gif = :=) #1\n");
     const std::vector<SmileKeywords> read = ParseSmileKeywords(text);

@@ -63,9 +63,8 @@ TEST(ReadPhpbbPak, TakesSixAndFiveFieldLinesEscapesAndPutsHiddenLast) {
         "'unclosed.gif', '1', '2', '1', 'x', ':x\n";
     const SmileyPack pack = ReadPhpbbPak(pak);
     ASSERT_EQ(pack.entries.size(), 4u);
-    EXPECT_EQ(FilesOf(pack),
-              (std::vector<std::string>{"icon_e_smile.gif", "icon_o'clock.gif", "old.gif",
-                                        "icon_wink.gif"}));
+    EXPECT_EQ(FilesOf(pack), (std::vector<std::string>{"icon_e_smile.gif", "icon_o'clock.gif",
+                                                       "old.gif", "icon_wink.gif"}));
     EXPECT_EQ(pack.entries[1].codes, std::vector<std::string>{":'("});
     EXPECT_EQ(pack.entries[1].title, "It's \\ late");
     EXPECT_EQ(pack.entries[2].codes, std::vector<std::string>{":old:"});
@@ -110,8 +109,13 @@ TEST(ReadPidginTheme, TellsTheEncodingOfTextThatIsNotUtf8) {
         {"Name=Smiles\n", "Smiles", "UTF-8"},
         {"\xEF\xBB\xBFName=Smiles\n", "Smiles", "UTF-8"},
         {"Name=\xD1\xEC\xE0\xE9\xEB\xFB\n", "Смайлы", "Windows-1251"},
-        {"Name=S\xE9" "bastien's Caf\xE9\n", "Sébastien's Café", "Latin-1"},
-        {"Name=Gr\xFC\xDF" "e \xE0 Z\xFC" "rich\n", "Grüße à Zürich", "Latin-1"},
+        {"Name=S\xE9"
+         "bastien's Caf\xE9\n",
+         "Sébastien's Café", "Latin-1"},
+        {"Name=Gr\xFC\xDF"
+         "e \xE0 Z\xFC"
+         "rich\n",
+         "Grüße à Zürich", "Latin-1"},
         {"Name=\xCD\xE0\xE1\xEE\xF0 \xE2 Pidgin\n", "Набор в Pidgin", "Windows-1251"},
     };
     for (const auto& c : cases) {
@@ -122,11 +126,11 @@ TEST(ReadPidginTheme, TellsTheEncodingOfTextThatIsNotUtf8) {
 }
 
 TEST(ReadXmlFormats, TakeEveryPictureWithItsCodes) {
-    const XmlElement kde = Element(
-        "messaging-emoticon-map",
-        {Element("emoticon", {Element("string", {}, ":)"), Element("string", {}, ":-)")}, {},
-                 {{"file", "face-smile"}}),
-         Element("emoticon", {}, {}, {})});
+    const XmlElement kde =
+        Element("messaging-emoticon-map",
+                {Element("emoticon", {Element("string", {}, ":)"), Element("string", {}, ":-)")},
+                         {}, {{"file", "face-smile"}}),
+                 Element("emoticon", {}, {}, {})});
     const SmileyPack fromKde = ReadKdeEmoticons(kde);
     ASSERT_EQ(fromKde.entries.size(), 1u);
     EXPECT_EQ(fromKde.entries[0].codes, (std::vector<std::string>{":)", ":-)"}));
@@ -149,15 +153,16 @@ TEST(ReadXmlFormats, TakeEveryPictureWithItsCodes) {
     const auto key = [](std::string text) { return Element("key", {}, std::move(text)); };
     const XmlElement adium = Element(
         "plist",
-        {Element("dict",
-                 {key("AdiumSetVersion"), Element("integer", {}, "1"), key("Emoticons"),
-                  Element("dict", {key("Smile.png"),
-                                   Element("dict", {key("Equivalents"),
-                                                    Element("array", {Element("string", {}, ":)"),
-                                                                      Element("string", {}, ":-)")}),
-                                                    key("Name"), Element("string", {}, "Smile")}),
-                                   key("Wink.png"),
-                                   Element("dict", {key("Name"), Element("string", {}, "Wink")})})})});
+        {Element(
+            "dict",
+            {key("AdiumSetVersion"), Element("integer", {}, "1"), key("Emoticons"),
+             Element("dict", {key("Smile.png"),
+                              Element("dict", {key("Equivalents"),
+                                               Element("array", {Element("string", {}, ":)"),
+                                                                 Element("string", {}, ":-)")}),
+                                               key("Name"), Element("string", {}, "Smile")}),
+                              key("Wink.png"),
+                              Element("dict", {key("Name"), Element("string", {}, "Wink")})})})});
     const SmileyPack fromAdium = ReadAdiumPlist(adium);
     ASSERT_EQ(fromAdium.entries.size(), 2u);
     EXPECT_EQ(fromAdium.entries[0].codes, (std::vector<std::string>{":)", ":-)"}));
@@ -185,7 +190,7 @@ TEST(ReadPack, ResolvesTheDescriptionsFilesAndListsWhatIsMissing) {
     EXPECT_EQ(pack.format, PackFormat::Pidgin);
     EXPECT_EQ(pack.name, "Pack");
     EXPECT_EQ(FilesOf(pack), (std::vector<std::string>{"Pack/smile.png", "Pack/sad.png",
-                                                        "Pack/sub/deep.gif", "Pack/secret.png"}));
+                                                       "Pack/sub/deep.gif", "Pack/secret.png"}));
     // A picture named again gathers the codes, and stays shown when one line shows it.
     EXPECT_EQ(pack.entries[0].codes, (std::vector<std::string>{":)", ":-)"}));
     EXPECT_FALSE(pack.entries[0].hidden);

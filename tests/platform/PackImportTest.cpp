@@ -27,9 +27,10 @@ using core::testing::BytesOf;
 using core::testing::PutBytes;
 using core::testing::TempDir;
 
-constexpr std::string_view kGif = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!"
-                                  "\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00"
-                                  "\x00\x02\x02D\x01\x00;";
+constexpr std::string_view kGif =
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!"
+    "\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00"
+    "\x00\x02\x02D\x01\x00;";
 constexpr std::string_view kPng = "\x89PNG\r\n\x1a\n(a picture's bytes)";
 const std::string kFirstLine = "\"Основные\"|\"osnova\"|\"http://site.example/im/osnova/\"";
 
@@ -128,8 +129,8 @@ constexpr DebianPack kDebianPacks[] = {
      18, 0, 0, 0, "UTF-8", "", ""},
     {"pidgin-themes", "/usr/share/pixmaps/pidgin/emotes/HandmadeSmiles", "HandmadeSmiles",
      "handmadesmiles", 15, 0, 0, 0, "UTF-8", "", ""},
-    {"pidgin-themes", "/usr/share/pixmaps/pidgin/emotes/QIP-pidgin", "QIP-pidgin", "qip-pidgin",
-     97, 0, 0, 0, "UTF-8", "ab.gif", ":-) :) =) +)"},
+    {"pidgin-themes", "/usr/share/pixmaps/pidgin/emotes/QIP-pidgin", "QIP-pidgin", "qip-pidgin", 97,
+     0, 0, 0, "UTF-8", "ab.gif", ":-) :) =) +)"},
     {"pidgin-themes", "/usr/share/pixmaps/pidgin/emotes/burger", "Burger", "burger", 16, 0, 6, 0,
      "UTF-8", "", ""},
     {"pidgin-themes", "/usr/share/pixmaps/pidgin/emotes/crystalgaim", "Crystal Gaim",
@@ -144,24 +145,24 @@ constexpr DebianPack kDebianPacks[] = {
      "Summer-Daze Smilies 1.3", "summer-daze_smilies_1_3", 34, 0, 0, 0, "UTF-8", "", ""},
     {"pidgin-themes", "/usr/share/pixmaps/pidgin/emotes/inbob", "InBob", "inbob", 30, 0, 0, 0,
      "Latin-1", "Langue.png", ":-P :-p :-þ :P :p :þ"},
-    {"pidgin-themes", "/usr/share/pixmaps/pidgin/emotes/kitties", "Kitties", "kitties", 16, 0, 6,
-     0, "UTF-8", "", ""},
+    {"pidgin-themes", "/usr/share/pixmaps/pidgin/emotes/kitties", "Kitties", "kitties", 16, 0, 6, 0,
+     "UTF-8", "", ""},
     {"pidgin-themes", "/usr/share/pixmaps/pidgin/emotes/maya", "Easter AIM", "easter_aim", 109, 0,
      0, 0, "UTF-8", "", ""},
     {"pidgin-themes", "/usr/share/pixmaps/pidgin/emotes/nis", "Nis", "nis", 129, 6, 0, 0, "UTF-8",
      "", ""},
-    {"pidgin-themes", "/usr/share/pixmaps/pidgin/emotes/smallsmiles", "SmallSmiles",
-     "smallsmiles", 23, 6, 0, 0, "UTF-8", "", ""},
+    {"pidgin-themes", "/usr/share/pixmaps/pidgin/emotes/smallsmiles", "SmallSmiles", "smallsmiles",
+     23, 6, 0, 0, "UTF-8", "", ""},
     {"libkf5emoticons-data", "/usr/share/emoticons/Breeze", "Breeze", "breeze", 33, 0, 1, 0, "",
      "face-smile.png", ":-) :) \u263A \U0001F60A"},
     {"libkf5emoticons-data", "/usr/share/emoticons/Konqi", "Konqi", "konqi", 30, 0, 1, 0, "", "",
      ""},
-    {"libkf5emoticons-data", "/usr/share/emoticons/EmojiOne/emoticons.xml", "EmojiOne",
-     "emojione", 1624, 0, 0, 0, "", "", ""},
+    {"libkf5emoticons-data", "/usr/share/emoticons/EmojiOne/emoticons.xml", "EmojiOne", "emojione",
+     1624, 0, 0, 0, "", "", ""},
     {"psi-plus-common", "/usr/share/psi-plus/iconsets/emoticons/default/icondef.xml",
      "Stellar (default)", "stellar_default", 37, 0, 0, 0, "", "smile.png", ":-) :)"},
-    {"psi-plus-common", "/usr/share/psi-plus/iconsets/roster/default", "Stellar3", "stellar3",
-     20, 0, 0, 0, "", "", ""},
+    {"psi-plus-common", "/usr/share/psi-plus/iconsets/roster/default", "Stellar3", "stellar3", 20,
+     0, 0, 0, "", "", ""},
 };
 
 TEST(ImportPack, ImportsDebiansPacks) {
@@ -178,14 +179,14 @@ TEST(ImportPack, ImportsDebiansPacks) {
         EXPECT_EQ(read.textEncoding, pack.encoding);
         EXPECT_EQ(read.missing.size(), pack.missing);
         EXPECT_EQ(read.unsupported.size(), pack.unsupported);
-        const ImportOutcome outcome = ImportPack(SystemFileWriter(), program.root(), *source,
-                                                 read, {"", "http://127.0.0.1:8080/smileys", ""});
+        const ImportOutcome outcome = ImportPack(SystemFileWriter(), program.root(), *source, read,
+                                                 {"", "http://127.0.0.1:8080/smileys", ""});
 
         const core::CategoryRecord expected{pack.category, pack.folder,
                                             "http://127.0.0.1:8080/smileys/"};
         EXPECT_EQ(outcome.plan.category, expected);
-        EXPECT_EQ(program.categories(),
-                  (std::vector<core::CategoryRecord>{core::ParseCategoryLine(kFirstLine), expected}));
+        EXPECT_EQ(program.categories(), (std::vector<core::CategoryRecord>{
+                                            core::ParseCategoryLine(kFirstLine), expected}));
         EXPECT_EQ(outcome.plan.hidden, pack.hidden);
         EXPECT_TRUE(outcome.refused.empty()) << outcome.refused.front().file;
         const fs::path folder = program.im() / pack.folder;
@@ -235,8 +236,8 @@ TEST(ImportPack, ImportsPhpbbAndAdiumFixturesAndAZippedTheme) {
         Import(program, forum / "smilies.pak", "https://forum.example.org:8443/");
     EXPECT_EQ(phpbb.plan.category.Name, "forum");
     EXPECT_EQ(phpbb.plan.category.ServerUrl, "https://forum.example.org:8443/images/smilies/");
-    EXPECT_EQ(phpbb.stored,
-              (std::vector<std::string>{"icon_e_smile.gif", "icon_o_clock.gif", "icon_hidden.gif"}));
+    EXPECT_EQ(phpbb.stored, (std::vector<std::string>{"icon_e_smile.gif", "icon_o_clock.gif",
+                                                      "icon_hidden.gif"}));
     EXPECT_EQ(phpbb.plan.missing, std::vector<std::string>{"icon_gone.gif"});
     const auto phpbbWords = KeywordsIn(program.im() / "forum");
     EXPECT_EQ(phpbbWords.at("icon_e_smile.gif"), ":) :-) Smile");
@@ -266,11 +267,13 @@ TEST(ImportPack, ImportsPhpbbAndAdiumFixturesAndAZippedTheme) {
               ":D Grin & bear Big Grin");
 
     const fs::path zip = dir / "Zipped Theme.zip";
-    PutBytes(zip, testing::MakeZip({{"Zipped/theme", "Name=Zipped\n[default]\na.gif :a:\n! b.gif :b:\n"},
-                                    {"Zipped/a.gif", std::string(kGif)},
-                                    {"Zipped/b.gif", std::string(kGif)}}));
+    PutBytes(zip,
+             testing::MakeZip({{"Zipped/theme", "Name=Zipped\n[default]\na.gif :a:\n! b.gif :b:\n"},
+                               {"Zipped/a.gif", std::string(kGif)},
+                               {"Zipped/b.gif", std::string(kGif)}}));
     const ImportOutcome zipped = Import(program, zip, "http://127.0.0.1/z/");
-    EXPECT_EQ(zipped.plan.category, (core::CategoryRecord{"Zipped", "zipped", "http://127.0.0.1/z/"}));
+    EXPECT_EQ(zipped.plan.category,
+              (core::CategoryRecord{"Zipped", "zipped", "http://127.0.0.1/z/"}));
     EXPECT_EQ(zipped.stored, (std::vector<std::string>{"a.gif", "b.gif"}));
     EXPECT_EQ(zipped.plan.hidden, 1u);
     ExpectNoLeftovers(program);
@@ -286,7 +289,8 @@ TEST(ImportPack, ASecondImportIsANumberedCategoryOrAddsToTheChosenOne) {
     PutBytes(pack / "b.gif", kGif);
     Import(program, pack, "http://127.0.0.1/1/");
     const ImportOutcome second = Import(program, pack, "http://127.0.0.1/2/");
-    EXPECT_EQ(second.plan.category, (core::CategoryRecord{"Pack 2", "pack_2", "http://127.0.0.1/2/"}));
+    EXPECT_EQ(second.plan.category,
+              (core::CategoryRecord{"Pack 2", "pack_2", "http://127.0.0.1/2/"}));
     EXPECT_EQ(program.categories().size(), 3u);
 
     const ImportOutcome into = Import(program, pack, "", {"", "", "pack"});
@@ -306,8 +310,9 @@ TEST(AddPicturesToFolder, AddsDroppedFilesSafelyAndListsWhatItRefuses) {
     ProgramFolder program(dir / "program");
     const fs::path drop = dir / "drop";
     fs::create_directories(drop);
-    const std::vector<std::string> names{"*.gif", "[img].gif", "q\"uote.gif", "line\nbreak.gif",
-                                         "Улыбка.gif", "日本.gif", "smile.gif"};
+    const std::vector<std::string> names{"*.gif",           "[img].gif",  "q\"uote.gif",
+                                         "line\nbreak.gif", "Улыбка.gif", "日本.gif",
+                                         "smile.gif"};
     std::vector<fs::path> files;
     for (const std::string& name : names) {
         PutBytes(drop / name, kGif);
@@ -316,22 +321,22 @@ TEST(AddPicturesToFolder, AddsDroppedFilesSafelyAndListsWhatItRefuses) {
     PutBytes(drop / "notes.txt", "text");
     PutBytes(drop / "fake.gif", "<html>not a picture</html>");
     PutBytes(drop / "huge.gif", std::string(kGif) + std::string(core::kMaxPictureBytes, 'x'));
-    files.insert(files.end(), {drop / "notes.txt", drop / "fake.gif", drop / "huge.gif",
-                               drop / "absent.gif"});
+    files.insert(files.end(),
+                 {drop / "notes.txt", drop / "fake.gif", drop / "huge.gif", drop / "absent.gif"});
     PutBytes(program.im() / "osnova" / core::kKeywordsFileName,
              core::Utf8ToCp1251("smile.gif = улыбка\r\n"));
 
     const auto source = LooseFilesSource(files);
     std::vector<std::size_t> progress;
-    const AddOutcome outcome = AddPicturesToFolder(
-        SystemFileWriter(), program.im() / "osnova", *source, source->Files(),
-        {{"smile.gif", "мой смайл"}}, [&](std::size_t done, std::size_t total) {
-            progress.push_back(done * 100 + total);
-            return true;
-        });
-    EXPECT_EQ(outcome.stored, (std::vector<std::string>{"smile_2.gif", "img.gif", "q_uote.gif",
-                                                         "line_break.gif", "ulibka.gif",
-                                                         "smile_3.gif", "smile_4.gif"}));
+    const AddOutcome outcome =
+        AddPicturesToFolder(SystemFileWriter(), program.im() / "osnova", *source, source->Files(),
+                            {{"smile.gif", "мой смайл"}}, [&](std::size_t done, std::size_t total) {
+                                progress.push_back(done * 100 + total);
+                                return true;
+                            });
+    EXPECT_EQ(outcome.stored,
+              (std::vector<std::string>{"smile_2.gif", "img.gif", "q_uote.gif", "line_break.gif",
+                                        "ulibka.gif", "smile_3.gif", "smile_4.gif"}));
     ASSERT_EQ(outcome.refused.size(), 4u);
     EXPECT_EQ(outcome.refused[0].file, "notes.txt");
     EXPECT_EQ(outcome.refused[0].reason, "это не картинка GIF, PNG, JPEG или WebP");
@@ -418,8 +423,8 @@ TEST(ImportPack, EntriesNamingFilesOutsideThePackAreMissingNotRead) {
     PutBytes(pack / "ok.gif", kGif);
     const ImportOutcome outcome = Import(program, pack, "http://127.0.0.1/");
     EXPECT_EQ(outcome.stored, std::vector<std::string>{"ok.gif"});
-    EXPECT_EQ(outcome.plan.missing, (std::vector<std::string>{"../../secret.gif", "/etc/passwd",
-                                                              "..\\..\\secret.gif"}));
+    EXPECT_EQ(outcome.plan.missing,
+              (std::vector<std::string>{"../../secret.gif", "/etc/passwd", "..\\..\\secret.gif"}));
 }
 
 TEST(ImportPack, AFolderThatCannotBeWrittenOrAFullDiskLeavesNothingHalfWritten) {
@@ -438,8 +443,8 @@ TEST(ImportPack, AFolderThatCannotBeWrittenOrAFullDiskLeavesNothingHalfWritten) 
             Import(program, theme, "http://127.0.0.1/");
             ADD_FAILURE() << "imported";
         } catch (const core::ErrorWithReason& error) {
-            EXPECT_EQ(error.reason(), readOnly ? std::errc::read_only_file_system
-                                               : std::errc::no_space_on_device);
+            EXPECT_EQ(error.reason(),
+                      readOnly ? std::errc::read_only_file_system : std::errc::no_space_on_device);
             EXPECT_EQ(std::string(error.what()).rfind("Не удалось ", 0), 0u) << error.what();
         }
         EXPECT_EQ(program.state(), before);
@@ -460,7 +465,8 @@ TEST(RemoveImportLeftovers, RemovesWhatAKilledImportLeftAndNothingElse) {
     fs::create_directories(program.im() / "listed");
     PutBytes(program.im() / "listed" / ".import-pending", "listed");
     PutBytes(program.im() / "listed" / "a.gif", kGif);
-    PutBytes(program.list(), core::Utf8ToCp1251(kFirstLine + "\r\n\"L\"|\"listed\"|\"http://h/\"\r\n"));
+    PutBytes(program.list(),
+             core::Utf8ToCp1251(kFirstLine + "\r\n\"L\"|\"listed\"|\"http://h/\"\r\n"));
     // A picture an add was writing into a category's folder.
     const fs::path temp = TempPathFor(program.im() / "osnova" / ".import");
     PutBytes(temp, "GIF8");

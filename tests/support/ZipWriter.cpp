@@ -36,10 +36,11 @@ std::string MakeZip(const std::vector<ZipItem>& items) {
     std::string directory;
     for (const ZipItem& item : items) {
         const std::string packed = item.deflate ? Deflate(item.data) : item.data;
-        const auto crc = item.claimedCrc.value_or(static_cast<std::uint32_t>(
-            crc32(0L, reinterpret_cast<const Bytef*>(item.data.data()),
-                  static_cast<uInt>(item.data.size()))));
-        const std::uint32_t size = item.claimedSize.value_or(static_cast<std::uint32_t>(item.data.size()));
+        const auto crc = item.claimedCrc.value_or(
+            static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(item.data.data()),
+                                             static_cast<uInt>(item.data.size()))));
+        const std::uint32_t size =
+            item.claimedSize.value_or(static_cast<std::uint32_t>(item.data.size()));
         const std::uint32_t flags = 0x0800 | (item.encrypted ? 1 : 0);
         const std::uint32_t method = item.deflate ? 8 : 0;
         const auto offset = static_cast<std::uint32_t>(archive.size());
