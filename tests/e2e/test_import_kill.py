@@ -90,6 +90,7 @@ class ImportKillTest(unittest.TestCase):
             with open(os.path.join(path, "keywords.txt"), encoding="utf-8") as f:
                 self.assertIn("k07.gif = :k6: (k6)\n", f.read(), what)
             self.assertEqual(address, ADDRESS, what)
+        self.leftovers = set()
         for entry in os.listdir(im):
             path = os.path.join(im, entry)
             if entry in folders or not os.path.isdir(path):
@@ -98,35 +99,51 @@ class ImportKillTest(unittest.TestCase):
             self.assertTrue(entry.startswith(".import.tmp-") or
                             os.path.exists(os.path.join(path, ".import-pending")),
                             f"{what}: {entry} is neither listed nor a leftover")
+            self.leftovers.add(entry)
         return len(records) - 1
 
     def test_killed_imports_leave_the_list_and_the_folders_consistent(self):
-        # One whole import first: how long it takes sets the range of the kill moments.
-        began = time.monotonic()
-        first = self.start_import()
-        out, err = first.communicate(timeout=60)
-        duration = time.monotonic() - began
-        self.assertEqual(first.returncode, 0, err.decode())
-        self.assertIn("Картинок: 100", out.decode())
-        self.assertEqual(self.check_consistent("after a whole import"), 1)
+        # Two whole imports first: the quicker sets the range of the kill moments.
+        durations = []
+        for whole in range(2):
+            began = time.monotonic()
+            first = self.start_import()
+            out, err = first.communicate(timeout=60)
+            durations.append(time.monotonic() - began)
+            self.assertEqual(first.returncode, 0, err.decode())
+            self.assertIn("Картинок: 100", out.decode())
+            self.assertEqual(self.check_consistent("after a whole import"), whole + 1)
+        duration = min(durations)
 
         seed = random.randrange(1 << 30)
         rng = random.Random(seed)
         killed = 0
+        midway = 0  # kills that left a half-done import behind
         for round_ in range(ROUNDS):
+            before = self.leftovers
             process = self.start_import()
-            time.sleep(rng.uniform(0, duration * 1.2))
+            time.sleep(rng.uniform(0, duration))
             if process.poll() is None:
                 process.send_signal(signal.SIGKILL)
                 killed += 1
             process.communicate(timeout=60)
             self.check_consistent(f"round {round_ + 1} (seed {seed})")
-        print(f"{killed} of {ROUNDS} imports killed midway (seed {seed}, a whole import "
-              f"took {duration:.2f} s)")
+            midway += bool(self.leftovers - before)
+        print(f"{killed} of {ROUNDS} imports killed, {midway} while writing (seed {seed}, a "
+              f"whole import took {duration:.2f} s)")
         self.assertGreater(killed, ROUNDS // 4, "the kills came too late to test anything")
+        self.assertGreater(midway, 0, "no kill came while an import was writing")
 
-        last = self.start_import()
-        _, err = last.communicate(timeout=60)
+        # A copy killed while it made its single-instance lock leaves the lock empty, taken
+        # for held until it is two seconds old: the last import may wait that long.
+        deadline = time.monotonic() + 10
+        while True:
+            last = self.start_import()
+            _, err = last.communicate(timeout=60)
+            if last.returncode == 0 or "уже запущена" not in err.decode() or \
+                    time.monotonic() > deadline:
+                break
+            time.sleep(0.2)
         self.assertEqual(last.returncode, 0, err.decode())
         categories = self.check_consistent("after the last import")
         im = os.path.join(self.program_dir, "im")
