@@ -19,6 +19,7 @@
 #include "Smileys.h"
 #include "ZipWriter.h"
 #include "core/CategoryList.h"
+#include "core/PackReading.h"
 #include "core/SmileyPack.h"
 #include "core/TextFile.h"
 #include "platform/DurableFile.h"
@@ -51,7 +52,8 @@ void Put(const fs::path& file, const std::string& bytes) {
 fs::path FreshProgramFolder(const fs::path& base, int round) {
     const fs::path program = base / ("program-" + std::to_string(round));
     fs::create_directories(program / "im" / "osnova");
-    Put(program / core::kCategoryFileName, "\"Osnova\"|\"osnova\"|\"http://127.0.0.1/im/osnova/\"\r\n");
+    Put(program / core::kCategoryFileName,
+        "\"Osnova\"|\"osnova\"|\"http://127.0.0.1/im/osnova/\"\r\n");
     return program;
 }
 
@@ -77,9 +79,9 @@ void CopyAll(const std::vector<fs::path>& files, const fs::path& into, bool flus
         }
         const std::string bytes = core::ReadFileBytes(file).value();
         std::error_code error;
-        platform::ReplaceFileWhole(target, bytes,
-                                   {.flushToDisk = true, .followLinks = false, .keepPermissions = false},
-                                   error);
+        platform::ReplaceFileWhole(
+            target, bytes, {.flushToDisk = true, .followLinks = false, .keepPermissions = false},
+            error);
     }
 }
 
@@ -89,11 +91,13 @@ int main(int argc, char** argv) {
     int rounds = 11;
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+        if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
         if (!std::strcmp(argv[i], "--keep")) keep = true;
     }
     // On the disk of the temporary folder, where the tests' program folders are too.
-    const fs::path base = fs::temp_directory_path() / ("zelvor-import-bench-" + std::to_string(::getpid()));
+    const fs::path base =
+        fs::temp_directory_path() / ("zelvor-import-bench-" + std::to_string(::getpid()));
     fs::create_directories(base);
     const fs::path theme = base / "theme";
     fs::create_directories(theme);
@@ -131,18 +135,21 @@ int main(int argc, char** argv) {
                 kPictures, bytes / 1024.0, rounds, base.parent_path().string().c_str());
     std::printf("  %-36s %9.1f ms\n", "floor: plain copy", plainMedian * 1000);
     std::printf("  %-36s %9.1f ms\n", "floor: copy, each file flushed", flushedMedian * 1000);
-    std::printf("  %-36s %9.1f ms  %5.2f× flushed copy  %6.1f× plain copy\n", "import of the folder",
-                folderMedian * 1000, folderMedian / flushedMedian, folderMedian / plainMedian);
+    std::printf("  %-36s %9.1f ms  %5.2f× flushed copy  %6.1f× plain copy\n",
+                "import of the folder", folderMedian * 1000, folderMedian / flushedMedian,
+                folderMedian / plainMedian);
     std::printf("  %-36s %9.1f ms  %5.2f× flushed copy  %6.1f× plain copy\n", "import of the zip",
                 archiveMedian * 1000, archiveMedian / flushedMedian, archiveMedian / plainMedian);
-    std::printf("Aims: the import under 1 s: %s (folder %.0f ms, zip %.0f ms); within 2× the "
-                "flushed copy: %s\n",
-                std::max(folderMedian, archiveMedian) < 1.0 ? "met" : "NOT MET",
-                folderMedian * 1000, archiveMedian * 1000,
-                std::max(folderMedian, archiveMedian) < 2 * flushedMedian ? "met" : "not met");
-    std::printf("BENCH_JSON {\"pictures\":%d,\"rounds\":%d,\"plain_copy_s\":%.6f,"
-                "\"flushed_copy_s\":%.6f,\"import_folder_s\":%.6f,\"import_zip_s\":%.6f}\n",
-                kPictures, rounds, plainMedian, flushedMedian, folderMedian, archiveMedian);
+    std::printf(
+        "Aims: the import under 1 s: %s (folder %.0f ms, zip %.0f ms); within 2× the "
+        "flushed copy: %s\n",
+        std::max(folderMedian, archiveMedian) < 1.0 ? "met" : "NOT MET", folderMedian * 1000,
+        archiveMedian * 1000,
+        std::max(folderMedian, archiveMedian) < 2 * flushedMedian ? "met" : "not met");
+    std::printf(
+        "BENCH_JSON {\"pictures\":%d,\"rounds\":%d,\"plain_copy_s\":%.6f,"
+        "\"flushed_copy_s\":%.6f,\"import_folder_s\":%.6f,\"import_zip_s\":%.6f}\n",
+        kPictures, rounds, plainMedian, flushedMedian, folderMedian, archiveMedian);
     if (!keep) fs::remove_all(base);
     return 0;
 }

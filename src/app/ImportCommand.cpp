@@ -1,6 +1,7 @@
 #include "ImportCommand.h"
 
 #include "core/Error.h"
+#include "core/PackReading.h"
 #include "core/SmileyPack.h"
 #include "platform/DurableFile.h"
 #include "platform/PackImport.h"

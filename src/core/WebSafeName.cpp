@@ -13,7 +13,7 @@ constexpr std::size_t kMaxStem = 64;
 // and hard signs dropped ("Печаль/Усталость" → "pechal_ustalost").
 std::string_view Transliterated(char32_t c) {
     static constexpr std::string_view kLower[] = {
-        "a", "b", "v", "g", "d", "e", "j", "z", "i",  "y",   "k", "l", "m", "n", "o",  "p",
+        "a", "b", "v", "g", "d", "e", "j", "z",  "i",  "y",   "k", "l", "m", "n", "o",  "p",
         "r", "s", "t", "u", "f", "h", "c", "ch", "sh", "sch", "",  "i", "",  "e", "yu", "ya"};
     if (c >= 0x0410 && c <= 0x042F) return kLower[c - 0x0410];
     if (c >= 0x0430 && c <= 0x044F) return kLower[c - 0x0430];

@@ -6,6 +6,7 @@
 
 #include "core/Error.h"
 #include "core/PackFormats.h"
+#include "core/PackReading.h"
 #include "core/SmileyPack.h"
 
 namespace zelvor::core {

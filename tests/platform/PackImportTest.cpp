@@ -14,6 +14,7 @@
 #include "core/CategoryList.h"
 #include "core/Cp1251.h"
 #include "core/Error.h"
+#include "core/PackReading.h"
 #include "core/SmileKeywords.h"
 #include "platform/DurableFile.h"
 #include "platform/PackImport.h"
