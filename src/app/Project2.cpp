@@ -3,16 +3,20 @@
 // plain second start shows a running copy that no tray holds; "--quit" ends the running copy;
 // "--help" and "--version" print and end.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 
 #include "EndAtOnce.h"
+#include "ImportCommand.h"
 #include "Unit1.h"
 #include "core/CommandLine.h"
+#include "core/Error.h"
 #include "core/Version.h"
 #include "platform/ClipboardExit.h"
 #include "platform/DisplayPlatform.h"
@@ -46,6 +50,34 @@ int main(int argc, char* argv[]) {
                                      : "Zelvor " + std::string(core::kProgramVersion) + "\n";
         std::fputs(text.c_str(), stdout);
         return 0;
+    }
+
+    if (mode == core::LaunchMode::Import) {
+        std::optional<core::ImportArguments> import;
+        try {
+            import = core::ParseImportArguments(arguments);
+        } catch (const core::Error& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 2;
+        }
+        // With an address the import needs no window: with no copy running it goes straight
+        // into the program folder, without a display.
+        if (import->address) {
+            QCoreApplication application(argc, argv);
+            platform::SingleInstanceGuard instance;
+            if (!instance.acquire()) {
+                std::fputs(
+                    "Программа уже запущена: закройте её, чтобы импортировать набор из "
+                    "командной строки.\n",
+                    stderr);
+                return 1;
+            }
+            const auto programDir = platform::ToFsPath(platform::ExecutableFolder());
+            platform::PrepareFileWrites(programDir);
+            return zelvor::app::RunImportCommand(
+                programDir, platform::ToFsPath(QString::fromLocal8Bit(import->path.c_str())),
+                *import->address, stdout, stderr);
+        }
     }
 
     // The program's own arguments, then those that choose the display (Qt takes them out).
