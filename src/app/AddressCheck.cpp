@@ -168,8 +168,10 @@ void AddressCheck::End() {
 }
 
 bool AddressCheck::eventFilter(QObject* watched, QEvent* event) {
-    if (running_ &&
-        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+    // Keys go to widgets. What other threads post to the main thread's objects (the network's
+    // and the proxy lookup's queued calls) is passed by unread.
+    if (!running_ || !watched->isWidgetType()) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
             // Taken as the check's: no shortcut of the window (search's Esc) acts on it.

@@ -86,16 +86,9 @@ private:
     void Stop() {
         if (!reply_) return;
         reply_->disconnect(this);
-        // Closed from the event loop, not inside the reply's own signal, where Qt is still
-        // at work on it; a reply that goes with the manager before then is closed by it.
-        QNetworkReply* reply = reply_.release();
-        QMetaObject::invokeMethod(
-            reply,
-            [reply] {
-                if (!reply->isFinished()) reply->abort();
-                reply->deleteLater();
-            },
-            Qt::QueuedConnection);
+        // Let go from the event loop, not inside the reply's own signal, where Qt is still at
+        // work on it: a reply deleted before it finished closes its connection.
+        reply_.release()->deleteLater();
     }
 
     QNetworkRequest request_;

@@ -2,6 +2,7 @@
 // The network client's own: how the system's proxies for a download, looked up on a thread of
 // Qt's pool, come back to the thread that makes the request. A class with a signal of its own
 // needs moc, hence a header.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -77,6 +78,19 @@ private:
     const QList<QNetworkProxy> proxies_;
 };
 
+// The lookups handed to Qt's pool wait here, under a lock of the standard library: each task
+// the pool runs takes one and captures nothing, so that what one thread hands to the other is
+// ordered by a lock a race detector sees, as the way back through the relay is.
+struct ProxyLookups {
+    std::mutex mutex;
+    std::deque<std::pair<std::shared_ptr<ProxyRelay>, QUrl>> waiting;
+
+    static ProxyLookups& Queue() {
+        static ProxyLookups queue;
+        return queue;
+    }
+};
+
 // Asks the system for the proxies of `url` away from the calling thread: with automatic
 // discovery (WPAD, a PAC script) the answer can take seconds. `then` runs with them on the
 // calling thread, from its event loop, unless `requester` is gone by then. The answer comes back
@@ -93,8 +107,21 @@ inline void LookUpSystemProxies(QObject* requester, const QUrl& url,
             if (asker) then(proxies);
         },
         Qt::QueuedConnection);
-    QThreadPool::globalInstance()->start([relay, url] {
-        relay->Hand(QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url)));
+    {
+        const std::lock_guard lock(ProxyLookups::Queue().mutex);
+        ProxyLookups::Queue().waiting.emplace_back(relay, url);
+    }
+    QThreadPool::globalInstance()->start([] {
+        std::pair<std::shared_ptr<ProxyRelay>, QUrl> lookup;
+        {
+            ProxyLookups& queue = ProxyLookups::Queue();
+            const std::lock_guard lock(queue.mutex);
+            if (queue.waiting.empty()) return;
+            lookup = std::move(queue.waiting.front());
+            queue.waiting.pop_front();
+        }
+        lookup.first->Hand(
+            QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(lookup.second)));
     });
 }
 

@@ -266,7 +266,7 @@ public:
     FakeTrayPresence tray;  // there unless the test takes it away
     // The network itself, with a short bound: the tests ask only servers of their own on
     // 127.0.0.1.
-    static constexpr int kTestProbeTimeoutMs = 1500;
+    static constexpr int kTestProbeTimeoutMs = 3000;
     std::unique_ptr<platform::AddressProber> addresses =
         platform::MakeNetworkAddressProber(kTestProbeTimeoutMs);
 

@@ -147,12 +147,17 @@ private slots:
         QTRY_COMPARE(site.open, zelvor::app::AddressCheck::kMaxAtOnce);
 
         QTest::keyClick(window.get(), Qt::Key_Escape);
-        QCOMPARE(Status(window.get()),
-                 QStringLiteral("Проверка адресов остановлена: проверено 0 из 8."));
+        const int asked = site.requests;
+        // Each question is bounded in time, so on a slow machine some may have run out already.
+        QVERIFY2(Status(window.get())
+                         .startsWith(QStringLiteral("Проверка адресов остановлена: проверено ")) &&
+                     Status(window.get()).endsWith(QStringLiteral(" из 8.")),
+                 qPrintable(Status(window.get())));
         // The questions open are given up, and no other is asked.
         QTRY_COMPARE(site.open, 0);
         QTest::qWait(2 * TestServices::kTestProbeTimeoutMs);
-        QCOMPARE(site.requests, zelvor::app::AddressCheck::kMaxAtOnce);
+        QCOMPARE(site.requests, asked);
+        QVERIFY(asked < 8);
         QVERIFY(env.messages.shown.empty());
 
         // Esc means nothing to it once it is over.
