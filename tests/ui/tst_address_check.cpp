@@ -127,8 +127,11 @@ private slots:
         }
         QCOMPARE(site.seenLines.count("GET /im/faces/nohead.gif HTTP/1.1"), 1);
         QCOMPARE(site.seenLines.count("HEAD /im/faces/a01.gif HTTP/1.1"), 1);
-        // The window went on all the while: slow and silent servers held up no event.
-        QVERIFY2(watch.longestMs() < 300, QByteArray::number(watch.longestMs()).constData());
+        // The window went on all the while: slow and silent servers held up no event. (Asked
+        // one after another on the main thread, the silent one alone would hold it for the
+        // whole bound of a question; a busy machine may delay a tick by far less.)
+        QVERIFY2(watch.longestMs() < TestServices::kTestProbeTimeoutMs / 3,
+                 QByteArray::number(watch.longestMs()).constData());
         QVERIFY(Status(window.get()).isEmpty());
     }
 
