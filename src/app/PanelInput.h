@@ -46,6 +46,10 @@ public:
     // The smiley the keyboard frame is on, or -1 while no frame shows.
     int KeyFocusedCell() const;
 
+signals:
+    // "Проверить адреса" in a smiley's menu.
+    void addressCheckChosen();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -2,6 +2,7 @@
 // the work (SmilePanel, CodeCopier, PanelInput, SmileTip, SmileSearch).
 #include <QMouseEvent>
 
+#include "AddressCheck.h"
 #include "CategoryCatalog.h"
 #include "CellName.h"
 #include "CodeCopier.h"
@@ -46,7 +47,18 @@ void TForm1::SetUpPanel() {
     // The tooltip and the keyboard and menu answer the panel on their own; the window keeps
     // them as its children.
     auto* tip = new app::SmileTip(*panel_, *copier_, this);
-    new app::PanelInput(*panel_, *copier_, *tip, messages, services_.opener, services_.clock, this);
+    auto* input = new app::PanelInput(*panel_, *copier_, *tip, messages, services_.opener,
+                                      services_.clock, this);
+    // Made when first chosen: most runs never ask a server about their pictures.
+    platform::ConnectGuarded(messages, input, &app::PanelInput::addressCheckChosen, this, [this] {
+        auto* check = findChild<app::AddressCheck*>(QStringLiteral("AddressCheck"),
+                                                    Qt::FindDirectChildrenOnly);
+        if (!check) {
+            check = new app::AddressCheck(*panel_, *ui->StatusBar, services_.messages,
+                                          services_.addresses, this);
+        }
+        check->Start();
+    });
 }
 
 void TForm1::SetUpSearch() {

@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "core/FileWriter.h"
+#include "platform/AddressProbe.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
@@ -30,10 +31,11 @@ Clock& SystemClock() {
 }
 
 Services SystemServices() {
-    return Services{
-        SystemMessagePresenter(),    SystemClipboard(),   SystemDesktopOpener(), SystemHttpClient(),
-        SystemColorDialogAnswerer(), SystemModalRunner(), SystemFileWriter(),    SystemClock(),
-        SystemTrayPresence()};
+    return Services{SystemMessagePresenter(),    SystemClipboard(),
+                    SystemDesktopOpener(),       SystemHttpClient(),
+                    SystemColorDialogAnswerer(), SystemModalRunner(),
+                    SystemFileWriter(),          SystemClock(),
+                    SystemTrayPresence(),        SystemAddressProber()};
 }
 
 }  // namespace zelvor::platform

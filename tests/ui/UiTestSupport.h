@@ -26,6 +26,7 @@
 #include "Unit1.h"
 #include "core/Cp1251.h"
 #include "core/FileWriter.h"
+#include "platform/AddressProbe.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
@@ -263,6 +264,11 @@ public:
     TestFileWriter files;
     TestClock clock;
     FakeTrayPresence tray;  // there unless the test takes it away
+    // The network itself, with a short bound: the tests ask only servers of their own on
+    // 127.0.0.1.
+    static constexpr int kTestProbeTimeoutMs = 3000;
+    std::unique_ptr<platform::AddressProber> addresses =
+        platform::MakeNetworkAddressProber(kTestProbeTimeoutMs);
 
 private:
     const platform::Services bundle_;
