@@ -22,8 +22,9 @@ run_packages=(
   g++ cmake ninja-build pkg-config ccache
   # Qt 6 Widgets and Network, with the X11 platform plug-in and the GIF reader (libqt6gui6)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  # X11: the program looks for a clipboard manager when it ends
-  libxcb1-dev
+  # X11: the program looks for a clipboard manager when it ends, and grabs its global shortcut
+  # on the root window (keysyms to key codes: libxcb-keysyms)
+  libxcb1-dev libxcb-keysyms1-dev
   # fonts with Cyrillic glyphs for the Russian interface
   fonts-dejavu-core fonts-liberation2
   # Free Pascal's CHM compiler builds Help.chm into the program folder
@@ -65,6 +66,9 @@ test_packages=(
   dbus-daemon python3-dbus python3-gi weston xwayland qt6-wayland wl-clipboard
   # the accessibility bus and its Python client, which read the smileys' roles and names
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # the global shortcut's tests: another X client that grabs the combination first, and the
+  # desktop portal's frontend, in front of a GlobalShortcuts backend of the test's own
+  python3-xlib xdg-desktop-portal
 )
 
 cross_packages=(

@@ -267,6 +267,8 @@ void PanelInput::ShowMenu(int k, const QPoint& at) {
     menu.addSeparator();
     QAction* folder = menu.addAction(QStringLiteral("Открыть папку"));
     folder->setObjectName(QStringLiteral("OpenFolderAction"));
+    QAction* shortcut = menu.addAction(QStringLiteral("Сочетание клавиш…"));
+    shortcut->setObjectName(QStringLiteral("ShortcutSettingsMenuAction"));
     QAction* chosen = runMenu_(menu, at);
     if (chosen == code) {
         codes_.CopySmileCode(k);
@@ -274,6 +276,8 @@ void PanelInput::ShowMenu(int k, const QPoint& at) {
         codes_.CopyPicture(k);
     } else if (chosen == address) {
         codes_.PutCode(panel_.CellAddress(k), /*remember=*/false);
+    } else if (chosen == shortcut) {
+        emit shortcutSettingsChosen();
     } else if (chosen == folder) {
         // The box may have been built again while the menu was open.
         if (const SmileSource* source = panel_.Source(k)) {

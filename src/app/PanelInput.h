@@ -46,6 +46,10 @@ public:
     // The smiley the keyboard frame is on, or -1 while no frame shows.
     int KeyFocusedCell() const;
 
+signals:
+    // "Сочетание клавиш…" in a smiley's menu: the global shortcut's settings window.
+    void shortcutSettingsChosen();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,7 +1,7 @@
 // The program's entry: one copy per login session, started hidden in the tray when given
 // any argument (autostart passes "/startup"). "--toggle" shows or hides the running copy; a
-// plain second start shows a running copy that no tray holds; "--help" and "--version" print
-// and end.
+// plain second start shows a running copy that no tray holds; "--show" (the desktop's menu
+// entry) shows the running copy's window; "--help" and "--version" print and end.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -68,6 +68,9 @@ int main(int argc, char* argv[]) {
         if (mode == core::LaunchMode::Toggle) {
             return platform::InstanceChannel::SendToggle() ? 0 : 1;
         }
+        if (mode == core::LaunchMode::Show) {
+            return platform::InstanceChannel::SendShowWindow() ? 0 : 1;
+        }
         platform::InstanceChannel::SendShow();
         return 0;
     }
@@ -94,6 +97,16 @@ int main(int argc, char* argv[]) {
     // (or about to be) once it stands, so nothing needs remembering for it.
     QObject::connect(&channel, &platform::InstanceChannel::showRequested, [&] {
         if (built) built->ShowFromSecondStart();
+    });
+    // "--show" while the window is still being built: it is shown once it stands, unless the
+    // program was started hidden, so it is remembered.
+    bool showWaiting = false;
+    QObject::connect(&channel, &platform::InstanceChannel::showWindowRequested, [&] {
+        if (built) {
+            built->ShowFromCommand();
+        } else {
+            showWaiting = true;
+        }
     });
     channel.listen();
 
@@ -128,6 +141,7 @@ int main(int argc, char* argv[]) {
         form.show();
     }
     if (toggleWaiting) form.ToggleFromCommand();
+    if (showWaiting) form.ShowFromCommand();
     // Asked before the loop runs (there is no loop to return from): ended here.
     if (end.requested()) platform::EndProgramNow();
     const int code = QApplication::exec();

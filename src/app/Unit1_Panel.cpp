@@ -46,7 +46,10 @@ void TForm1::SetUpPanel() {
     // The tooltip and the keyboard and menu answer the panel on their own; the window keeps
     // them as its children.
     auto* tip = new app::SmileTip(*panel_, *copier_, this);
-    new app::PanelInput(*panel_, *copier_, *tip, messages, services_.opener, services_.clock, this);
+    auto* input = new app::PanelInput(*panel_, *copier_, *tip, messages, services_.opener,
+                                      services_.clock, this);
+    platform::ConnectGuarded(messages, input, &app::PanelInput::shortcutSettingsChosen, this,
+                             &TForm1::ShortcutSettingsClick);
 }
 
 void TForm1::SetUpSearch() {

@@ -44,10 +44,13 @@ public:
     static bool SendToggle(int waitMs = kStartWaitMs);
     // From a plain second start: tells the running copy that the user looks for it.
     static bool SendShow(int waitMs = kStartWaitMs);
+    // From "--show": asks the running copy to show its window, wherever it is now.
+    static bool SendShowWindow(int waitMs = kStartWaitMs);
 
 signals:
     void toggleRequested();
     void showRequested();
+    void showWindowRequested();
 
 private:
     bool open();

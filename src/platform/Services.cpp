@@ -6,6 +6,7 @@
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
 #include "platform/DurableFile.h"
+#include "platform/GlobalShortcut.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
@@ -30,10 +31,11 @@ Clock& SystemClock() {
 }
 
 Services SystemServices() {
-    return Services{
-        SystemMessagePresenter(),    SystemClipboard(),   SystemDesktopOpener(), SystemHttpClient(),
-        SystemColorDialogAnswerer(), SystemModalRunner(), SystemFileWriter(),    SystemClock(),
-        SystemTrayPresence()};
+    return Services{SystemMessagePresenter(),    SystemClipboard(),
+                    SystemDesktopOpener(),       SystemHttpClient(),
+                    SystemColorDialogAnswerer(), SystemModalRunner(),
+                    SystemFileWriter(),          SystemClock(),
+                    SystemTrayPresence(),        SystemGlobalShortcut()};
 }
 
 }  // namespace zelvor::platform

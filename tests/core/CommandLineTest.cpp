@@ -18,6 +18,9 @@ TEST(ParseLaunchMode, OnlyTheFirstArgumentDecides) {
         {{"x"}, LaunchMode::Hidden},
         {{"--toggle"}, LaunchMode::Toggle},
         {{"--toggle", "/startup"}, LaunchMode::Toggle},
+        {{"--show"}, LaunchMode::Show},
+        {{"--show", "--toggle"}, LaunchMode::Show},
+        {{"--Show"}, LaunchMode::Hidden},
         {{"/startup", "--toggle"}, LaunchMode::Hidden},
         {{"--help"}, LaunchMode::PrintHelp},
         {{"--version"}, LaunchMode::PrintVersion},
@@ -35,7 +38,7 @@ TEST(ParseLaunchMode, OnlyTheFirstArgumentDecides) {
 TEST(UsageText, NamesTheProgramTheVersionAndEveryOption) {
     const std::string text = UsageText("zelvor");
     EXPECT_NE(text.find(kProgramVersion), std::string::npos);
-    for (const char* part : {"zelvor [", "/startup", "--toggle", "--help", "--version"}) {
+    for (const char* part : {"zelvor [", "/startup", "--toggle", "--show", "--help", "--version"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
 }

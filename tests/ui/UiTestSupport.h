@@ -30,6 +30,7 @@
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
+#include "platform/GlobalShortcut.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
@@ -243,6 +244,21 @@ private:
     bool available_ = true;
 };
 
+// A global shortcut that records what it was asked to register and answers as the test says;
+// press() is the combination pressed.
+class FakeGlobalShortcut : public platform::GlobalShortcut {
+public:
+    void Register(const QKeySequence& keys) override {
+        registered.append(keys);
+        SetStatus(keys.isEmpty() ? Status::Off : answer, answerDetail);
+    }
+    void press() { emit activated(); }
+
+    QList<QKeySequence> registered;  // every Register, in order
+    Status answer = Status::Active;  // what the next non-empty Register ends in
+    QString answerDetail;
+};
+
 // One test's services: fakes that record and answer, and the bundle made of them that the
 // windows are handed (a TestServices converts to it).
 class TestServices {
@@ -263,6 +279,7 @@ public:
     TestFileWriter files;
     TestClock clock;
     FakeTrayPresence tray;  // there unless the test takes it away
+    FakeGlobalShortcut shortcut;
 
 private:
     const platform::Services bundle_;
