@@ -146,7 +146,10 @@ bool PanelInput::CellEvent(GifAnimator* cell, QEvent* event) {
                 (move->position().toPoint() - dragStart_).manhattanLength() >=
                     QApplication::startDragDistance()) {
                 dragCell_ = nullptr;
-                platform::RunGuarded(messages_, [&] { StartDrag(cell); });
+                // Ctrl held as the drag starts asks for the file: what a drag offers is
+                // announced to the drop targets once, when it starts.
+                const bool asFile = move->modifiers() & Qt::ControlModifier;
+                platform::RunGuarded(messages_, [&] { StartDrag(cell, asFile); });
                 return true;
             }
             return false;
@@ -286,12 +289,13 @@ void PanelInput::ShowMenu(int k, const QPoint& at) {
     }
 }
 
-void PanelInput::StartDrag(GifAnimator* cell) {
+void PanelInput::StartDrag(GifAnimator* cell, bool asFile) {
     const int k = CellIndex(cell);
     if (!panel_.Source(k)) return;
     const QPointer<GifAnimator> source(cell);
     auto* drag = new QDrag(cell);
-    drag->setMimeData(widgets::MakeSmileyMimeData(panel_.CellPath(k), codes_.CodeFor(k)));
+    drag->setMimeData(widgets::MakeSmileyDragData(panel_.CellPath(k), codes_.CodeFor(k),
+                                                  panel_.CellAddress(k), asFile));
     drag->setPixmap(cell->grab(QRect(0, 0, qMin(cell->pictureWidth(), core::kCellSize),
                                      qMin(cell->pictureHeight(), core::kCellSize))));
     drag->exec(Qt::CopyAction, Qt::CopyAction);

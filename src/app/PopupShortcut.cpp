@@ -21,7 +21,8 @@ const QString kHint = QStringLiteral(
     "«zelvor --popup».");
 
 QKeySequence Keys(const core::ShortcutSettings& settings) {
-    return QKeySequence::fromString(QString::fromStdString(settings.keys), QKeySequence::PortableText);
+    return QKeySequence::fromString(QString::fromStdString(settings.keys),
+                                    QKeySequence::PortableText);
 }
 
 // A stored text that names no combination (or names a key the toolkit does not know).
@@ -97,14 +98,17 @@ QString PopupShortcut::StatusText() const {
             return QStringLiteral("Сочетание клавиш %1 уже занято другой программой. ").arg(shown) +
                    kHint;
         case Status::Refused: {
-            const QString because =
-                shortcut.detail().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(shortcut.detail());
-            return QStringLiteral("Сочетание клавиш %1 назначить не удалось%2. ").arg(shown, because) +
+            const QString because = shortcut.detail().isEmpty()
+                                        ? QString()
+                                        : QStringLiteral(" (%1)").arg(shortcut.detail());
+            return QStringLiteral("Сочетание клавиш %1 назначить не удалось%2. ")
+                       .arg(shown, because) +
                    kHint;
         }
         case Status::Unsupported:
-            return QStringLiteral("Этот рабочий стол не даёт программам назначать свои сочетания "
-                                  "клавиш. ") +
+            return QStringLiteral(
+                       "Этот рабочий стол не даёт программам назначать свои сочетания "
+                       "клавиш. ") +
                    kHint;
     }
     return {};

@@ -23,7 +23,8 @@ TForm_Klavisha::TForm_Klavisha(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Сочетание клавиш"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Klavisha_vkl = new QCheckBox(QStringLiteral("Открывать панель смайликов сочетанием клавиш"), this);
+    Klavisha_vkl =
+        new QCheckBox(QStringLiteral("Открывать панель смайликов сочетанием клавиш"), this);
     Klavisha_vkl->setObjectName(QStringLiteral("Klavisha_vkl"));
     Label_Sochetanie = new QLabel(QStringLiteral("Сочетание клавиш:"), this);
     Label_Sochetanie->setObjectName(QStringLiteral("Label_Sochetanie"));
@@ -60,8 +61,8 @@ void TForm_Klavisha::ShowSettings(const core::ShortcutSettings& settings) {
     const QSignalBlocker quietBox(Klavisha_vkl);
     const QSignalBlocker quietEdit(Klavisha_edit);
     Klavisha_vkl->setChecked(settings.on);
-    Klavisha_edit->setKeySequence(
-        QKeySequence::fromString(QString::fromStdString(settings.keys), QKeySequence::PortableText));
+    Klavisha_edit->setKeySequence(QKeySequence::fromString(QString::fromStdString(settings.keys),
+                                                           QKeySequence::PortableText));
     EnableEdit();
 }
 
@@ -71,8 +72,9 @@ void TForm_Klavisha::ShowStatus(const QString& text, bool problem) {
 }
 
 core::ShortcutSettings TForm_Klavisha::Current() const {
-    return {Klavisha_vkl->isChecked(),
-            FirstCombination(Klavisha_edit->keySequence()).toString(QKeySequence::PortableText).toStdString()};
+    return {Klavisha_vkl->isChecked(), FirstCombination(Klavisha_edit->keySequence())
+                                           .toString(QKeySequence::PortableText)
+                                           .toStdString()};
 }
 
 void TForm_Klavisha::EnableEdit() {

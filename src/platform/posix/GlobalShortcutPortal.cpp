@@ -49,26 +49,45 @@ QDBusConnection Bus() { return QDBusConnection::sessionBus(); }
 // The XKB name of a key without a character of its own, as the portal's triggers spell them.
 QString KeyName(int key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return QChar(key - Qt::Key_A + 'a');
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1);
     switch (key) {
-        case Qt::Key_Escape: return QStringLiteral("Escape");
-        case Qt::Key_Tab: return QStringLiteral("Tab");
-        case Qt::Key_Backspace: return QStringLiteral("BackSpace");
-        case Qt::Key_Return: return QStringLiteral("Return");
-        case Qt::Key_Insert: return QStringLiteral("Insert");
-        case Qt::Key_Delete: return QStringLiteral("Delete");
-        case Qt::Key_Pause: return QStringLiteral("Pause");
-        case Qt::Key_Print: return QStringLiteral("Print");
-        case Qt::Key_Home: return QStringLiteral("Home");
-        case Qt::Key_End: return QStringLiteral("End");
-        case Qt::Key_Left: return QStringLiteral("Left");
-        case Qt::Key_Up: return QStringLiteral("Up");
-        case Qt::Key_Right: return QStringLiteral("Right");
-        case Qt::Key_Down: return QStringLiteral("Down");
-        case Qt::Key_PageUp: return QStringLiteral("Page_Up");
-        case Qt::Key_PageDown: return QStringLiteral("Page_Down");
-        case Qt::Key_Space: return QStringLiteral("space");
-        default: return QKeySequence(key).toString(QKeySequence::PortableText);
+        case Qt::Key_Escape:
+            return QStringLiteral("Escape");
+        case Qt::Key_Tab:
+            return QStringLiteral("Tab");
+        case Qt::Key_Backspace:
+            return QStringLiteral("BackSpace");
+        case Qt::Key_Return:
+            return QStringLiteral("Return");
+        case Qt::Key_Insert:
+            return QStringLiteral("Insert");
+        case Qt::Key_Delete:
+            return QStringLiteral("Delete");
+        case Qt::Key_Pause:
+            return QStringLiteral("Pause");
+        case Qt::Key_Print:
+            return QStringLiteral("Print");
+        case Qt::Key_Home:
+            return QStringLiteral("Home");
+        case Qt::Key_End:
+            return QStringLiteral("End");
+        case Qt::Key_Left:
+            return QStringLiteral("Left");
+        case Qt::Key_Up:
+            return QStringLiteral("Up");
+        case Qt::Key_Right:
+            return QStringLiteral("Right");
+        case Qt::Key_Down:
+            return QStringLiteral("Down");
+        case Qt::Key_PageUp:
+            return QStringLiteral("Page_Up");
+        case Qt::Key_PageDown:
+            return QStringLiteral("Page_Down");
+        case Qt::Key_Space:
+            return QStringLiteral("space");
+        default:
+            return QKeySequence(key).toString(QKeySequence::PortableText);
     }
 }
 
@@ -111,16 +130,15 @@ void PortalGlobalShortcut::Register(const QKeySequence& keys) {
         kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     ask << kInterface << QStringLiteral("version");
     auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(ask), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, wanted = keys] {
-                watcher->deleteLater();
-                if (wanted != keys_ || status() != Status::Waiting) return;
-                if (watcher->isError()) {
-                    Fail(Status::Unsupported);
-                    return;
-                }
-                CreateSession();
-            });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, wanted = keys] {
+        watcher->deleteLater();
+        if (wanted != keys_ || status() != Status::Waiting) return;
+        if (watcher->isError()) {
+            Fail(Status::Unsupported);
+            return;
+        }
+        CreateSession();
+    });
 }
 
 bool PortalGlobalShortcut::Call(const QString& method, QList<QVariant> arguments,
@@ -162,8 +180,8 @@ void PortalGlobalShortcut::BindShortcut() {
          {{QStringLiteral("description"), QStringLiteral("Открыть панель смайликов")},
           {QStringLiteral("preferred_trigger"), PreferredTrigger(keys_)}}}};
     Call(QStringLiteral("BindShortcuts"),
-         {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(shortcuts),
-          QString(), QVariantMap{{QStringLiteral("handle_token"), token}}},
+         {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(shortcuts), QString(),
+          QVariantMap{{QStringLiteral("handle_token"), token}}},
          token);
 }
 
@@ -212,7 +230,8 @@ void PortalGlobalShortcut::onResponse(const QDBusMessage& message) {
         BindShortcut();
         return;
     }
-    const auto bound = qdbus_cast<QList<PortalShortcut>>(results.value(QStringLiteral("shortcuts")));
+    const auto bound =
+        qdbus_cast<QList<PortalShortcut>>(results.value(QStringLiteral("shortcuts")));
     for (const PortalShortcut& shortcut : bound) {
         if (shortcut.id == kShortcutId) {
             SetStatus(Status::Active, {},
@@ -227,9 +246,10 @@ void PortalGlobalShortcut::onActivated(const QDBusMessage& message) {
     const QList<QVariant> arguments = message.arguments();
     if (session_.isEmpty() || status() != Status::Active || arguments.size() < 2) return;
     const QVariant handle = arguments.at(0);
-    const QString session = handle.canConvert<QDBusObjectPath>() && handle.userType() != QMetaType::QString
-                                ? qvariant_cast<QDBusObjectPath>(handle).path()
-                                : handle.toString();
+    const QString session =
+        handle.canConvert<QDBusObjectPath>() && handle.userType() != QMetaType::QString
+            ? qvariant_cast<QDBusObjectPath>(handle).path()
+            : handle.toString();
     if (session == session_ && arguments.at(1).toString() == kShortcutId) emit activated();
 }
 

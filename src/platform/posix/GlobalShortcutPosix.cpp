@@ -1,8 +1,8 @@
 // Which global shortcut this desktop allows: on a Wayland session only the desktop portal can
 // give one (an X client there sees only the keys meant for X windows, so a grab would seem to
 // work and mostly not); on an X server a grab on the root window; elsewhere none.
-#include <QGuiApplication>
 #include <xcb/xcb.h>
+#include <QGuiApplication>
 
 #include "platform/GlobalShortcut.h"
 #include "platform/posix/GlobalShortcutPortal.h"

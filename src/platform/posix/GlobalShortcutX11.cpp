@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include <xcb/xcb_keysyms.h>
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <xcb/xcb_keysyms.h>
 
 namespace zelvor::platform {
 namespace {
@@ -16,26 +16,46 @@ namespace {
 std::optional<xcb_keysym_t> SpecialKeysym(int key) {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return 0xffbe + (key - Qt::Key_F1);
     switch (key) {
-        case Qt::Key_Escape: return 0xff1b;
-        case Qt::Key_Tab: return 0xff09;
-        case Qt::Key_Backspace: return 0xff08;
-        case Qt::Key_Return: return 0xff0d;
-        case Qt::Key_Enter: return 0xff8d;
-        case Qt::Key_Insert: return 0xff63;
-        case Qt::Key_Delete: return 0xffff;
-        case Qt::Key_Pause: return 0xff13;
-        case Qt::Key_Print: return 0xff61;
-        case Qt::Key_Home: return 0xff50;
-        case Qt::Key_End: return 0xff57;
-        case Qt::Key_Left: return 0xff51;
-        case Qt::Key_Up: return 0xff52;
-        case Qt::Key_Right: return 0xff53;
-        case Qt::Key_Down: return 0xff54;
-        case Qt::Key_PageUp: return 0xff55;
-        case Qt::Key_PageDown: return 0xff56;
-        case Qt::Key_Menu: return 0xff67;
-        case Qt::Key_Space: return 0x20;
-        default: return std::nullopt;
+        case Qt::Key_Escape:
+            return 0xff1b;
+        case Qt::Key_Tab:
+            return 0xff09;
+        case Qt::Key_Backspace:
+            return 0xff08;
+        case Qt::Key_Return:
+            return 0xff0d;
+        case Qt::Key_Enter:
+            return 0xff8d;
+        case Qt::Key_Insert:
+            return 0xff63;
+        case Qt::Key_Delete:
+            return 0xffff;
+        case Qt::Key_Pause:
+            return 0xff13;
+        case Qt::Key_Print:
+            return 0xff61;
+        case Qt::Key_Home:
+            return 0xff50;
+        case Qt::Key_End:
+            return 0xff57;
+        case Qt::Key_Left:
+            return 0xff51;
+        case Qt::Key_Up:
+            return 0xff52;
+        case Qt::Key_Right:
+            return 0xff53;
+        case Qt::Key_Down:
+            return 0xff54;
+        case Qt::Key_PageUp:
+            return 0xff55;
+        case Qt::Key_PageDown:
+            return 0xff56;
+        case Qt::Key_Menu:
+            return 0xff67;
+        case Qt::Key_Space:
+            return 0x20;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -43,7 +63,8 @@ std::optional<xcb_keysym_t> SpecialKeysym(int key) {
 // as the unshifted key gives them); the other Latin-1 keys likewise.
 std::optional<xcb_keysym_t> Keysym(int key) {
     if (const auto special = SpecialKeysym(key)) return special;
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<xcb_keysym_t>(key - Qt::Key_A + 'a');
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return static_cast<xcb_keysym_t>(key - Qt::Key_A + 'a');
     if (key > 0x20 && key <= 0xff) return static_cast<xcb_keysym_t>(key);
     return std::nullopt;
 }
@@ -132,7 +153,8 @@ void X11GlobalShortcut::Register(const QKeySequence& keys) {
     // The key map may have changed since the table was read.
     xcb_key_symbols_free(symbols_);
     symbols_ = xcb_key_symbols_alloc(connection_);
-    const std::vector<xcb_keycode_t> codes = keysym ? KeyCodes(*keysym) : std::vector<xcb_keycode_t>{};
+    const std::vector<xcb_keycode_t> codes =
+        keysym ? KeyCodes(*keysym) : std::vector<xcb_keycode_t>{};
     if (codes.empty()) {
         // No key of this keyboard gives it.
         SetStatus(Status::Refused);

@@ -4,8 +4,8 @@
 // filter that takes the grabbed presses out of the event stream Qt reads.
 #include <vector>
 
-#include <QAbstractNativeEventFilter>
 #include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
 
 #include "platform/GlobalShortcut.h"
 
