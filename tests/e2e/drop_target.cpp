@@ -62,23 +62,26 @@ int main(int argc, char* argv[]) {
         target->setFixedSize(200, 160);
         layout->addWidget(target);
     }
-    QObject::connect(plain, &QPlainTextEdit::textChanged, [plain] {
-        Say(QStringLiteral("plain ") + plain->toPlainText());
-    });
+    QObject::connect(plain, &QPlainTextEdit::textChanged,
+                     [plain] { Say(QStringLiteral("plain ") + plain->toPlainText()); });
     QObject::connect(rich, &QTextEdit::textChanged, [rich] {
         QStringList sources;
         const QRegularExpression img(QStringLiteral("<img[^>]* src=\"([^\"]*)\""));
         for (auto match = img.globalMatch(rich->toHtml()); match.hasNext();) {
             sources << match.next().captured(1);
         }
-        Say(QStringLiteral("rich ") + (sources.isEmpty() ? rich->toPlainText() : sources.join(' ')));
+        Say(QStringLiteral("rich ") +
+            (sources.isEmpty() ? rich->toPlainText() : sources.join(' ')));
     });
     window.move(600, 500);
     window.show();
     QTimer::singleShot(500, &window, [&window] {
         const QPoint at = window.mapToGlobal(QPoint(0, 0));
         Say(QStringLiteral("ready %1 %2 %3 %4")
-                .arg(at.x()).arg(at.y()).arg(window.width()).arg(window.height()));
+                .arg(at.x())
+                .arg(at.y())
+                .arg(window.width())
+                .arg(window.height()));
     });
     return QApplication::exec();
 }
