@@ -8,6 +8,7 @@ LaunchMode ParseLaunchMode(const std::vector<std::string>& arguments) {
     if (arguments.empty() || arguments.front().empty()) return LaunchMode::Shown;
     const std::string& first = arguments.front();
     if (first == "--toggle") return LaunchMode::Toggle;
+    if (first == "--popup") return LaunchMode::Popup;
     if (first == "--help") return LaunchMode::PrintHelp;
     if (first == "--version") return LaunchMode::PrintVersion;
     return LaunchMode::Hidden;
@@ -27,6 +28,8 @@ std::string UsageText(const std::string& programName) {
            "  --toggle          показать или скрыть окно уже запущенной программы;\n"
            "                    если программа не запущена, запустить её с окном\n"
            "                    (удобно назначить на глобальную клавишу)\n"
+           "  --popup           открыть панель смайлов у указателя мыши; выбранный\n"
+           "                    смайл вставляется в окно, где был курсор\n"
            "  --help            показать эту справку\n"
            "  --version         показать версию\n";
 }

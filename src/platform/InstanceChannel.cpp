@@ -14,6 +14,7 @@ namespace {
 // The requests there are; anything else that arrives is ignored.
 const QByteArray kToggleRequest = QByteArrayLiteral("toggle\n");
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+const QByteArray kPopupRequest = QByteArrayLiteral("popup\n");
 constexpr int kConnectMs = 2000;
 constexpr int kWriteMs = 2000;
 constexpr int kRetryMs = 50;
@@ -94,6 +95,7 @@ void InstanceChannel::take(QLocalSocket* socket) {
         drop(socket);
         if (line == kToggleRequest) emit toggleRequested();
         if (line == kShowRequest) emit showRequested();
+        if (line == kPopupRequest) emit popupRequested();
     });
 }
 
@@ -109,6 +111,8 @@ void InstanceChannel::drop(QLocalSocket* socket) {
 bool InstanceChannel::SendToggle(int waitMs) { return Send(kToggleRequest, waitMs); }
 
 bool InstanceChannel::SendShow(int waitMs) { return Send(kShowRequest, waitMs); }
+
+bool InstanceChannel::SendPopup(int waitMs) { return Send(kPopupRequest, waitMs); }
 
 bool InstanceChannel::Send(const QByteArray& request, int waitMs) {
     const QString name = InstanceChannelName();

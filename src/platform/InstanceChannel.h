@@ -44,10 +44,13 @@ public:
     static bool SendToggle(int waitMs = kStartWaitMs);
     // From a plain second start: tells the running copy that the user looks for it.
     static bool SendShow(int waitMs = kStartWaitMs);
+    // From "--popup": asks the running copy for its panel at the pointer.
+    static bool SendPopup(int waitMs = kStartWaitMs);
 
 signals:
     void toggleRequested();
     void showRequested();
+    void popupRequested();
 
 private:
     bool open();

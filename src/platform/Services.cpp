@@ -9,6 +9,7 @@
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
+#include "platform/PasteTarget.h"
 #include "platform/TrayPresence.h"
 
 namespace zelvor::platform {
@@ -33,7 +34,7 @@ Services SystemServices() {
     return Services{
         SystemMessagePresenter(),    SystemClipboard(),   SystemDesktopOpener(), SystemHttpClient(),
         SystemColorDialogAnswerer(), SystemModalRunner(), SystemFileWriter(),    SystemClock(),
-        SystemTrayPresence()};
+        SystemTrayPresence(),        SystemPasteTarget()};
 }
 
 }  // namespace zelvor::platform

@@ -19,6 +19,8 @@ TEST(ParseLaunchMode, OnlyTheFirstArgumentDecides) {
         {{"--toggle"}, LaunchMode::Toggle},
         {{"--toggle", "/startup"}, LaunchMode::Toggle},
         {{"/startup", "--toggle"}, LaunchMode::Hidden},
+        {{"--popup"}, LaunchMode::Popup},
+        {{"--popup", "--toggle"}, LaunchMode::Popup},
         {{"--help"}, LaunchMode::PrintHelp},
         {{"--version"}, LaunchMode::PrintVersion},
         // Options are matched whole and in their case; anything else starts hidden as before.
@@ -35,7 +37,8 @@ TEST(ParseLaunchMode, OnlyTheFirstArgumentDecides) {
 TEST(UsageText, NamesTheProgramTheVersionAndEveryOption) {
     const std::string text = UsageText("zelvor");
     EXPECT_NE(text.find(kProgramVersion), std::string::npos);
-    for (const char* part : {"zelvor [", "/startup", "--toggle", "--help", "--version"}) {
+    for (const char* part :
+         {"zelvor [", "/startup", "--toggle", "--popup", "--help", "--version"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
 }
