@@ -22,12 +22,11 @@ SmileFavourites::SmileFavourites(SettingsStore& store,
       programDir_(programDir),
       now_(now ? std::move(now) : [] { return QDateTime::currentSecsSinceEpoch(); }) {
     setObjectName(QStringLiteral("SmileFavourites"));
+    // Read now, while no write is under way: a use counted later never waits for the disk.
+    usage_ = core::SmileUsage::Read(store_.File());
 }
 
-core::SmileUsage& SmileFavourites::Usage() const {
-    if (!usage_) usage_ = core::SmileUsage::Read(store_.File());
-    return *usage_;
-}
+core::SmileUsage& SmileFavourites::Usage() const { return usage_; }
 
 std::string SmileFavourites::KeyOf(const SmileSource& source) const {
     if (source.category < 0 || source.category >= static_cast<int>(categories_.size())) return {};

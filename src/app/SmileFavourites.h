@@ -22,7 +22,7 @@ class SmileFavourites : public QObject {
     Q_OBJECT
 public:
     // `categories` outlive it; `programDir` ends with "/"; `now` gives seconds since the epoch
-    // (the system's time when none is given). The file is read when first needed.
+    // (the system's time when none is given). The file is read here.
     SmileFavourites(SettingsStore& store, const std::vector<core::CategoryRecord>& categories,
                     const QString& programDir, QObject* parent = nullptr,
                     std::function<std::int64_t()> now = {});
@@ -51,7 +51,7 @@ private:
     const std::vector<core::CategoryRecord>& categories_;
     QString programDir_;
     std::function<std::int64_t()> now_;
-    mutable std::optional<core::SmileUsage> usage_;
+    mutable core::SmileUsage usage_;
 };
 
 }  // namespace zelvor::app

@@ -281,7 +281,8 @@ private slots:
         QCOMPARE(
             offered,
             QStringList({QStringLiteral("Копировать код"), QStringLiteral("Копировать картинку"),
-                         QStringLiteral("Копировать адрес"), QStringLiteral("Открыть папку")}));
+                         QStringLiteral("Копировать адрес"), QStringLiteral("Открыть папку"),
+                         QStringLiteral("В избранное")}));
         QVERIFY(clipboard.data);
         QCOMPARE(clipboard.data->data(QStringLiteral("image/gif")), bytes);
         QCOMPARE(clipboard.data->urls(), QList<QUrl>({QUrl::fromLocalFile(path)}));
