@@ -21,7 +21,54 @@ ADDRESS = "http://127.0.0.1:9/im/osnova/"
 KEYWORD = "радуга"
 XTERM = "/usr/bin/xterm"
 CHROMIUM = "/usr/bin/chromium"
-LOGS = os.environ.get("ZELVOR_POPUP_SCREENSHOT_DIR", "")
+PAGE = """<!doctype html><meta charset="utf-8"><title>Форум</title>
+<body style="margin:16px;font-family:sans-serif"><p>Ответ в тему</p>
+<textarea id="post" style="width:560px;height:260px"></textarea>
+<script>
+const post = document.getElementById("post");
+// Every change of the text box, and where the focus is, reach the test's own server.
+post.addEventListener("input", () => fetch("/value", {method: "POST", body: post.value}));
+post.addEventListener("focus", () => fetch("/focus", {method: "POST", body: "in"}));
+post.addEventListener("blur", () => fetch("/focus", {method: "POST", body: "out"}));
+</script>"""
+
+
+class PageServer:
+    """The forum page on 127.0.0.1, and what its text box reports back."""
+
+    def __init__(self):
+        self.value = None
+        self.focus = None
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                body = PAGE.encode()
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html; charset=utf-8")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def do_POST(self):
+                data = self.rfile.read(int(self.headers.get("Content-Length", 0))).decode()
+                if self.path == "/value":
+                    server.value = data
+                elif self.path == "/focus":
+                    server.focus = data
+                self.send_response(204)
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.address = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
 
 
 def png(width, height, rgb):
@@ -62,6 +109,30 @@ class PopupTest(harness.DesktopTestCase):
                                      if w not in before], 20, "the terminal's window")[0]
         wait_until(lambda: os.path.exists(self.typed), 10, "cat to open its file")
         self.desktop.activate(window)
+        return window
+
+    def start_browser(self):
+        """Debian's chromium showing the forum page, the focus in its text box."""
+        if not os.access(CHROMIUM, os.X_OK):
+            raise unittest.SkipTest("chromium is missing (scripts/setup.sh installs it)")
+        self.page = PageServer()
+        self.addCleanup(self.page.stop)
+        profile = tempfile.mkdtemp(prefix="chromium-", dir=self.root)
+        before = set(self.desktop.search("--class", "^Chromium$"))
+        self.processes.append(spawn(
+            [CHROMIUM, "--no-sandbox", f"--user-data-dir={profile}", "--no-first-run",
+             "--no-default-browser-check", "--disable-gpu", "--password-store=basic",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--window-position=20,40", "--window-size=640,420", f"--app={self.page.address}"],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        window = wait_until(lambda: [w for w in self.desktop.search("--onlyvisible", "--class", "^Chromium$")
+                                     if w not in before and self.desktop.geometry(w)[2] > 200], 60,
+                            "the browser's window")[0]
+        self.desktop.activate(window)
+        x, y, _, _ = self.desktop.geometry(window)
+        # A click into the text box gives it the caret.
+        wait_until(lambda: (self.desktop.click(x + 100, y + 120), self.page.focus == "in")[1], 30,
+                   "the text box to take the focus")
         return window
 
     def terminal_text(self):
@@ -139,6 +210,29 @@ class PopupTest(harness.DesktopTestCase):
         self.assertEqual(self.desktop.xdotool("getactivewindow").strip(), str(terminal))
         wait_until(lambda: self.clipboard_bytes("image/png") == picture, 10,
                    "the clipboard to hold the picture again")
+
+    def test_keyword_and_enter_paste_into_the_browsers_text_box(self):
+        browser = self.start_browser()
+        before = "черновик ответа".encode()
+        self.set_clipboard(before)
+        popup, geometry = self.open_popup((330, 200))
+        self.desktop.type_text(KEYWORD)
+        self.wait_shows(geometry, 5)
+        self.keep_screenshot("-over-browser")
+        self.desktop.key("Return")
+        wait_until(lambda: self.page.value == self.code(5), 15, "the code in the text box")
+        self.assertEqual(self.desktop.xdotool("getactivewindow").strip(), str(browser))
+        self.assertEqual(self.page.focus, "in")
+        wait_until(lambda: self.clipboard_bytes("UTF8_STRING") == before, 10,
+                   "the clipboard to hold its text again")
+
+        # A click pick goes to the same place, after what is there.
+        popup, geometry = self.open_popup((330, 200))
+        x, y = self.wait_shows(geometry, 3)
+        self.desktop.click(x, y)
+        wait_until(lambda: self.page.value == self.code(5) + self.code(3), 15, "the second code in the text box")
+        wait_until(lambda: self.clipboard_bytes("UTF8_STRING") == before, 10,
+                   "the clipboard to hold its text again")
 
     def test_escape_closes_and_gives_the_focus_back_with_nothing_typed(self):
         terminal = self.start_terminal()
