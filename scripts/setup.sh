@@ -25,6 +25,9 @@ run_packages=(
   # X11: the program looks for a clipboard manager when it ends, and grabs its global shortcut
   # on the root window (keysyms to key codes: libxcb-keysyms)
   libxcb1-dev libxcb-keysyms1-dev
+  # X11: a smiley picked in the panel at the pointer is pasted into the window the user was in
+  # by a key press the XTest extension sends
+  libxcb-xtest0-dev
   # fonts with Cyrillic glyphs for the Russian interface
   fonts-dejavu-core fonts-liberation2
   # Free Pascal's CHM compiler builds Help.chm into the program folder
@@ -64,11 +67,14 @@ test_packages=(
   # with a StatusNotifier watcher of the tests' own, and weston with Xwayland, the Wayland
   # platform plug-in and the Wayland clipboard's reader
   dbus-daemon python3-dbus python3-gi weston xwayland qt6-wayland wl-clipboard
+  # the targets a smiley picked at the pointer is pasted into: a terminal and a browser's text
+  # box; the real portal frontend whose RemoteDesktop keyboard the test's own backend serves
+  xterm chromium xdg-desktop-portal
   # the accessibility bus and its Python client, which read the smileys' roles and names
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-  # the global shortcut's tests: another X client that grabs the combination first, and the
-  # desktop portal's frontend, in front of a GlobalShortcuts backend of the test's own
-  python3-xlib xdg-desktop-portal
+  # the global shortcut's tests: another X client that grabs the combination first (the portal
+  # frontend above serves their GlobalShortcuts backend too)
+  python3-xlib
 )
 
 cross_packages=(

@@ -9,6 +9,7 @@
 
 #include "CellName.h"
 #include "CodeCopier.h"
+#include "SmileFavourites.h"
 #include "SmilePanel.h"
 #include "SmileTip.h"
 #include "core/GridNavigation.h"
@@ -270,6 +271,13 @@ void PanelInput::ShowMenu(int k, const QPoint& at) {
     menu.addSeparator();
     QAction* folder = menu.addAction(QStringLiteral("Открыть папку"));
     folder->setObjectName(QStringLiteral("OpenFolderAction"));
+    QAction* favourite = nullptr;
+    const bool isFavourite = favourites_ && favourites_->IsFavourite(*panel_.Source(k));
+    if (favourites_) {
+        favourite = menu.addAction(isFavourite ? QStringLiteral("Убрать из избранного")
+                                               : QStringLiteral("В избранное"));
+        favourite->setObjectName(QStringLiteral("FavouriteAction"));
+    }
     QAction* shortcut = menu.addAction(QStringLiteral("Сочетание клавиш…"));
     shortcut->setObjectName(QStringLiteral("ShortcutSettingsMenuAction"));
     QAction* chosen = runMenu_(menu, at);
@@ -279,6 +287,11 @@ void PanelInput::ShowMenu(int k, const QPoint& at) {
         codes_.CopyPicture(k);
     } else if (chosen == address) {
         codes_.PutCode(panel_.CellAddress(k), /*remember=*/false);
+    } else if (chosen && chosen == favourite) {
+        // The box may have been built again while the menu was open.
+        if (const SmileSource* source = panel_.Source(k)) {
+            favourites_->SetFavourite(*source, !isFavourite);
+        }
     } else if (chosen == shortcut) {
         emit shortcutSettingsChosen();
     } else if (chosen == folder) {

@@ -29,6 +29,7 @@ class ScrollBox;
 namespace zelvor::app {
 
 class CodeCopier;
+class SmileFavourites;
 class SmilePanel;
 class SmileTip;
 
@@ -42,6 +43,9 @@ public:
     PanelInput(SmilePanel& panel, CodeCopier& codes, SmileTip& tip,
                platform::MessagePresenter& messages, platform::DesktopOpener& opener,
                platform::Clock& clock, QObject* parent = nullptr, MenuRunner runMenu = {});
+
+    // The smiley's menu also makes it a favourite or not; `favourites` outlive the input.
+    void SetFavourites(SmileFavourites* favourites) { favourites_ = favourites; }
 
     // The smiley the keyboard frame is on, or -1 while no frame shows.
     int KeyFocusedCell() const;
@@ -71,6 +75,7 @@ private:
     platform::DesktopOpener& opener_;
     platform::Clock& clock_;
     MenuRunner runMenu_;
+    SmileFavourites* favourites_ = nullptr;
 
     int keyFocus_ = -1;
     QPointer<widgets::FocusFrame> frame_;

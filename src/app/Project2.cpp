@@ -1,7 +1,9 @@
 // The program's entry: one copy per login session, started hidden in the tray when given
 // any argument (autostart passes "/startup"). "--toggle" shows or hides the running copy; a
 // plain second start shows a running copy that no tray holds; "--show" (the desktop's menu
-// entry) shows the running copy's window; "--help" and "--version" print and end.
+// entry) shows the running copy's window; "--popup" opens the running copy's panel at the
+// pointer (a first start with it starts hidden and opens it); "--help" and "--version" print
+// and end.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -71,6 +73,9 @@ int main(int argc, char* argv[]) {
         if (mode == core::LaunchMode::Show) {
             return platform::InstanceChannel::SendShowWindow() ? 0 : 1;
         }
+        if (mode == core::LaunchMode::Popup) {
+            return platform::InstanceChannel::SendPopup() ? 0 : 1;
+        }
         platform::InstanceChannel::SendShow();
         return 0;
     }
@@ -91,6 +96,16 @@ int main(int argc, char* argv[]) {
             built->ToggleFromCommand();
         } else {
             toggleWaiting = !toggleWaiting;
+        }
+    });
+    // "--popup" while the window is being built opens the panel once it stands, at the
+    // pointer as it is then.
+    bool popupWaiting = mode == core::LaunchMode::Popup;
+    QObject::connect(&channel, &platform::InstanceChannel::popupRequested, [&] {
+        if (built) {
+            built->OpenSmilePopup();
+        } else {
+            popupWaiting = true;
         }
     });
     // A plain second start arriving while the window is still being built finds it shown
@@ -135,13 +150,14 @@ int main(int argc, char* argv[]) {
     built = &form;
     if (endWaiting) QTimer::singleShot(0, &form, [&form] { form.EndRequested(); });
 
-    if (mode == core::LaunchMode::Hidden) {
+    if (mode == core::LaunchMode::Hidden || mode == core::LaunchMode::Popup) {
         form.StartHidden();
     } else {
         form.show();
     }
     if (toggleWaiting) form.ToggleFromCommand();
     if (showWaiting) form.ShowFromCommand();
+    if (popupWaiting) form.OpenSmilePopup();
     // Asked before the loop runs (there is no loop to return from): ended here.
     if (end.requested()) platform::EndProgramNow();
     const int code = QApplication::exec();

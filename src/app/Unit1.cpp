@@ -92,6 +92,8 @@ void TForm1::ConnectControls() {
     platform::ConnectGuarded(messages, tray_, &app::TrayMenu::closeChosen, this, &TForm1::N1Click);
     platform::ConnectGuarded(messages, tray_, &app::TrayMenu::shortcutSettingsChosen, this,
                              &TForm1::ShortcutSettingsClick);
+    // The global shortcut opens the panel at the pointer (which guards its own work).
+    connect(shortcut_, &app::PopupShortcut::activated, this, &TForm1::OpenSmilePopup);
     connect(tray_, &app::TrayMenu::recentChosen, copier_,
             [this](const QString& code) { copier_->PutCode(code); });
     connect(copier_, &app::CodeCopier::codeToRemember, tray_, &app::TrayMenu::Remember);

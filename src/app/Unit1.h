@@ -29,6 +29,8 @@ class PopupShortcut;
 class SettingsPage;
 class SettingsStore;
 class SmilePanel;
+class SmileFavourites;
+class SmilePopup;
 class SmileSearch;
 class TrayMenu;
 class UpdateChecks;
@@ -107,6 +109,11 @@ public:
     // A start with an argument: hidden in the tray, or minimised while there is none.
     void StartHidden();
 
+public slots:
+    // Opens the panel at the pointer, remembering the window that has the focus now: a pick
+    // there is pasted into that window.
+    void OpenSmilePopup();
+
 signals:
     // The program is to end at once: after a normal close, "Закрыть", a request of the system,
     // or a fatal problem of the category list or folder met after start-up (its message has
@@ -149,6 +156,10 @@ private:
     zelvor::app::SmilePanel* panel_ = nullptr;
     zelvor::app::CodeCopier* copier_ = nullptr;
     zelvor::app::SmileSearch* search_ = nullptr;
+    // The favourites and the smileys used most, shared by the box and the panel at the
+    // pointer; the panel is made when first opened.
+    zelvor::app::SmileFavourites* favourites_ = nullptr;
+    zelvor::app::SmilePopup* popup_ = nullptr;
 
     // The category editor opened last; closed, it is let go when the next one opens.
     QPointer<QWidget> categoryEditor_;

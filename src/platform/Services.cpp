@@ -10,6 +10,7 @@
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
+#include "platform/PasteTarget.h"
 #include "platform/TrayPresence.h"
 
 namespace zelvor::platform {
@@ -35,7 +36,8 @@ Services SystemServices() {
                     SystemDesktopOpener(),       SystemHttpClient(),
                     SystemColorDialogAnswerer(), SystemModalRunner(),
                     SystemFileWriter(),          SystemClock(),
-                    SystemTrayPresence(),        SystemGlobalShortcut()};
+                    SystemTrayPresence(),        SystemGlobalShortcut(),
+                    SystemPasteTarget()};
 }
 
 }  // namespace zelvor::platform

@@ -22,6 +22,8 @@ TEST(ParseLaunchMode, OnlyTheFirstArgumentDecides) {
         {{"--show", "--toggle"}, LaunchMode::Show},
         {{"--Show"}, LaunchMode::Hidden},
         {{"/startup", "--toggle"}, LaunchMode::Hidden},
+        {{"--popup"}, LaunchMode::Popup},
+        {{"--popup", "--toggle"}, LaunchMode::Popup},
         {{"--help"}, LaunchMode::PrintHelp},
         {{"--version"}, LaunchMode::PrintVersion},
         // Options are matched whole and in their case; anything else starts hidden as before.
@@ -38,7 +40,8 @@ TEST(ParseLaunchMode, OnlyTheFirstArgumentDecides) {
 TEST(UsageText, NamesTheProgramTheVersionAndEveryOption) {
     const std::string text = UsageText("zelvor");
     EXPECT_NE(text.find(kProgramVersion), std::string::npos);
-    for (const char* part : {"zelvor [", "/startup", "--toggle", "--show", "--help", "--version"}) {
+    for (const char* part :
+         {"zelvor [", "/startup", "--toggle", "--show", "--popup", "--help", "--version"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
 }

@@ -34,6 +34,7 @@
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
+#include "platform/PasteTarget.h"
 #include "platform/Services.h"
 #include "platform/TrayPresence.h"
 
@@ -224,6 +225,8 @@ public:
     std::optional<QString> text() override;
     // Keeps the data; `content` becomes its text (empty when it offers none).
     bool setMimeData(QMimeData* data) override;
+    // The data last set, or the text as plain text.
+    std::unique_ptr<QMimeData> snapshot() override;
 
     QString content;
     std::unique_ptr<QMimeData> data;  // the last data set through setMimeData
@@ -259,6 +262,30 @@ public:
     QString answerDetail;
 };
 
+// The window the user was in, as a test plays it: it records what it was asked and answers a
+// paste with `result` (at once, through the event loop, as the system's answers come).
+class RecordingPasteTarget : public platform::PasteTarget {
+public:
+    void remember() override { ++remembered; }
+    QString targetClass() const override { return windowClass; }
+    void giveFocusBack() override { ++focusGivenBack; }
+    void paste(const QStringList& terminalClasses) override;
+
+    QString windowClass = QStringLiteral("gedit Gedit");
+    platform::PasteResult result = platform::PasteResult::Pasted;
+    int remembered = 0;
+    int focusGivenBack = 0;
+    // One entry per paste: the clipboard's text at that moment and whether it went as to a
+    // terminal.
+    struct Paste {
+        QString clipboardText;
+        bool asTerminal = false;
+    };
+    std::vector<Paste> pastes;
+    // Whose text a paste reads.
+    platform::ClipboardAccess* clipboard = nullptr;
+};
+
 // One test's services: fakes that record and answer, and the bundle made of them that the
 // windows are handed (a TestServices converts to it).
 class TestServices {
@@ -280,6 +307,7 @@ public:
     TestClock clock;
     FakeTrayPresence tray;  // there unless the test takes it away
     FakeGlobalShortcut shortcut;
+    RecordingPasteTarget paste;
 
 private:
     const platform::Services bundle_;

@@ -282,7 +282,7 @@ private slots:
             offered,
             QStringList({QStringLiteral("Копировать код"), QStringLiteral("Копировать картинку"),
                          QStringLiteral("Копировать адрес"), QStringLiteral("Открыть папку"),
-                         QStringLiteral("Сочетание клавиш…")}));
+                         QStringLiteral("В избранное"), QStringLiteral("Сочетание клавиш…")}));
         QVERIFY(clipboard.data);
         QCOMPARE(clipboard.data->data(QStringLiteral("image/gif")), bytes);
         QCOMPARE(clipboard.data->urls(), QList<QUrl>({QUrl::fromLocalFile(path)}));
