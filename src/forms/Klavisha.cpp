@@ -16,6 +16,27 @@ QKeySequence FirstCombination(const QKeySequence& keys) {
     return keys.isEmpty() ? QKeySequence() : QKeySequence(keys[0]);
 }
 
+QKeySequence KeysOf(const core::ShortcutSettings& settings) {
+    return QKeySequence::fromString(QString::fromStdString(settings.keys),
+                                    QKeySequence::PortableText);
+}
+
+// A key alone would be taken from every program whenever it is typed: the combination needs
+// Ctrl, Alt or the Windows key, unless the key is one that nothing types (F1..F35, Pause).
+bool FitForEverywhere(const QKeySequence& keys) {
+    const QKeyCombination combination = keys[0];
+    const int key = combination.key();
+    if (key == Qt::Key_unknown || (key >= Qt::Key_Shift && key <= Qt::Key_Alt) ||
+        key == Qt::Key_Meta || key == Qt::Key_AltGr) {
+        return false;
+    }
+    if (combination.keyboardModifiers() &
+        (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return true;
+    }
+    return (key >= Qt::Key_F1 && key <= Qt::Key_F35) || key == Qt::Key_Pause;
+}
+
 }  // namespace
 
 TForm_Klavisha::TForm_Klavisha(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -58,6 +79,7 @@ TForm_Klavisha::TForm_Klavisha(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void TForm_Klavisha::ShowSettings(const core::ShortcutSettings& settings) {
+    shown_ = settings;
     const QSignalBlocker quietBox(Klavisha_vkl);
     const QSignalBlocker quietEdit(Klavisha_edit);
     Klavisha_vkl->setChecked(settings.on);
@@ -84,16 +106,36 @@ void TForm_Klavisha::EnableEdit() {
 
 void TForm_Klavisha::Klavisha_vklClick() {
     EnableEdit();
-    emit changed(Current());
+    shown_ = Current();
+    emit changed(shown_);
 }
 
 void TForm_Klavisha::Klavisha_editFinished() {
     const QKeySequence first = FirstCombination(Klavisha_edit->keySequence());
+    // Nothing recorded: the field lost the focus with only modifiers pressed (the global
+    // shortcut itself, pressed here, never reaches the field). The switch turns it off.
+    if (first.isEmpty()) {
+        const QSignalBlocker quiet(Klavisha_edit);
+        Klavisha_edit->setKeySequence(KeysOf(shown_));
+        return;
+    }
+    if (!FitForEverywhere(first)) {
+        {
+            const QSignalBlocker quiet(Klavisha_edit);
+            Klavisha_edit->setKeySequence(KeysOf(shown_));
+        }
+        ShowStatus(QStringLiteral("Сочетание %1 не подходит: в нём нужна клавиша Ctrl, Alt или "
+                                  "Win (без них — только F1–F24 или Pause). Осталось прежнее.")
+                       .arg(first.toString(QKeySequence::NativeText)),
+                   true);
+        return;
+    }
     if (first != Klavisha_edit->keySequence()) {
         const QSignalBlocker quiet(Klavisha_edit);
         Klavisha_edit->setKeySequence(first);
     }
-    emit changed(Current());
+    shown_ = Current();
+    emit changed(shown_);
 }
 
 void TForm_Klavisha::Button_Umol4anieClick() {
@@ -102,5 +144,6 @@ void TForm_Klavisha::Button_Umol4anieClick() {
         Klavisha_edit->setKeySequence(QKeySequence::fromString(
             QString::fromLatin1(core::kDefaultShortcutKeys), QKeySequence::PortableText));
     }
-    emit changed(Current());
+    shown_ = Current();
+    emit changed(shown_);
 }

@@ -24,6 +24,8 @@ public:
 
     // Handlers.
     void Klavisha_vklClick();
+    // A combination that lacks Ctrl, Alt and the Windows key (a function key excepted) is
+    // refused here and said so; the kept one comes back.
     void Klavisha_editFinished();
     void Button_Umol4anieClick();
 
@@ -41,4 +43,6 @@ private:
     QPushButton* Button_Umol4anie;
     QLabel* Klavisha_sostoyanie;
     QPushButton* Button_Zakrit;
+    // What the window shows as kept: a combination refused here goes back to it.
+    zelvor::core::ShortcutSettings shown_;
 };

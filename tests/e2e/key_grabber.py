@@ -4,6 +4,9 @@
                               once), "taken" when another client holds it
   key_grabber.py hold KEYS    grabs KEYS and prints "held" (or "taken"), then keeps it until
                               its standard input closes
+  key_grabber.py press KEYS   presses and lets go the keys of KEYS through XTest, as a hand
+                              does: by key code, whatever the lock keys' state (xdotool adds
+                              Shift to a letter while Caps Lock is on)
 
 KEYS is "ctrl+alt+z" and the like: modifiers ctrl, alt, shift, super, then one key by its X
 keysym name. DISPLAY names the X server.
@@ -12,6 +15,7 @@ keysym name. DISPLAY names the X server.
 import sys
 
 from Xlib import X, XK, display, error
+from Xlib.ext import xtest
 
 MODIFIERS = {"ctrl": X.ControlMask, "alt": X.Mod1Mask, "shift": X.ShiftMask, "super": X.Mod4Mask}
 
@@ -45,9 +49,26 @@ def grab(connection, keys):
     return root, codes, mask
 
 
+MODIFIER_KEYS = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L", "super": "Super_L"}
+
+
+def press(connection, keys):
+    *modifiers, key = keys.split("+")
+    codes = [connection.keysym_to_keycode(XK.string_to_keysym(MODIFIER_KEYS[name.lower()])) for name in modifiers]
+    codes.append(connection.keysym_to_keycode(XK.string_to_keysym(key)))
+    for code in codes:
+        xtest.fake_input(connection, X.KeyPress, code)
+    for code in reversed(codes):
+        xtest.fake_input(connection, X.KeyRelease, code)
+    connection.sync()
+
+
 def main():
     mode, keys = sys.argv[1:3]
     connection = display.Display()
+    if mode == "press":
+        press(connection, keys)
+        return
     held = grab(connection, keys)
     if mode == "probe":
         print("free" if held else "taken", flush=True)

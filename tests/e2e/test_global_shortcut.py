@@ -40,6 +40,25 @@ class GlobalShortcutTest(harness.DesktopTestCase):
         self.assertEqual(harness.read_line(grabber.stdout, 20, "the grabber"), "held")
         return grabber
 
+    def popups(self):
+        """The panel at the pointer: a visible window of the program's name that is not the
+        main window (nor the tray icon)."""
+        return [window for window, geometry in self.desktop.visible_windows("--name", "^Zelvor$").items()
+                if geometry[2:] != harness.WINDOW_SIZE and geometry[2] > 40]
+
+    def press_opens_the_panel(self, keys, pointer=(320, 240), by_key_code=False):
+        """Presses `keys` with the pointer at `pointer`: the panel opens beside it; Esc closes it."""
+        self.desktop.move_mouse(*pointer)
+        if by_key_code:
+            subprocess.run([sys.executable, GRABBER, "press", keys], env=self.env, timeout=20, check=True)
+        else:
+            self.desktop.key(keys)
+        popup = wait_until(self.popups, 10, f"the panel at the pointer after {keys}")[0]
+        x, y, _, _ = self.desktop.geometry(popup)
+        self.assertTrue(0 < x - pointer[0] <= 8 and 0 < y - pointer[1] <= 8, (x, y))
+        self.desktop.key("Escape")
+        wait_until(lambda: not self.popups(), 10, "the panel to close")
+
     def log(self):
         with open(self.artifact(".log"), encoding="utf-8", errors="replace") as f:
             return f.read()
@@ -74,6 +93,13 @@ class GlobalShortcutTest(harness.DesktopTestCase):
         program = self.start_program()
         self.wait_main_window()
         self.wait_held("ctrl+alt+z")
+        self.press_opens_the_panel("ctrl+alt+z")
+        # Num Lock and Caps Lock on do not stop it.
+        self.desktop.key("Num_Lock", "Caps_Lock")
+        try:
+            self.press_opens_the_panel("ctrl+alt+z", by_key_code=True)
+        finally:
+            self.desktop.key("Num_Lock", "Caps_Lock")
 
         # The window opens with its switch focused; Tab goes to the combination, which is
         # recorded as it is pressed and taken a moment after the last key.
@@ -84,6 +110,8 @@ class GlobalShortcutTest(harness.DesktopTestCase):
         self.wait_held("ctrl+shift+F7")
         self.wait_held("ctrl+alt+z", held=False)
         self.keep_screenshot("-changed")
+        # Pressed again while the window has the focus, it is the shortcut, not a new choice.
+        self.press_opens_the_panel("ctrl+shift+F7")
         settings = self.read_settings().decode("cp1251")
         self.assertIn("[Klavisha]\r\nVklyuchena=1\r\nSochetanie=Ctrl+Shift+F7\r\n", settings)
         # The settings' own section is as it was.
@@ -95,6 +123,7 @@ class GlobalShortcutTest(harness.DesktopTestCase):
         self.wait_main_window()
         self.wait_held("ctrl+shift+F7")
         self.assertEqual(self.probe("ctrl+alt+z"), "free")
+        self.press_opens_the_panel("ctrl+shift+F7")
         self.assertNotIn("Zelvor:", self.log())
 
     def test_switched_off_in_the_window_registers_nothing_and_stays_off(self):
@@ -122,6 +151,13 @@ class GlobalShortcutTest(harness.DesktopTestCase):
         self.assertEqual(log.count(TAKEN_TEXT), 1, log)
         self.assertIn(HINT, log)
         self.assertIsNone(program.poll())
+        # The way around works: "zelvor --popup", as the desktop's own shortcut would run it.
+        self.desktop.move_mouse(320, 240)
+        result = subprocess.run([self.executable, "--popup"], env=self.env, timeout=20, capture_output=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        wait_until(self.popups, 10, "the panel at the pointer")
+        self.desktop.key("Escape")
+        wait_until(lambda: not self.popups(), 10, "the panel to close")
 
         # Another combination chosen in the window is taken at once.
         window = self.open_shortcut_window(program)

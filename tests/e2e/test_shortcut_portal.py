@@ -62,6 +62,10 @@ class PortalTestCase(harness.DesktopTestCase):
     def next_from_backend(self, what):
         return harness.read_line(self.backend.stdout, 20, what)
 
+    def popups(self):
+        return [window for window, geometry in self.desktop.visible_windows("--name", "^Zelvor$").items()
+                if geometry[2:] != harness.WINDOW_SIZE and geometry[2] > 40]
+
     def log(self):
         with open(self.artifact(".log"), encoding="utf-8", errors="replace") as f:
             return f.read()
@@ -82,6 +86,15 @@ class ShortcutPortalTest(PortalTestCase):
         # Nothing grabbed on the X server: the portal is the one way on this session.
         self.assertEqual(self.probe("ctrl+alt+z"), "free")
         self.assertNotIn("Zelvor:", self.log())
+
+        # The desktop's press, through the frontend, opens the panel at the pointer.
+        self.desktop.move_mouse(320, 240)
+        self.backend.stdin.write(b"activate popup\n")
+        self.backend.stdin.flush()
+        popup = wait_until(self.popups, 10, "the panel at the pointer")[0]
+        x, y, _, _ = self.desktop.geometry(popup)
+        self.assertTrue(0 < x - 320 <= 8 and 0 < y - 240 <= 8, (x, y))
+        self.keep_screenshot("-activated")
 
     def test_a_refusal_is_said_once_and_the_program_runs_on(self):
         self.backend.stdin.write(b"refuse\n")

@@ -26,7 +26,8 @@ const QByteArray kSettings = "[Nastroyki]\r\nMaska=[b]*[/b]\r\nprozra4=200\r\n";
 TForm_Klavisha* OpenShortcutWindow(TForm1* window) {
     Child<QAction>(window, "ShortcutSettingsAction")->trigger();
     auto* form = window->findChild<TForm_Klavisha*>(QStringLiteral("TForm_Klavisha"));
-    if (!form || !form->isVisible()) QTest::qFail("the shortcut window did not open", __FILE__, __LINE__);
+    if (!form || !form->isVisible())
+        QTest::qFail("the shortcut window did not open", __FILE__, __LINE__);
     return form;
 }
 
@@ -45,18 +46,21 @@ private slots:
         QTest::addColumn<QByteArray>("section");
         QTest::addColumn<QKeySequence>("registered");
         QTest::addColumn<QString>("said");
-        QTest::newRow("none: the default") << QByteArray() << QKeySequence("Ctrl+Alt+Z")
-                                           << "Сочетание клавиш Ctrl+Alt+Z открывает панель смайликов.";
+        QTest::newRow("none: the default")
+            << QByteArray() << QKeySequence("Ctrl+Alt+Z")
+            << "Сочетание клавиш Ctrl+Alt+Z открывает панель смайликов.";
         QTest::newRow("another") << QByteArray("[Klavisha]\r\nSochetanie=Ctrl+Shift+F7\r\n")
                                  << QKeySequence("Ctrl+Shift+F7")
                                  << "Сочетание клавиш Ctrl+Shift+F7 открывает панель смайликов.";
-        QTest::newRow("off") << QByteArray("[Klavisha]\r\nVklyuchena=0\r\nSochetanie=Ctrl+Alt+Z\r\n")
+        QTest::newRow("off") << QByteArray(
+                                    "[Klavisha]\r\nVklyuchena=0\r\nSochetanie=Ctrl+Alt+Z\r\n")
                              << QKeySequence() << "Сочетание клавиш выключено.";
         QTest::newRow("cleared") << QByteArray("[Klavisha]\r\nSochetanie=\r\n") << QKeySequence()
                                  << "Сочетание клавиш не задано.";
-        QTest::newRow("unreadable") << QByteArray("[Klavisha]\r\nSochetanie=Ctrl+\xcd\xe5\xf7\xf2\xee\r\n")
-                                    << QKeySequence()
-                                    << "Сочетание клавиш «Ctrl+Нечто» в файле «Zelvor.ini» не распознано. ";
+        QTest::newRow("unreadable")
+            << QByteArray("[Klavisha]\r\nSochetanie=Ctrl+\xcd\xe5\xf7\xf2\xee\r\n")
+            << QKeySequence()
+            << "Сочетание клавиш «Ctrl+Нечто» в файле «Zelvor.ini» не распознано. ";
     }
     void theFileDecidesWhatIsRegisteredAtStart() {
         QFETCH(QByteArray, section);
@@ -78,12 +82,14 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::addColumn<bool>("problem");
         QTest::newRow("active") << Status::Active << QString()
-                                << "Сочетание клавиш Ctrl+Alt+Z открывает панель смайликов." << false;
-        QTest::newRow("waiting") << Status::Waiting << QString()
-                                 << "Сочетание клавиш Ctrl+Alt+Z назначается: ждём ответа рабочего стола…"
-                                 << false;
+                                << "Сочетание клавиш Ctrl+Alt+Z открывает панель смайликов."
+                                << false;
+        QTest::newRow("waiting")
+            << Status::Waiting << QString()
+            << "Сочетание клавиш Ctrl+Alt+Z назначается: ждём ответа рабочего стола…" << false;
         QTest::newRow("taken") << Status::Taken << QString()
-                               << "Сочетание клавиш Ctrl+Alt+Z уже занято другой программой. " << true;
+                               << "Сочетание клавиш Ctrl+Alt+Z уже занято другой программой. "
+                               << true;
         QTest::newRow("refused, in the desktop's words")
             << Status::Refused << QStringLiteral("cancelled")
             << "Сочетание клавиш Ctrl+Alt+Z назначить не удалось (cancelled). " << true;
@@ -150,6 +156,46 @@ private slots:
         QCOMPARE(OpenShortcutWindow(shown.window.get()), form);
     }
 
+    // A key that everything types is no global shortcut; nothing recorded changes nothing.
+    void aCombinationFitForEverywhereIsNeeded_data() {
+        QTest::addColumn<QKeyCombination>("pressed");
+        QTest::addColumn<QKeySequence>("registered");
+        QTest::newRow("a letter") << QKeyCombination(Qt::Key_Q) << QKeySequence();
+        QTest::newRow("shift and a letter")
+            << QKeyCombination(Qt::ShiftModifier, Qt::Key_Q) << QKeySequence();
+        QTest::newRow("escape") << QKeyCombination(Qt::Key_Escape) << QKeySequence();
+        QTest::newRow("a function key") << QKeyCombination(Qt::Key_F8) << QKeySequence("F8");
+        QTest::newRow("the Windows key and a letter")
+            << QKeyCombination(Qt::MetaModifier, Qt::Key_Q) << QKeySequence("Meta+Q");
+    }
+    void aCombinationFitForEverywhereIsNeeded() {
+        QFETCH(QKeyCombination, pressed);
+        QFETCH(QKeySequence, registered);
+        ShownMainWindow shown([](ProgramFolder& folder) { folder.writeOneCategory(); });
+        QVERIFY(shown.window);
+        FakeGlobalShortcut& shortcut = shown.env.services.shortcut;
+        TForm_Klavisha* form = OpenShortcutWindow(shown.window.get());
+        auto* edit = Child<QKeySequenceEdit>(form, "Klavisha_edit");
+        edit->setKeySequence(QKeySequence(pressed));
+        emit edit->editingFinished();
+        if (registered.isEmpty()) {
+            QCOMPARE(shortcut.registered.size(), 1);
+            QCOMPARE(edit->keySequence(), QKeySequence("Ctrl+Alt+Z"));
+            QVERIFY2(StatusText(form).contains(QStringLiteral("не подходит")),
+                     qPrintable(StatusText(form)));
+            QVERIFY(!shown.folder.hasSettings() ||
+                    !shown.folder.settingsBytes().contains("[Klavisha]"));
+        } else {
+            QCOMPARE(shortcut.registered.last(), registered);
+        }
+        // Nothing recorded (the field left with only modifiers down) keeps what there is.
+        const qsizetype before = shortcut.registered.size();
+        edit->setKeySequence(QKeySequence());
+        emit edit->editingFinished();
+        QCOMPARE(shortcut.registered.size(), before);
+        QVERIFY(!edit->keySequence().isEmpty());
+    }
+
     void aFileThatCannotBeWrittenLosesNothingAndSaysSo() {
         ShownMainWindow shown([](ProgramFolder& folder) {
             folder.writeOneCategory();
@@ -161,7 +207,8 @@ private slots:
         QTest::mouseClick(Child<QCheckBox>(form, "Klavisha_vkl"), Qt::LeftButton);
         // The error is shown; what is registered and what the file holds stay as they were.
         QCOMPARE(shown.env.messages.shown.size(), 1);
-        QCOMPARE(shown.env.services.shortcut.registered, QList<QKeySequence>{QKeySequence("Ctrl+Alt+Z")});
+        QCOMPARE(shown.env.services.shortcut.registered,
+                 QList<QKeySequence>{QKeySequence("Ctrl+Alt+Z")});
         QCOMPARE(shown.folder.settingsBytes(), kSettings);
     }
 

@@ -195,15 +195,15 @@ bool X11GlobalShortcut::nativeEventFilter(const QByteArray& eventType, void* mes
     const std::uint8_t type = event->response_type & ~0x80;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-    if (key->event != root_ ||
-        std::find(grabbed_.begin(), grabbed_.end(), key->detail) == grabbed_.end()) {
-        return false;
-    }
+    if (std::find(grabbed_.begin(), grabbed_.end(), key->detail) == grabbed_.end()) return false;
     if (type == XCB_KEY_RELEASE) {
+        // The release may come to a window of ours rather than the root: the popup that the
+        // press opened takes the keyboard. It ends the press all the same.
         down_ = false;
         releasedAt_ = key->time;
-        return true;
+        return key->event == root_;
     }
+    if (key->event != root_) return false;
     if ((key->state & kRelevantModifiers) != modifiers_) return false;
     // A held key repeats: as further presses while it is down, or (without detectable repeat)
     // as a release and a press at the same moment.
