@@ -6,6 +6,7 @@ import subprocess
 import unittest
 
 import harness
+import test_popup  # the forum page and the browser that shows it
 from harness import smiley_colour, wait_until
 
 FIRST = "http://127.0.0.1:9/im/osnova/"
@@ -114,6 +115,18 @@ class QuickAccessTest(harness.DesktopTestCase):
                     # A drop the target refused writes nothing, so the next line is this one's.
                     self.assertEqual(harness.read_line(target.stdout, 10, f"the drop on {name}"), line)
         self.keep_screenshot("-dropped")
+
+    def test_drag_into_the_browsers_text_box_inserts_the_code(self):
+        # The browser's window takes the place it is given; the click into its text box there
+        # gives the box the caret, as a user who was writing a post has it.
+        browser = test_popup.PopupTest.start_browser(self)
+        bx, by, _, _ = self.desktop.geometry(browser)
+        self.desktop.activate(self.window)
+        cx, cy = self.layout.cell(1)
+        self.drag((cx + harness.CELL_SIZE // 2, cy + harness.CELL_SIZE // 2), (bx + 100, by + 120))
+        code = f"[img]{FIRST}{self.names[1]}[/img]"
+        wait_until(lambda: self.page.value == code, 15, f"{code!r} in the browser's text box")
+        self.keep_screenshot("-browser")
 
 
 if __name__ == "__main__":
