@@ -61,7 +61,13 @@ void PopupShortcut::Register() {
 void PopupShortcut::Apply(const core::ShortcutSettings& settings) {
     if (settings == settings_) return;
     core::ProfileFile file = store_.File();
-    core::WriteShortcutSettings(file, settings);
+    try {
+        core::WriteShortcutSettings(file, settings);
+    } catch (...) {
+        // Not kept, so not taken either: the window shows again what still holds.
+        if (form_) form_->ShowSettings(settings_);
+        throw;
+    }
     settings_ = settings;
     told_.clear();
     Register();

@@ -210,6 +210,7 @@ private slots:
         QCOMPARE(shown.env.services.shortcut.registered,
                  QList<QKeySequence>{QKeySequence("Ctrl+Alt+Z")});
         QCOMPARE(shown.folder.settingsBytes(), kSettings);
+        QVERIFY(Child<QCheckBox>(form, "Klavisha_vkl")->isChecked());
     }
 
     void thePressReachesTheProgram() {
