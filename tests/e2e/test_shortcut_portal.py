@@ -111,6 +111,28 @@ class ShortcutPortalTest(PortalTestCase):
         self.assertEqual(self.probe("ctrl+alt+z"), "free")
 
 
+class WaylandShortcutPortalTest(PortalTestCase):
+    """On Wayland itself (weston, Qt's Wayland plug-in) the program finds the session by its
+    connection alone."""
+
+    @classmethod
+    def make_desktop(cls, home):
+        return harness.Desktop(home, tray=None, session_bus=True, weston=True)
+
+    def setUp(self):
+        super().setUp()
+        del self.env["XDG_SESSION_TYPE"]
+        self.env.update(WAYLAND_DISPLAY=self.desktop.wayland_display, QT_QPA_PLATFORM="wayland")
+
+    def test_the_program_on_wayland_binds_its_shortcut_through_the_portal(self):
+        program = self.start_program()
+        words = self.next_from_backend("the program's session").split()
+        self.assertEqual(words[0], "session")
+        self.assertEqual(self.next_from_backend("the program's shortcut"), f"bound {words[1]} popup=CTRL+ALT+z")
+        harness.hold_for(lambda: program.poll() is None, 1.0, "the program running")
+        self.assertNotIn("Zelvor:", self.log())
+
+
 class NoShortcutPortalTest(PortalTestCase):
     """A desktop whose portal has no GlobalShortcuts (GNOME's on Debian 12, for one)."""
 
