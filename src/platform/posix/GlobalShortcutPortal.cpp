@@ -1,4 +1,4 @@
-#include "platform/posix/GlobalShortcutPortal.h"
+#include "platform/posix/GlobalShortcutPosix.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

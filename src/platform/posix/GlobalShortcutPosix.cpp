@@ -5,8 +5,7 @@
 #include <QGuiApplication>
 
 #include "platform/GlobalShortcut.h"
-#include "platform/posix/GlobalShortcutPortal.h"
-#include "platform/posix/GlobalShortcutX11.h"
+#include "platform/posix/GlobalShortcutPosix.h"
 #include "platform/posix/X11Selection.h"
 
 namespace zelvor::platform {

@@ -1,4 +1,4 @@
-#include "platform/posix/GlobalShortcutX11.h"
+#include "platform/posix/GlobalShortcutPosix.h"
 
 #include <algorithm>
 #include <array>
