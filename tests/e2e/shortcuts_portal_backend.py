@@ -9,6 +9,7 @@ It prints "ready" once it owns its name, then a line for what the frontend hands
 and takes commands on its standard input, one a line:
   activate <id>   the shortcut <id> of the last bound session pressed and let go
   refuse          the next BindShortcuts answered "cancelled" (response 1)
+  close           the last bound session ended by the desktop (its Closed signal)
 """
 
 import sys
@@ -99,6 +100,10 @@ class Backend(dbus.service.Object):
             self.Deactivated(dbus.ObjectPath(self.bound), words[1], now, dbus.Dictionary({}, signature="sv"))
         elif words == ["refuse"]:
             self.refuse_next = True
+        elif words == ["close"] and self.bound:
+            session = self.sessions[self.bound]
+            session.Closed()
+            self.close(session)
 
 
 def main():

@@ -47,8 +47,10 @@ class GlobalShortcutTest(harness.DesktopTestCase):
                 if geometry[2:] != harness.WINDOW_SIZE and geometry[2] > 40]
 
     def press_opens_the_panel(self, keys, pointer=(320, 240), by_key_code=False):
-        """Presses `keys` with the pointer at `pointer`: the panel opens beside it; Esc closes it."""
+        """Presses `keys` with the pointer at `pointer`: the panel opens beside it; Esc closes it
+        and gives the focus back to the window that had it."""
         self.desktop.move_mouse(*pointer)
+        focused = self.desktop.xdotool("getactivewindow").strip()
         if by_key_code:
             subprocess.run([sys.executable, GRABBER, "press", keys], env=self.env, timeout=20, check=True)
         else:
@@ -58,6 +60,8 @@ class GlobalShortcutTest(harness.DesktopTestCase):
         self.assertTrue(0 < x - pointer[0] <= 8 and 0 < y - pointer[1] <= 8, (x, y))
         self.desktop.key("Escape")
         wait_until(lambda: not self.popups(), 10, "the panel to close")
+        wait_until(lambda: self.desktop.xdotool("getactivewindow").strip() == focused, 10,
+                   "the focus to come back")
 
     def log(self):
         with open(self.artifact(".log"), encoding="utf-8", errors="replace") as f:
@@ -127,8 +131,9 @@ class GlobalShortcutTest(harness.DesktopTestCase):
         self.assertNotIn("Zelvor:", self.log())
 
     def test_switched_off_in_the_window_registers_nothing_and_stays_off(self):
-        program = self.start_program()
-        self.wait_main_window()
+        # Started hidden in the tray: the window comes from the tray menu all the same.
+        program = self.start_program("/startup")
+        self.tray_icon()
         self.wait_held("ctrl+alt+z")
         window = self.open_shortcut_window(program)
         self.desktop.activate(window)

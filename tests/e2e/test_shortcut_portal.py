@@ -96,6 +96,12 @@ class ShortcutPortalTest(PortalTestCase):
         self.assertTrue(0 < x - 320 <= 8 and 0 < y - 240 <= 8, (x, y))
         self.keep_screenshot("-activated")
 
+        # A session the desktop ends is said, not kept as if it still worked.
+        self.backend.stdin.write(b"close\n")
+        self.backend.stdin.flush()
+        wait_until(lambda: "сеанс закрыт рабочим столом" in self.log(), 10, "the message on the standard error stream")
+        self.assertIn(HINT, self.log())
+
     def test_a_refusal_is_said_once_and_the_program_runs_on(self):
         self.backend.stdin.write(b"refuse\n")
         self.backend.stdin.flush()

@@ -41,6 +41,7 @@ const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
+const QString kSessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 // The program binds one shortcut: the one that opens the smiley popup.
 const QString kShortcutId = QStringLiteral("popup");
 
@@ -192,8 +193,9 @@ void PortalGlobalShortcut::CloseSession() {
         pendingRequest_.clear();
     }
     if (session_.isEmpty()) return;
-    Bus().call(QDBusMessage::createMethodCall(kService, session_,
-                                              QStringLiteral("org.freedesktop.portal.Session"),
+    Bus().disconnect(kService, session_, kSessionInterface, QStringLiteral("Closed"), this,
+                     SLOT(onSessionClosed()));
+    Bus().call(QDBusMessage::createMethodCall(kService, session_, kSessionInterface,
                                               QStringLiteral("Close")),
                QDBus::NoBlock);
     session_.clear();
@@ -227,6 +229,9 @@ void PortalGlobalShortcut::onResponse(const QDBusMessage& message) {
             Fail(Status::Refused);
             return;
         }
+        // The desktop may end the session on its own (its settings, a restart of the portal).
+        Bus().connect(kService, session_, kSessionInterface, QStringLiteral("Closed"), this,
+                      SLOT(onSessionClosed()));
         BindShortcut();
         return;
     }
@@ -240,6 +245,13 @@ void PortalGlobalShortcut::onResponse(const QDBusMessage& message) {
         }
     }
     Fail(Status::Refused);
+}
+
+void PortalGlobalShortcut::onSessionClosed() {
+    Bus().disconnect(kService, session_, kSessionInterface, QStringLiteral("Closed"), this,
+                     SLOT(onSessionClosed()));
+    session_.clear();
+    SetStatus(Status::Refused, QStringLiteral("сеанс закрыт рабочим столом"));
 }
 
 void PortalGlobalShortcut::onActivated(const QDBusMessage& message) {

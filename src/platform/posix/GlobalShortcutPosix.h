@@ -63,6 +63,7 @@ public:
 private slots:
     void onResponse(const QDBusMessage& message);
     void onActivated(const QDBusMessage& message);
+    void onSessionClosed();
 
 private:
     void CreateSession();
