@@ -121,6 +121,7 @@ QString PortalGlobalShortcut::NextToken() { return QStringLiteral("zelvor%1").ar
 void PortalGlobalShortcut::Register(const QKeySequence& keys) {
     CloseSession();
     keys_ = keys;
+    const int round = ++rounds_;
     if (keys.isEmpty()) {
         SetStatus(Status::Off);
         return;
@@ -131,9 +132,10 @@ void PortalGlobalShortcut::Register(const QKeySequence& keys) {
         kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     ask << kInterface << QStringLiteral("version");
     auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(ask), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, wanted = keys] {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, round] {
         watcher->deleteLater();
-        if (wanted != keys_ || status() != Status::Waiting) return;
+        // A later Register has taken over.
+        if (round != rounds_) return;
         if (watcher->isError()) {
             Fail(Status::Unsupported);
             return;

@@ -79,6 +79,7 @@ private:
     QString pendingRequest_;  // the request whose answer is awaited
     QString pendingMethod_;
     int tokens_ = 0;
+    int rounds_ = 0;  // one per Register: the answers of an earlier one count no longer
 };
 
 }  // namespace zelvor::platform
