@@ -8,9 +8,13 @@
 #include "CodeCopier.h"
 #include "PanelInput.h"
 #include "SettingsPage.h"
+#include "SettingsStore.h"
+#include "SmileFavourites.h"
 #include "SmilePanel.h"
+#include "SmilePopup.h"
 #include "SmileSearch.h"
 #include "SmileTip.h"
+#include "TrayMenu.h"
 #include "Unit1.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Messages.h"
@@ -44,6 +48,8 @@ void TForm1::SetUpPanel() {
                              &TForm1::JvGIFAnimator1MouseUp);
     copier_ = new app::CodeCopier(*panel_, *ui->EditMaska, *ui->StatusBar, services_.clipboard,
                                   messages, this);
+    favourites_ = new app::SmileFavourites(*store_, catalog_->Categories(), programDir_, this);
+    connect(copier_, &app::CodeCopier::smileUsed, favourites_, &app::SmileFavourites::Used);
     // The tooltip and the keyboard and menu answer the panel on their own; the window keeps
     // them as its children.
     auto* tip = new app::SmileTip(*panel_, *copier_, this);
@@ -59,6 +65,9 @@ void TForm1::SetUpPanel() {
         }
         check->Start();
     });
+    platform::ConnectGuarded(messages, input, &app::PanelInput::shortcutSettingsChosen, this,
+                             &TForm1::ShortcutSettingsClick);
+    input->SetFavourites(favourites_);
 }
 
 void TForm1::SetUpSearch() {
@@ -108,6 +117,22 @@ void TForm1::JvGIFAnimator1MouseDown(GifAnimator* cell, QMouseEvent* event) {
 
 void TForm1::JvGIFAnimator1MouseUp(GifAnimator* cell, QMouseEvent*) {
     panel_->PreviewRelease(cell, ui->animaciya->isChecked());
+}
+
+void TForm1::OpenSmilePopup() {
+    platform::RunGuarded(services_.messages, [this] {
+        if (!popup_) {
+            popup_ = new app::SmilePopup(
+                services_, *store_, *favourites_, catalog_->Categories(), programDir_,
+                *ui->EditMaska,
+                [this] {
+                    return app::PanelLook{settings_->BackColorHex(), settings_->AnimateSmiles()};
+                },
+                this);
+            connect(popup_, &app::SmilePopup::codeToRemember, tray_, &app::TrayMenu::Remember);
+        }
+        popup_->OpenAtPointer();
+    });
 }
 
 void TForm1::CopySmileCode(int k) { copier_->CopySmileCode(k); }

@@ -7,9 +7,11 @@
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
 #include "platform/DurableFile.h"
+#include "platform/GlobalShortcut.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
+#include "platform/PasteTarget.h"
 #include "platform/TrayPresence.h"
 
 namespace zelvor::platform {
@@ -35,7 +37,8 @@ Services SystemServices() {
                     SystemDesktopOpener(),       SystemHttpClient(),
                     SystemColorDialogAnswerer(), SystemModalRunner(),
                     SystemFileWriter(),          SystemClock(),
-                    SystemTrayPresence(),        SystemAddressProber()};
+                    SystemTrayPresence(),        SystemAddressProber(),
+                    SystemGlobalShortcut(),      SystemPasteTarget()};
 }
 
 }  // namespace zelvor::platform

@@ -18,6 +18,8 @@ class ModalRunner;
 class Clock;
 class TrayPresence;
 class AddressProber;
+class GlobalShortcut;
+class PasteTarget;
 
 struct Services {
     MessagePresenter& messages;    // every message box and question
@@ -30,6 +32,8 @@ struct Services {
     Clock& clock;                  // the time typed letters are measured by
     TrayPresence& tray;            // whether a notification area is there for the icon
     AddressProber& addresses;      // whether the pictures are at their web addresses
+    GlobalShortcut& shortcut;      // the key combination that reaches the program from anywhere
+    PasteTarget& paste;            // the window the user was in, and the paste into it
 };
 
 // The system's own services; each lives as long as the process. Call it once the application

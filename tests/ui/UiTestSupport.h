@@ -31,9 +31,11 @@
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
+#include "platform/GlobalShortcut.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
+#include "platform/PasteTarget.h"
 #include "platform/Services.h"
 #include "platform/TrayPresence.h"
 
@@ -224,6 +226,8 @@ public:
     std::optional<QString> text() override;
     // Keeps the data; `content` becomes its text (empty when it offers none).
     bool setMimeData(QMimeData* data) override;
+    // The data last set, or the text as plain text.
+    std::unique_ptr<QMimeData> snapshot() override;
 
     QString content;
     std::unique_ptr<QMimeData> data;  // the last data set through setMimeData
@@ -242,6 +246,45 @@ public:
 
 private:
     bool available_ = true;
+};
+
+// A global shortcut that records what it was asked to register and answers as the test says;
+// press() is the combination pressed.
+class FakeGlobalShortcut : public platform::GlobalShortcut {
+public:
+    void Register(const QKeySequence& keys) override {
+        registered.append(keys);
+        SetStatus(keys.isEmpty() ? Status::Off : answer, answerDetail);
+    }
+    void press() { emit activated(); }
+
+    QList<QKeySequence> registered;  // every Register, in order
+    Status answer = Status::Active;  // what the next non-empty Register ends in
+    QString answerDetail;
+};
+
+// The window the user was in, as a test plays it: it records what it was asked and answers a
+// paste with `result` (at once, through the event loop, as the system's answers come).
+class RecordingPasteTarget : public platform::PasteTarget {
+public:
+    void remember() override { ++remembered; }
+    QString targetClass() const override { return windowClass; }
+    void giveFocusBack() override { ++focusGivenBack; }
+    void paste(const QStringList& terminalClasses) override;
+
+    QString windowClass = QStringLiteral("gedit Gedit");
+    platform::PasteResult result = platform::PasteResult::Pasted;
+    int remembered = 0;
+    int focusGivenBack = 0;
+    // One entry per paste: the clipboard's text at that moment and whether it went as to a
+    // terminal.
+    struct Paste {
+        QString clipboardText;
+        bool asTerminal = false;
+    };
+    std::vector<Paste> pastes;
+    // Whose text a paste reads.
+    platform::ClipboardAccess* clipboard = nullptr;
 };
 
 // One test's services: fakes that record and answer, and the bundle made of them that the
@@ -269,6 +312,8 @@ public:
     static constexpr int kTestProbeTimeoutMs = 3000;
     std::unique_ptr<platform::AddressProber> addresses =
         platform::MakeNetworkAddressProber(kTestProbeTimeoutMs);
+    FakeGlobalShortcut shortcut;
+    RecordingPasteTarget paste;
 
 private:
     const platform::Services bundle_;
