@@ -65,6 +65,9 @@ test_packages=(
   dbus-daemon python3-dbus python3-gi weston xwayland qt6-wayland wl-clipboard
   # the accessibility bus and its Python client, which read the smileys' roles and names
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # the start-up benchmark: callgrind counts the instructions to the first frame, and the X
+  # DAMAGE extension's client library tells when a window first draws
+  valgrind libxcb-damage0-dev
 )
 
 cross_packages=(
