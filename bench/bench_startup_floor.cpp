@@ -15,7 +15,8 @@
 // when it cannot run.
 //
 // Usage: startup_floor [--quick] [--rounds N] [--counted N] [--program PATH] [--floor PATH]
-//                      [--json FILE]
+//                      [--json FILE] [--keep]
+//   --keep  keeps the temporary folder, with the callgrind dumps (callgrind.<n>.1) for a look
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/types.h>
@@ -196,6 +197,7 @@ int main(int argc, char** argv) {
     QString program = QStringLiteral(ZELVOR_BENCH_PROGRAM);
     QString floor = QStringLiteral(ZELVOR_BENCH_FLOOR);
     std::string json;
+    bool keep = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool more = i + 1 < argc;
@@ -212,9 +214,11 @@ int main(int argc, char** argv) {
             floor = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--json" && more) {
             json = argv[++i];
+        } else if (arg == "--keep") {
+            keep = true;
         } else {
             std::cerr << "usage: startup_floor [--quick] [--rounds N] [--counted N] "
-                         "[--program PATH] [--floor PATH] [--json FILE]\n";
+                         "[--program PATH] [--floor PATH] [--json FILE] [--keep]\n";
             return 2;
         }
     }
@@ -227,11 +231,16 @@ int main(int argc, char** argv) {
     const fs::path scratch(pattern);
     struct Cleanup {
         fs::path folder;
+        bool keep;
         ~Cleanup() {
             std::error_code ignored;
-            fs::remove_all(folder, ignored);
+            if (keep) {
+                std::printf("kept: %s\n", folder.c_str());
+            } else {
+                fs::remove_all(folder, ignored);
+            }
         }
-    } cleanup{scratch};
+    } cleanup{scratch, keep};
     for (const char* sub : {"home", "config", "cache", "data", "temp"}) {
         fs::create_directories(scratch / sub);
     }

@@ -47,6 +47,7 @@ signals:
     void chosenCategoryWanted();
 
 private:
+    void MakeField();
     void Open();
     void TextChanged(const QString& text);
     void CopyFirstMatch();
@@ -59,6 +60,8 @@ private:
     QTabWidget* pages_;
     QWidget* page_;
     QStatusBar* status_;
+    platform::MessagePresenter& messages_;
+    // Made when the search is first opened.
     QLineEdit* SearchEdit = nullptr;
     QShortcut* SearchEscape = nullptr;
     QLabel* SearchStatus = nullptr;

@@ -192,9 +192,10 @@ private slots:
         ShownWindow shown(12);
         auto& [env, clipboard, folder, window] = shown;
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        auto* edit = Child<QLineEdit>(window.get(), "SearchEdit");
-        QVERIFY(!edit->isVisible());
+        // The field is made when the search is first opened.
+        QVERIFY(!window->findChild<QLineEdit*>(QStringLiteral("SearchEdit")));
         QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        auto* edit = Child<QLineEdit>(window.get(), "SearchEdit");
         QVERIFY(edit->isVisible());
         QCOMPARE(edit->geometry(), Child<QStatusBar>(window.get(), "StatusBar")->geometry());
 

@@ -455,6 +455,9 @@ private slots:
         auto* updateTimer = Child<QTimer>(window.get(), "Timer_obnovlenie");
         QVERIFY(updateTimer->isActive());
         QCOMPARE(updateTimer->interval(), 4000);
+        // The about page's texts are there when the page is shown.
+        Child<QTabWidget>(window.get(), "PageControl1")
+            ->setCurrentWidget(Child<QWidget>(window.get(), "TabSheet3"));
         QCOMPARE(Child<QLabel>(window.get(), "Label7")->text(),
                  QStringLiteral("Версия: 1.3.4.0 (12.04.08)"));
         QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->toolTip(),
