@@ -152,11 +152,17 @@ double CountOnce(const VirtualDisplay& display, const QString& executable, const
         KillAndWait(program);
         throw CannotRun(executable.toStdString() + " under callgrind showed no window in 300 s");
     }
-    // The program may sit waiting in the event loop: vgdb wakes it at once to take the request.
+    // Stopped where the frame was seen while vgdb hands over its request, so that what the
+    // program does next (in the time vgdb takes to start) is not counted: once it goes on, it
+    // takes the request within a few thousand blocks (valgrind's --vgdb-poll).
+    const auto pid = static_cast<pid_t>(program.processId());
+    kill(pid, SIGSTOP);
     QProcess dump;
     dump.start(vgdb, {QStringLiteral("--vgdb-prefix=") + prefix,
-                      QStringLiteral("--pid=%1").arg(program.processId()),
-                      QStringLiteral("--max-invoke-ms=1"), QStringLiteral("dump")});
+                      QStringLiteral("--pid=%1").arg(pid), QStringLiteral("dump")});
+    dump.waitForStarted(10000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, SIGCONT);
     dump.waitForFinished(60000);
     const fs::path dumped = out.string() + ".1";
     std::optional<double> counted;
