@@ -215,10 +215,7 @@ void SmilePanel::PreviewPress(GifAnimator* cell, QMouseEvent* event, bool animat
 
 void SmilePanel::PreviewRelease(GifAnimator* cell, bool animationTicked) {
     if (!core::IsLargerThanCell(cell->pictureWidth(), cell->pictureHeight())) return;
-    const int count = std::min<int>(cells_->count(), static_cast<int>(sources_.size()));
-    QStringList paths;
-    for (int i = 0; i < count; ++i) paths.append(CellPath(i));
-    EndPreview(*cells_, *box_, paths, cell, animationTicked);
+    EndPreview(*cells_, *box_, cell, animationTicked);
 }
 
 namespace {

@@ -85,8 +85,8 @@ public:
     // Alt or the middle button on a picture larger than its cell shows it whole over its
     // neighbours, which turn grey. `animationTicked` is the animation box's state now.
     void PreviewPress(widgets::GifAnimator* cell, QMouseEvent* event, bool animationTicked);
-    // Ends a preview: every picture read again (colours back), the cell at its size again.
-    // A picture that can no longer be read stops it there and throws its error.
+    // Ends a preview: every picture from its first frame again and in colour, from what the
+    // cells hold (nothing is read again), the cell at its size again.
     void PreviewRelease(widgets::GifAnimator* cell, bool animationTicked);
 
 signals:

@@ -268,6 +268,17 @@ void GifAnimator::setPicture(Picture picture) {
 
 void GifAnimator::loadFile(const QString& path) { setPicture(readPicture(path)); }
 
+void GifAnimator::restart() {
+    if (!loaded_) return;
+    timer_.stop();
+    dropFrames();
+    frameNumber_ = 0;
+    greyed_ = false;
+    restoreFrame();
+    applyAnimate();
+    update();
+}
+
 GifAnimator::State GifAnimator::takeState() {
     timer_.stop();
     dropFrames();
