@@ -50,7 +50,7 @@ SettingsPage::SettingsPage(QWidget* window, Ui::TForm1& ui, const platform::Serv
 SettingsPage::~SettingsPage() = default;
 
 void SettingsPage::ReadStartupSettings() {
-    const core::Settings settings = core::ReadSettings(store_.File());
+    const core::Settings& settings = store_.StartupSettings();
     // The slider keeps the value within 50..255; a change from its designed position applies
     // the opacity at once.
     ui_.TB->setValue(settings.opacity);

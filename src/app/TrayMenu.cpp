@@ -63,8 +63,8 @@ void TrayMenu::AddMenuExtras() {
     PM->insertMenu(N1, RecentMenu);
     platform::ConnectGuarded(services_.messages, RecentMenu, &QMenu::aboutToShow, this,
                              &TrayMenu::FillRecentMenu);
-    // An item so that the submenu is offered at all; the list itself is read from the settings
-    // file only when the submenu opens, not at start-up.
+    // An item so that the submenu is offered at all; the list itself is filled in only when the
+    // submenu opens.
     RecentMenu->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
 
     auto* showHide = new QAction(QStringLiteral("Показать/Скрыть"), PM);
@@ -114,7 +114,7 @@ void TrayMenu::HideApplication() { ct_->hideApplication(); }
 
 const std::vector<std::string>& TrayMenu::RecentCodes() {
     if (!recentCodesRead_) {
-        recentCodes_ = core::ReadRecentCodes(store_.File());
+        recentCodes_ = store_.StartupRecentCodes();
         recentCodesRead_ = true;
     }
     return recentCodes_;
