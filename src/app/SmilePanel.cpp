@@ -224,6 +224,11 @@ namespace {
 constexpr int kHandedRun = 256;
 }  // namespace
 
+void SmilePanel::RunOnReader(std::function<void()> job) {
+    if (!reader_) reader_ = std::make_unique<platform::SerialWorker>();
+    reader_->post(std::move(job));
+}
+
 void SmilePanel::ReadAway() {
     if (!reader_) reader_ = std::make_unique<platform::SerialWorker>();
     reading_ = true;

@@ -79,6 +79,9 @@ public:
     // Returns once the reading thread has handed over all it was asked to read; what it
     // handed over is taken as events are next processed.
     void WaitForReader();
+    // Runs `job` on the reading thread after what it was asked before; `job` must not throw
+    // and reaches the window's objects only through queued calls.
+    void RunOnReader(std::function<void()> job);
 
     // One wheel message moves 50 pixels whatever its size.
     void Wheel(int wheelDelta, bool& handled);

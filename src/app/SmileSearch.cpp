@@ -1,6 +1,5 @@
 #include "SmileSearch.h"
 
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,20 +8,13 @@
 #include <QTabWidget>
 #include <functional>
 
-#include "CategoryCatalog.h"
 #include "CodeCopier.h"
+#include "SearchIndex.h"
 #include "SmilePanel.h"
-#include "core/CategoryList.h"
-#include "core/SmileKeywords.h"
-#include "core/TextFile.h"
-#include "platform/DirectoryScan.h"
 #include "platform/GuardedConnect.h"
-#include "platform/Paths.h"
 #include "widgets/ScrollBox.h"
 
 namespace zelvor::app {
-
-namespace core = zelvor::core;
 
 namespace {
 
@@ -46,31 +38,15 @@ private:
     std::function<void()> onEscape_;
 };
 
-// The words of a folder's smileys by file name (any letter case); none without a keywords file.
-QHash<QString, QString> ReadKeywords(const QString& folder) {
-    QHash<QString, QString> words;
-    const auto bytes = core::ReadFileBytes(
-        platform::ToFsPath(folder + QString::fromLatin1(core::kKeywordsFileName)));
-    if (!bytes) return words;
-    for (const core::SmileKeywords& entry : core::ParseSmileKeywords(*bytes)) {
-        QString& shown = words[QString::fromStdString(entry.file).toCaseFolded()];
-        if (!shown.isEmpty()) shown += QLatin1Char(' ');
-        shown += QString::fromStdString(entry.words);
-    }
-    return words;
-}
-
 }  // namespace
 
-SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes,
-                         const std::vector<core::CategoryRecord>& categories,
-                         const QString& programDir, QTabWidget* pages, QWidget* page,
-                         QStatusBar* status, QWidget* window, platform::MessagePresenter& messages)
+SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes, SearchIndex& index,
+                         QTabWidget* pages, QWidget* page, QStatusBar* status, QWidget* window,
+                         platform::MessagePresenter& messages)
     : QObject(window),
       panel_(panel),
       codes_(codes),
-      categories_(categories),
-      programDir_(programDir),
+      index_(index),
       pages_(pages),
       page_(page),
       status_(status),
@@ -85,6 +61,14 @@ SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes,
     SearchEscape->setEnabled(false);
     platform::ConnectGuarded(messages, SearchEscape, &QShortcut::activated, this,
                              &SmileSearch::Close);
+
+    // A listing that comes in while matches show (a folder changed) shows them afresh.
+    connect(&index_, &SearchIndex::changed, this, [this] {
+        if (showingMatches_ && SearchEdit && SearchEdit->isVisible() &&
+            !SearchEdit->text().isEmpty()) {
+            TextChanged(SearchEdit->text());
+        }
+    });
 
     auto* find = new QShortcut(QKeySequence::Find, window);
     find->setObjectName(QStringLiteral("SearchShortcut"));
@@ -133,21 +117,9 @@ void SmileSearch::MakeField() {
 void SmileSearch::Open() {
     if (!SearchEdit) MakeField();
     pages_->setCurrentWidget(page_);
-    // Every smiley of every category, as their folders hold them now. A folder that is missing
-    // or would lead out of "im" is passed over: a search reports nothing about it.
-    index_.clear();
-    for (int category = 0; category < static_cast<int>(categories_.size()); ++category) {
-        const core::CategoryRecord& record = categories_[static_cast<std::size_t>(category)];
-        const CategoryFolder found = FolderOf(programDir_, record);
-        if (!found.found) continue;
-        const QString& folder = found.path;
-        const QString name = QString::fromStdString(record.Name);
-        const QHash<QString, QString> keywords = ReadKeywords(folder);
-        for (const QString& file : platform::ListGifFiles(folder)) {
-            index_.push_back({category, folder, file,
-                              name + QLatin1Char(' ') + keywords.value(file.toCaseFolded())});
-        }
-    }
+    // Listed away from the window long before, as a rule; a search opened before the first
+    // listing came in waits for it.
+    index_.WaitForFirstListing();
     SearchEscape->setEnabled(true);
     SearchEdit->setGeometry(status_->geometry());
     SearchEdit->show();
@@ -164,7 +136,7 @@ void SmileSearch::TextChanged(const QString& text) {
         return;
     }
     std::vector<SmileSource> matches;
-    for (const SmileSource& source : index_) {
+    for (const SmileSource& source : index_.Sources()) {
         if (source.file.contains(text, Qt::CaseInsensitive) ||
             source.words.contains(text, Qt::CaseInsensitive)) {
             matches.push_back(source);

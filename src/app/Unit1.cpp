@@ -10,6 +10,7 @@
 #include "AboutPage.h"
 #include "CategoryCatalog.h"
 #include "CodeCopier.h"
+#include "SearchIndex.h"
 #include "SettingsPage.h"
 #include "SettingsStore.h"
 #include "SmilePanel.h"
@@ -172,6 +173,8 @@ TForm1::StartResult TForm1::LoadCategories() {
         }
         ui->CB->setCurrentIndex(0);
     }
+    // The search looks through the categories as listed now.
+    searchIndex_->Refresh();
     return BuildSmilePanel();
 }
 

@@ -25,6 +25,7 @@ namespace zelvor::app {
 class AboutPage;
 class CategoryCatalog;
 class CodeCopier;
+class SearchIndex;
 class SettingsPage;
 class SettingsStore;
 class SmilePanel;
@@ -140,6 +141,7 @@ private:
     // their parent) and they outlive its controls.
     zelvor::app::SmilePanel* panel_ = nullptr;
     zelvor::app::CodeCopier* copier_ = nullptr;
+    zelvor::app::SearchIndex* searchIndex_ = nullptr;
     zelvor::app::SmileSearch* search_ = nullptr;
 
     // The category editor opened last; closed, it is let go when the next one opens.

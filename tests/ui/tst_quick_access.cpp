@@ -222,6 +222,26 @@ private slots:
                  QStringLiteral("[img]%1s12.gif[/img]").arg(QString::fromStdString(kAddress)));
     }
 
+    void theSearchFollowsItsFoldersWhileItIsOpen() {
+        ShownWindow shown(3);
+        auto& [env, clipboard, folder, window] = shown;
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        auto* edit = Child<QLineEdit>(window.get(), "SearchEdit");
+        QTest::keyClicks(edit, QStringLiteral("new"));
+        QCOMPARE(SmileFiles(window), QStringList());
+        // A picture added, one taken away and a category's words written: the matches follow.
+        folder.addGif("other", QStringLiteral("new1.gif"));
+        QTRY_COMPARE(SmileFiles(window), QStringList({"new1.gif"}));
+        QVERIFY(QFile::remove(folder.file(QStringLiteral("im/other/new1.gif"))));
+        QTRY_COMPARE(SmileFiles(window), QStringList());
+        QFile words(folder.file(QStringLiteral("im/faces/keywords.txt")));
+        QVERIFY(words.open(QIODevice::WriteOnly));
+        words.write("s02.gif = news\n");
+        words.close();
+        QTRY_COMPARE(SmileFiles(window), QStringList({"s02.gif"}));
+    }
+
     void searchReadsAMatchsPictureOnlyWhenItComesIntoSight() {
         // 90 matches (s01..s99 hold a "s" and so do none of the other category's): the
         // pictures are read as their cells come near sight, so files that go meanwhile leave
