@@ -130,8 +130,8 @@ PingProbe::PingProbe(const std::string& display, std::uint32_t window) : window_
     protocols_ = Atom(connection_, "WM_PROTOCOLS");
     ping_ = Atom(connection_, "_NET_WM_PING");
     if (!protocols_ || !ping_) return;
-    // The answer goes to the root window, to those who watch its children.
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // The answer goes to the root window, to those who watch its structure (Qt sends it so).
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection_);
     ok_ = true;
