@@ -17,7 +17,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Paint) {
+        // A window shown minimised (a start without a tray to hide in) paints nothing until it
+        // is restored, but its taskbar entry stands from the moment it is shown.
+        const bool shownMinimised = event->type() == QEvent::Show && window_->isMinimized();
+        if (watched == window_ && (event->type() == QEvent::Paint || shownMinimised)) {
             window_->removeEventFilter(this);
             // After the paint event the frame still goes to the display; the work comes after.
             QTimer::singleShot(0, this, [this] {

@@ -437,6 +437,30 @@ private slots:
         QCOMPARE(Updates(window.get())->TempDir(), ProgramTempFolderIn(system.path()));
     }
 
+    void theWindowsIconComesOnceTheWindowStands_data() {
+        QTest::addColumn<bool>("withTray");
+        QTest::newRow("shown") << true;
+        QTest::newRow("started minimised, no tray") << false;
+    }
+    void theWindowsIconComesOnceTheWindowStands() {
+        QFETCH(bool, withTray);
+        TestEnvironment env;
+        env.tray.setAvailable(withTray);
+        ProgramFolder folder;
+        folder.writeOneCategory();
+        auto window = OpenMainWindow(folder);
+        QCoreApplication::processEvents();
+        // Nothing is read for it before the window is shown.
+        QVERIFY(window->windowIcon().isNull());
+        if (withTray) {
+            window->show();
+        } else {
+            window->StartHidden();
+        }
+        QTRY_COMPARE(window->windowIcon().availableSizes().size(), 8);
+        QCOMPARE(window->windowIcon().pixmap(QSize(48, 48)).size(), QSize(48, 48));
+    }
+
     void startupStateAndAboutTexts() {
         TestEnvironment env;
         ProgramFolder folder;
