@@ -1,6 +1,7 @@
 #include "ProgramIcon.h"
 
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <array>
@@ -18,11 +19,7 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
         const int side = Nearest(size);
         auto found = read_.find(side);
-        if (found == read_.end()) {
-            found =
-                read_.emplace(side, QPixmap(QStringLiteral(":/icons/zelvor_%1.png").arg(side)))
-                    .first;
-        }
+        if (found == read_.end()) found = read_.emplace(side, Read(side)).first;
         const QPixmap& picture = found->second;
         if (picture.size() == size || picture.isNull()) return picture;
         return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -44,6 +41,14 @@ public:
     QIconEngine* clone() const override { return new ResourceSizesEngine(*this); }
 
 private:
+    // The format is known: Qt's own PNG reader takes it at once, instead of every image
+    // plugin being asked in turn whether it reads PNG (which loads each of them).
+    static QPixmap Read(int side) {
+        QImageReader reader(QStringLiteral(":/icons/zelvor_%1.png").arg(side), "png");
+        reader.setAutoDetectImageFormat(false);
+        return QPixmap::fromImage(reader.read());
+    }
+
     // The smallest size that covers `size`, else the largest.
     static int Nearest(const QSize& size) {
         const int wanted = std::max(size.width(), size.height());
