@@ -55,6 +55,7 @@ SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes, SearchIndex& inde
     // The field and its confirmation line are made when the search is first opened: the
     // field's clear button looks its icon up in the desktop's icon theme, which the first
     // frame has no use for.
+
     // Esc leaves the search wherever the focus is, on a result clicked as much as in the field.
     SearchEscape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     SearchEscape->setObjectName(QStringLiteral("SearchEscape"));
@@ -63,7 +64,7 @@ SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes, SearchIndex& inde
                              &SmileSearch::Close);
 
     // A listing that comes in while matches show (a folder changed) shows them afresh.
-    connect(&index_, &SearchIndex::changed, this, [this] {
+    platform::ConnectGuarded(messages, &index_, &SearchIndex::changed, this, [this] {
         if (showingMatches_ && SearchEdit && SearchEdit->isVisible() &&
             !SearchEdit->text().isEmpty()) {
             TextChanged(SearchEdit->text());
