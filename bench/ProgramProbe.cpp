@@ -129,6 +129,7 @@ std::optional<double> ReadMachineBusySeconds() {
 VirtualDisplay::VirtualDisplay() = default;
 
 VirtualDisplay::~VirtualDisplay() {
+    if (tray_) Stop(*tray_);
     if (windowManager_) Stop(*windowManager_);
     if (server_) Stop(*server_);
 }
@@ -179,6 +180,28 @@ bool VirtualDisplay::start() {
         }
     }
     return true;
+}
+
+bool VirtualDisplay::startTray() {
+    const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+    if (trayer.isEmpty() || !server_) return false;
+    tray_ = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    tray_->setProcessEnvironment(environment);
+    tray_->setProcessChannelMode(QProcess::MergedChannels);
+    tray_->setStandardOutputFile(QProcess::nullDevice());
+    tray_->start(trayer,
+                 {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                  QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                  QStringLiteral("--height"), QStringLiteral("24")});
+    if (!tray_->waitForStarted(5000)) {
+        tray_.reset();
+        return false;
+    }
+    // Its selection is taken within a moment; the programs started later find it there.
+    Sleep(1.0);
+    return tray_->state() == QProcess::Running;
 }
 
 bool VirtualDisplay::running() const { return server_ && server_->state() == QProcess::Running; }

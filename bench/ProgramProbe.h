@@ -39,10 +39,14 @@ public:
     QString display() const { return display_; }  // ":91"
     long serverPid() const;
     bool hasWindowManager() const { return windowManager_ != nullptr; }
+    // Starts an XEmbed tray host (trayer, as the end-to-end tests use); false when it is
+    // missing or will not start.
+    bool startTray();
 
 private:
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> windowManager_;
+    std::unique_ptr<QProcess> tray_;
     QString display_;
 };
 

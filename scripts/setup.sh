@@ -84,6 +84,9 @@ test_packages=(
   # the global shortcut's tests: another X client that grabs the combination first (the portal
   # frontend above serves their GlobalShortcuts backend too)
   python3-xlib
+  # the start-up benchmark: callgrind counts the instructions to the first frame, and the X
+  # DAMAGE extension's client library tells when a window first draws
+  valgrind libxcb-damage0-dev
 )
 
 cross_packages=(

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTabWidget>
 
 #include "core/SiteAddress.h"
 #include "core/Version.h"
@@ -35,11 +36,34 @@ AboutPage::AboutPage(QWidget* window, Ui::TForm1& ui, const platform::Services& 
     setObjectName(QStringLiteral("AboutPage"));
     widgets::MarkAsLink(ui_.Label16);
     widgets::MarkAsLink(ui_.Label14);
+    // A page's labels take their texts and sizes when it is first shown: laying out text in
+    // fonts the first frame does not show (the about page's large and bold ones) is work the
+    // start-up has no use for.
+    connect(ui_.PageControl1, &QTabWidget::currentChanged, this, [this] { ShowingPage(); });
 }
 
 void AboutPage::ApplyTexts() {
-    const QString site = platform::SiteBase();
     window_->setWindowTitle(QStringLiteral("Zelvor"));
+    // A press on a label stays with it rather than dragging the window.
+    for (QLabel* label : window_->findChildren<QLabel*>()) {
+        label->setAttribute(Qt::WA_NoMousePropagation);
+    }
+    textsWanted_ = true;
+    ShowingPage();
+}
+
+void AboutPage::ShowingPage() {
+    if (!textsWanted_) return;
+    QWidget* page = ui_.PageControl1->currentWidget();
+    if (!page || laidOut_.contains(page)) return;
+    laidOut_.insert(page);
+    if (page == ui_.TabSheet3) SetAboutTexts();
+    // Labels take the size of their text.
+    for (QLabel* label : page->findChildren<QLabel*>()) label->adjustSize();
+}
+
+void AboutPage::SetAboutTexts() {
+    const QString site = platform::SiteBase();
     ui_.Label9->setText(kContacts);
     ui_.Label4->setText(QStringLiteral("Zelvor"));
     ui_.Label7->setText(kVersionText);
@@ -51,12 +75,6 @@ void AboutPage::ApplyTexts() {
     ui_.Label14->setText(SmileySourceAddress());
     ui_.Label10->setText(QStringLiteral("Помощь в создании программы оказывали: ") +
                          QStringLiteral("пользователи и тестировщики"));
-    // Labels take the size of their text, and a press on one stays with it rather than
-    // dragging the window.
-    for (QLabel* label : window_->findChildren<QLabel*>()) {
-        label->adjustSize();
-        label->setAttribute(Qt::WA_NoMousePropagation);
-    }
 }
 
 void AboutPage::OpenSite() {

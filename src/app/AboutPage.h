@@ -1,6 +1,7 @@
 #pragma once
 // The about page: the program's name, version and credits, the two links and the help file.
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include "platform/Services.h"
@@ -20,7 +21,8 @@ public:
     AboutPage(QWidget* window, Ui::TForm1& ui, const platform::Services& services,
               const QString& programDir);
 
-    // The window's caption and the page's texts, in the order the start-up sets them.
+    // The window's caption now; the page's texts, in the order the start-up sets them, and the
+    // sizes of every page's labels as each page is first shown.
     void ApplyTexts();
     void OpenSite();
     void OpenSmileySource();
@@ -28,10 +30,15 @@ public:
     void OpenHelp();
 
 private:
+    void ShowingPage();
+    void SetAboutTexts();
+
     QWidget* window_;
     Ui::TForm1& ui_;
     platform::Services services_;
     QString programDir_;
+    bool textsWanted_ = false;
+    QSet<QWidget*> laidOut_;
 };
 
 }  // namespace zelvor::app

@@ -59,7 +59,7 @@ void SettingsPage::ReadStartupSettings() {
                             QStringLiteral("Файл \"Zelvor.ini\" не является обычным файлом, "
                                            "поэтому настройки взяты по умолчанию."));
     }
-    const core::Settings settings = core::ReadSettings(store_.File());
+    const core::Settings& settings = store_.StartupSettings();
     // The slider keeps the value within 50..255; a change from its designed position applies
     // the opacity at once.
     ui_.TB->setValue(settings.opacity);

@@ -1,5 +1,6 @@
 #include "SettingsStore.h"
 
+#include "core/RecentCodes.h"
 #include "core/Settings.h"
 #include "platform/EndProgram.h"
 #include "platform/Paths.h"
@@ -12,6 +13,12 @@ SettingsStore::SettingsStore(const QString& programDir, core::FileWriter& files)
       files_(files),
       writer_(std::make_unique<platform::SerialWorker>()) {
     finaliser_ = platform::AddEndFinaliser([writer = writer_.get()] { writer->waitIdle(); });
+    writer_->post([this] {
+        const core::ProfileSnapshot file =
+            core::ProfileFile(files_, platform::ToFsPath(path_)).Snapshot();
+        startupSettings_ = core::ReadSettings(file);
+        startupRecentCodes_ = core::ReadRecentCodes(file);
+    });
 }
 
 SettingsStore::~SettingsStore() { platform::RemoveEndFinaliser(finaliser_); }
@@ -19,6 +26,16 @@ SettingsStore::~SettingsStore() { platform::RemoveEndFinaliser(finaliser_); }
 core::ProfileFile SettingsStore::File() const {
     writer_->waitIdle();
     return core::ProfileFile(files_, platform::ToFsPath(path_));
+}
+
+const core::Settings& SettingsStore::StartupSettings() const {
+    writer_->waitIdle();
+    return startupSettings_;
+}
+
+const std::vector<std::string>& SettingsStore::StartupRecentCodes() const {
+    writer_->waitIdle();
+    return startupRecentCodes_;
 }
 
 void SettingsStore::Post(std::function<void()> write) { writer_->post(std::move(write)); }

@@ -1,13 +1,18 @@
 #pragma once
 // The settings file "Zelvor.ini" in the program's folder, and the thread that the writes which
 // need not hold up the window (the recent codes) run on, in the order they were handed over.
+// What the start-up needs of the file, the settings and the recent codes, is read once, on that
+// thread, from the moment the store is made: a large file is read while the window is built.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QString>
 
 #include "core/FileWriter.h"
 #include "core/ProfileFile.h"
+#include "core/Settings.h"
 
 namespace zelvor::platform {
 class SerialWorker;
@@ -26,6 +31,10 @@ public:
 
     // The file, once every write handed over has been done.
     core::ProfileFile File() const;
+    // The settings and the recent codes (newest first) as the file held them when the store
+    // was made; they wait for that read if it is still going.
+    const core::Settings& StartupSettings() const;
+    const std::vector<std::string>& StartupRecentCodes() const;
     // Where the file is.
     const QString& Path() const { return path_; }
     // Who replaces the file (also from the writer's thread).
@@ -39,6 +48,9 @@ private:
     core::FileWriter& files_;
     std::unique_ptr<platform::SerialWorker> writer_;
     int finaliser_ = 0;
+    // Written by the writer's thread before anything else runs there, read once it is idle.
+    core::Settings startupSettings_;
+    std::vector<std::string> startupRecentCodes_;
 };
 
 }  // namespace zelvor::app

@@ -221,10 +221,7 @@ void SmilePanel::PreviewPress(GifAnimator* cell, QMouseEvent* event, bool animat
 
 void SmilePanel::PreviewRelease(GifAnimator* cell, bool animationTicked) {
     if (!core::IsLargerThanCell(cell->pictureWidth(), cell->pictureHeight())) return;
-    const int count = std::min<int>(cells_->count(), static_cast<int>(sources_.size()));
-    QStringList paths;
-    for (int i = 0; i < count; ++i) paths.append(CellPath(i));
-    EndPreview(*cells_, *box_, paths, cell, animationTicked);
+    EndPreview(*cells_, *box_, cell, animationTicked);
 }
 
 namespace {
@@ -232,6 +229,11 @@ namespace {
 // fraction of a millisecond, and the first rows show within a few milliseconds.
 constexpr int kHandedRun = 256;
 }  // namespace
+
+void SmilePanel::RunOnReader(std::function<void()> job) {
+    if (!reader_) reader_ = std::make_unique<platform::SerialWorker>();
+    reader_->post(std::move(job));
+}
 
 void SmilePanel::ReadAway() {
     if (!reader_) reader_ = std::make_unique<platform::SerialWorker>();

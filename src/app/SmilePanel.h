@@ -83,14 +83,17 @@ public:
     // Returns once the reading thread has handed over all it was asked to read; what it
     // handed over is taken as events are next processed.
     void WaitForReader();
+    // Runs `job` on the reading thread after what it was asked before; `job` must not throw
+    // and reaches the window's objects only through queued calls.
+    void RunOnReader(std::function<void()> job);
 
     // One wheel message moves 50 pixels whatever its size.
     void Wheel(int wheelDelta, bool& handled);
     // Alt or the middle button on a picture larger than its cell shows it whole over its
     // neighbours, which turn grey. `animationTicked` is the animation box's state now.
     void PreviewPress(widgets::GifAnimator* cell, QMouseEvent* event, bool animationTicked);
-    // Ends a preview: every picture read again (colours back), the cell at its size again.
-    // A picture that can no longer be read stops it there and throws its error.
+    // Ends a preview: every picture from its first frame again and in colour, from what the
+    // cells hold (nothing is read again), the cell at its size again.
     void PreviewRelease(widgets::GifAnimator* cell, bool animationTicked);
 
 signals:

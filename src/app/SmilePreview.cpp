@@ -3,10 +3,8 @@
 #include <QMouseEvent>
 
 #include "CellName.h"
-#include "core/Error.h"
 #include "core/SmileGrid.h"
 #include "widgets/GifAnimator.h"
-#include "widgets/ReadPictures.h"
 #include "widgets/ScrollBox.h"
 #include "widgets/SmileCells.h"
 
@@ -33,18 +31,12 @@ void StartPreview(widgets::SmileCells& cells, widgets::ScrollBox& box, widgets::
     box.fitContent();
 }
 
-void EndPreview(widgets::SmileCells& cells, widgets::ScrollBox& box, const QStringList& paths,
-                widgets::GifAnimator* cell, bool animationTicked) {
-    // On every core for many.
-    widgets::PictureBatch batch = widgets::ReadPictures(QString(), paths);
-    const int reloaded = static_cast<int>(batch.pictures.size());
-    for (int i = 0; i < reloaded; ++i) {
+void EndPreview(widgets::SmileCells& cells, widgets::ScrollBox& box, widgets::GifAnimator* cell,
+                bool animationTicked) {
+    // Every cell holds its picture: the colours come back from it, with nothing read again.
+    for (int i = 0; i < cells.count(); ++i) {
         if (animationTicked) cells.setAnimate(i, true);
-        cells.setPicture(i, std::move(batch.pictures[static_cast<std::size_t>(i)]));
-    }
-    if (batch.error) {
-        if (animationTicked) cells.setAnimate(reloaded, true);
-        throw core::Error(*batch.error);
+        cells.restart(i);
     }
     if (!animationTicked) cell->setAnimate(false);
     cell->resize(core::kCellSize, core::kCellSize);

@@ -1,9 +1,8 @@
 #pragma once
 // The preview of a picture larger than its cell: pressed with Alt or the middle button, the
 // cell grows to show it whole over its neighbours, which turn grey and stand still; the
-// release reads every picture again (colours back) and puts the cell back at its size.
-#include <QStringList>
-
+// release brings every picture back from its first frame and in colour, from what the cells
+// hold, and puts the cell back at its size.
 class QMouseEvent;
 
 namespace zelvor::widgets {
@@ -18,10 +17,7 @@ namespace zelvor::app {
 // cells were built with.
 void StartPreview(widgets::SmileCells& cells, widgets::ScrollBox& box, widgets::GifAnimator* cell,
                   QMouseEvent* event, bool animationTicked);
-// `paths` are the pictures of the cells from the first on. A picture that can no longer be
-// read stops the reading there: the ones before it have their colours back, and its error
-// is thrown.
-void EndPreview(widgets::SmileCells& cells, widgets::ScrollBox& box, const QStringList& paths,
-                widgets::GifAnimator* cell, bool animationTicked);
+void EndPreview(widgets::SmileCells& cells, widgets::ScrollBox& box, widgets::GifAnimator* cell,
+                bool animationTicked);
 
 }  // namespace zelvor::app

@@ -8,17 +8,14 @@
 #include <QTabWidget>
 #include <functional>
 
-#include "CategoryCatalog.h"
 #include "CodeCopier.h"
+#include "SearchIndex.h"
 #include "SmileIndex.h"
 #include "SmilePanel.h"
-#include "core/CategoryList.h"
 #include "platform/GuardedConnect.h"
 #include "widgets/ScrollBox.h"
 
 namespace zelvor::app {
-
-namespace core = zelvor::core;
 
 namespace {
 
@@ -44,34 +41,21 @@ private:
 
 }  // namespace
 
-SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes,
-                         const std::vector<core::CategoryRecord>& categories,
-                         const QString& programDir, QTabWidget* pages, QWidget* page,
-                         QStatusBar* status, QWidget* window, platform::MessagePresenter& messages)
+SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes, SearchIndex& index,
+                         QTabWidget* pages, QWidget* page, QStatusBar* status, QWidget* window,
+                         platform::MessagePresenter& messages)
     : QObject(window),
       panel_(panel),
       codes_(codes),
-      categories_(categories),
-      programDir_(programDir),
+      index_(index),
       pages_(pages),
       page_(page),
-      status_(status) {
+      status_(status),
+      messages_(messages) {
     setObjectName(QStringLiteral("SmileSearch"));
-    // It lies over the status bar and is hidden until asked for.
-    SearchEdit = new QLineEdit(page);
-    SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
-    SearchEdit->setGeometry(status->geometry());
-    SearchEdit->setPlaceholderText(
-        QStringLiteral("Поиск смайла: имя файла, категория или слово (Esc — выход)"));
-    SearchEdit->setAccessibleName(QStringLiteral("Поиск смайла"));
-    SearchEdit->setClearButtonEnabled(true);
-    SearchEdit->hide();
-    platform::ConnectGuarded(messages, SearchEdit, &QLineEdit::textEdited, this,
-                             &SmileSearch::TextChanged);
-    platform::ConnectGuarded(messages, SearchEdit, &QLineEdit::returnPressed, this,
-                             &SmileSearch::CopyFirstMatch);
-    SearchEdit->installEventFilter(
-        new EscapeFilter(SearchEdit, platform::Guarded(messages, this, &SmileSearch::Close)));
+    // The field and its confirmation line are made when the search is first opened: the
+    // field's clear button looks its icon up in the desktop's icon theme, which the first
+    // frame has no use for.
 
     // Esc leaves the search wherever the focus is, on a result clicked as much as in the field.
     SearchEscape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
@@ -80,14 +64,46 @@ SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes,
     platform::ConnectGuarded(messages, SearchEscape, &QShortcut::activated, this,
                              &SmileSearch::Close);
 
+    // A listing that comes in while matches show (a folder changed) shows them afresh.
+    platform::ConnectGuarded(messages, &index_, &SearchIndex::changed, this, [this] {
+        if (showingMatches_ && SearchEdit && SearchEdit->isVisible() &&
+            !SearchEdit->text().isEmpty()) {
+            TextChanged(SearchEdit->text());
+        }
+    });
+
+    auto* find = new QShortcut(QKeySequence::Find, window);
+    find->setObjectName(QStringLiteral("SearchShortcut"));
+    platform::ConnectGuarded(messages, find, &QShortcut::activated, this, &SmileSearch::Open);
+}
+
+void SmileSearch::MakeField() {
+    // It lies over the status bar and is hidden until asked for.
+    SearchEdit = new QLineEdit(page_);
+    SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
+    SearchEdit->setGeometry(status_->geometry());
+    SearchEdit->setPlaceholderText(
+        QStringLiteral("Поиск смайла: имя файла, категория или слово (Esc — выход)"));
+    SearchEdit->setAccessibleName(QStringLiteral("Поиск смайла"));
+    SearchEdit->setClearButtonEnabled(true);
+    SearchEdit->hide();
+    platform::ConnectGuarded(messages_, SearchEdit, &QLineEdit::textEdited, this,
+                             &SmileSearch::TextChanged);
+    platform::ConnectGuarded(messages_, SearchEdit, &QLineEdit::returnPressed, this,
+                             &SmileSearch::CopyFirstMatch);
+    SearchEdit->installEventFilter(
+        new EscapeFilter(SearchEdit, platform::Guarded(messages_, this, &SmileSearch::Close)));
+
     // The field covers the status bar: while it shows, what was copied shows just above it.
-    SearchStatus = new QLabel(page);
+    SearchStatus = new QLabel(page_);
     SearchStatus->setObjectName(QStringLiteral("SearchStatus"));
     SearchStatus->setAutoFillBackground(true);
     SearchStatus->setTextFormat(Qt::PlainText);
     SearchStatus->setIndent(4);
+    // As every label of the window: a press on it does not drag the window.
+    SearchStatus->setAttribute(Qt::WA_NoMousePropagation);
     SearchStatus->hide();
-    connect(status, &QStatusBar::messageChanged, this, [this](const QString& message) {
+    connect(status_, &QStatusBar::messageChanged, this, [this](const QString& message) {
         if (message.isEmpty() || !SearchEdit->isVisible()) {
             SearchStatus->hide();
             return;
@@ -98,17 +114,14 @@ SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes,
         SearchStatus->show();
         SearchStatus->raise();
     });
-
-    auto* find = new QShortcut(QKeySequence::Find, window);
-    find->setObjectName(QStringLiteral("SearchShortcut"));
-    platform::ConnectGuarded(messages, find, &QShortcut::activated, this, &SmileSearch::Open);
 }
 
 void SmileSearch::Open() {
+    if (!SearchEdit) MakeField();
     pages_->setCurrentWidget(page_);
-    // Every smiley of every category, as their folders hold them now. A folder that is missing
-    // or would lead out of "im" is passed over: a search reports nothing about it.
-    index_ = IndexSmiles(programDir_, categories_);
+    // Listed away from the window long before, as a rule; a search opened before the first
+    // listing came in waits for it.
+    index_.WaitForFirstListing();
     SearchEscape->setEnabled(true);
     SearchEdit->setGeometry(status_->geometry());
     SearchEdit->show();
@@ -124,7 +137,7 @@ void SmileSearch::TextChanged(const QString& text) {
         if (showingMatches_) emit chosenCategoryWanted();
         return;
     }
-    std::vector<SmileSource> matches = MatchSmiles(index_, text);
+    std::vector<SmileSource> matches = MatchSmiles(index_.Sources(), text);
     // The names are matched in memory; the box reads a match's picture only when its cell
     // comes near sight, so a keystroke costs the few in sight whatever the number of matches.
     panel_.ShowSources(std::move(matches));
@@ -137,21 +150,25 @@ void SmileSearch::CopyFirstMatch() {
 
 void SmileSearch::Close() {
     SearchEscape->setEnabled(false);
-    SearchStatus->hide();
-    SearchEdit->hide();
+    if (SearchEdit) {
+        SearchStatus->hide();
+        SearchEdit->hide();
+    }
     if (showingMatches_) emit chosenCategoryWanted();
     panel_.Box()->setFocus();
 }
 
 void SmileSearch::Leave() {
     showingMatches_ = false;
-    if (SearchEdit->isVisible() && !SearchEdit->hasFocus()) {
+    if (SearchEdit && SearchEdit->isVisible() && !SearchEdit->hasFocus()) {
         SearchEdit->hide();
         SearchEscape->setEnabled(false);
         SearchStatus->hide();
     }
 }
 
-bool SmileSearch::HasFocus() const { return SearchEdit->isVisible() && SearchEdit->hasFocus(); }
+bool SmileSearch::HasFocus() const {
+    return SearchEdit && SearchEdit->isVisible() && SearchEdit->hasFocus();
+}
 
 }  // namespace zelvor::app

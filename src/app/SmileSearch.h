@@ -2,13 +2,12 @@
 // Search across categories: Ctrl+F opens the field "SearchEdit" over the status bar; as one
 // types, the box shows, in the usual grid, the smileys of every category whose file name,
 // category name or words (the folder's keywords file) hold the text. Enter copies the first
-// match, Esc (wherever the focus is) brings back the chosen category as it was.
+// match, Esc (wherever the focus is) brings back the chosen category as it was. What it looks
+// through is the search index, listed away from the window.
 #include <QObject>
 #include <QString>
-#include <vector>
 
 #include "SmileSource.h"
-#include "core/CategoryList.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,16 +23,16 @@ class MessagePresenter;
 namespace zelvor::app {
 
 class CodeCopier;
+class SearchIndex;
 class SmilePanel;
 
 class SmileSearch : public QObject {
     Q_OBJECT
 public:
     // The field and its confirmation line go on `page` (of `pages`), over `status`; the keys
-    // work anywhere in `window`. `programDir` ends with "/"; `categories` outlive the search.
-    SmileSearch(SmilePanel& panel, CodeCopier& codes,
-                const std::vector<core::CategoryRecord>& categories, const QString& programDir,
-                QTabWidget* pages, QWidget* page, QStatusBar* status, QWidget* window,
+    // work anywhere in `window`. `index` outlives the search.
+    SmileSearch(SmilePanel& panel, CodeCopier& codes, SearchIndex& index, QTabWidget* pages,
+                QWidget* page, QStatusBar* status, QWidget* window,
                 platform::MessagePresenter& messages);
 
     // Whether one is typing in the field.
@@ -47,6 +46,7 @@ signals:
     void chosenCategoryWanted();
 
 private:
+    void MakeField();
     void Open();
     void TextChanged(const QString& text);
     void CopyFirstMatch();
@@ -54,16 +54,15 @@ private:
 
     SmilePanel& panel_;
     CodeCopier& codes_;
-    const std::vector<core::CategoryRecord>& categories_;
-    QString programDir_;
+    SearchIndex& index_;
     QTabWidget* pages_;
     QWidget* page_;
     QStatusBar* status_;
+    platform::MessagePresenter& messages_;
+    // Made when the search is first opened.
     QLineEdit* SearchEdit = nullptr;
     QShortcut* SearchEscape = nullptr;
     QLabel* SearchStatus = nullptr;
-    // Every smiley of every category, taken when the field opens.
-    std::vector<SmileSource> index_;
     bool showingMatches_ = false;
 };
 

@@ -5,9 +5,11 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "ProgramIcon.h"
 #include "SettingsStore.h"
 #include "core/RecentCodes.h"
 #include "platform/DesktopOpener.h"
+#include "platform/FirstFrame.h"
 #include "platform/GuardedConnect.h"
 #include "platform/MenuText.h"
 #include "platform/Paths.h"
@@ -42,11 +44,10 @@ TrayMenu::TrayMenu(QWidget* window, const platform::Services& services, const QS
     // Screen readers hear the menu by the program's name.
     PM->setAccessibleName(QStringLiteral("Zelvor"));
 
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/zelvor_%1.png").arg(size), QSize(size, size));
-    }
-    window->setWindowIcon(icon);
+    const QIcon icon = ProgramIcon();
+    // The window manager takes every size of the window's icon, so it is handed over once the
+    // window stands: the first frame does not wait for eight pictures to be read.
+    platform::AfterFirstFrame(window, [window, icon] { window->setWindowIcon(icon); });
     ct_ = new platform::TrayIcon(window, icon, PM, &services_.tray);
     ct_->setObjectName(QStringLiteral("ct"));
     // The icon is in the notification area from the moment the window exists.
@@ -60,8 +61,8 @@ void TrayMenu::AddMenuExtras() {
     PM->insertMenu(N1, RecentMenu);
     platform::ConnectGuarded(services_.messages, RecentMenu, &QMenu::aboutToShow, this,
                              &TrayMenu::FillRecentMenu);
-    // An item so that the submenu is offered at all; the list itself is read from the settings
-    // file only when the submenu opens, not at start-up.
+    // An item so that the submenu is offered at all; the list itself is filled in only when the
+    // submenu opens.
     RecentMenu->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
 
     auto* showHide = new QAction(QStringLiteral("Показать/Скрыть"), PM);
@@ -118,7 +119,7 @@ void TrayMenu::HideApplication() { ct_->hideApplication(); }
 
 const std::vector<std::string>& TrayMenu::RecentCodes() {
     if (!recentCodesRead_) {
-        recentCodes_ = core::ReadRecentCodes(store_.File());
+        recentCodes_ = store_.StartupRecentCodes();
         recentCodesRead_ = true;
     }
     return recentCodes_;

@@ -63,7 +63,8 @@ private:
     void AddMenuExtras();
     void FillRecentMenu();
     void OpenSmileyFolder();
-    // The codes copied last, newest first (read from the settings file when first needed).
+    // The codes copied last, newest first (as the settings file held them at start-up, read
+    // off the window's thread by the store).
     const std::vector<std::string>& RecentCodes();
 
     QWidget* window_;

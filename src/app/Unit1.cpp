@@ -13,6 +13,7 @@
 #include "CategoryCatalog.h"
 #include "CodeCopier.h"
 #include "PopupShortcut.h"
+#include "SearchIndex.h"
 #include "SettingsPage.h"
 #include "SettingsStore.h"
 #include "SmilePanel.h"
@@ -189,6 +190,8 @@ TForm1::StartResult TForm1::LoadCategories() {
         }
         ui->CB->setCurrentIndex(0);
     }
+    // The search looks through the categories as listed now.
+    searchIndex_->Refresh();
     return BuildSmilePanel();
 }
 

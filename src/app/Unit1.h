@@ -27,6 +27,7 @@ class AboutPage;
 class CategoryCatalog;
 class CodeCopier;
 class PopupShortcut;
+class SearchIndex;
 class SettingsPage;
 class SettingsStore;
 class SmilePanel;
@@ -160,6 +161,7 @@ private:
     // their parent) and they outlive its controls.
     zelvor::app::SmilePanel* panel_ = nullptr;
     zelvor::app::CodeCopier* copier_ = nullptr;
+    zelvor::app::SearchIndex* searchIndex_ = nullptr;
     zelvor::app::SmileSearch* search_ = nullptr;
     // The favourites and the smileys used most, shared by the box and the panel at the
     // pointer; the panel is made when first opened.

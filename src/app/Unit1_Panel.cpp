@@ -7,6 +7,7 @@
 #include "CellName.h"
 #include "CodeCopier.h"
 #include "PanelInput.h"
+#include "SearchIndex.h"
 #include "SettingsPage.h"
 #include "SettingsStore.h"
 #include "SmileFavourites.h"
@@ -16,6 +17,7 @@
 #include "SmileTip.h"
 #include "TrayMenu.h"
 #include "Unit1.h"
+#include "platform/FirstFrame.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Messages.h"
 #include "ui_Unit1.h"
@@ -71,9 +73,11 @@ void TForm1::SetUpPanel() {
 }
 
 void TForm1::SetUpSearch() {
-    search_ = new app::SmileSearch(*panel_, *copier_, catalog_->Categories(), programDir_,
-                                   ui->PageControl1, ui->TabSheet1, ui->StatusBar, this,
-                                   services_.messages);
+    searchIndex_ = new app::SearchIndex(*panel_, catalog_->Categories(), programDir_, this);
+    // Listed once the window stands, so that the first frame does not wait for it.
+    platform::AfterFirstFrame(this, [this] { searchIndex_->Start(); });
+    search_ = new app::SmileSearch(*panel_, *copier_, *searchIndex_, ui->PageControl1,
+                                   ui->TabSheet1, ui->StatusBar, this, services_.messages);
     connect(search_, &app::SmileSearch::chosenCategoryWanted, this, &TForm1::ShowChosenCategory);
 }
 

@@ -105,21 +105,10 @@ Location Locate(const std::vector<RawLine>& lines, std::string_view section, std
     return where;
 }
 
-// The raw (Windows-1251) value, or nothing when the file, section or key is missing.
-std::optional<std::string> ReadRawValue(const std::filesystem::path& path, std::string_view section,
-                                        std::string_view key) {
-    const std::optional<std::string> bytes = ReadFileBytes(path);
-    if (!bytes) return std::nullopt;
-    const std::vector<RawLine> lines = SplitKeepingEnds(*bytes);
-    const Location where = Locate(lines, Utf8ToCp1251(section), Utf8ToCp1251(key));
-    if (!where.key) return std::nullopt;
-    std::string_view value = Parse(lines[*where.key].text).value;
-    // A value wrapped in a pair of matching quotes comes back without them.
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-    }
-    return std::string(value.substr(0, kMaxProfileValueLength));
+std::string AsciiLowerCopy(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = AsciiLower(c);
+    return lower;
 }
 
 // A value is one line of the file: a line break inside it would end the entry there and turn
@@ -134,21 +123,87 @@ std::string_view FirstLine(std::string_view value) {
 ProfileFile::ProfileFile(FileWriter& writer, std::filesystem::path path)
     : writer_(&writer), path_(std::move(path)) {}
 
-std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
-                                    std::string_view fallback) const {
-    const std::optional<std::string> raw = ReadRawValue(path_, section, key);
+ProfileSnapshot::ProfileSnapshot(std::optional<std::string> bytes) {
+    if (!bytes) return;
+    bytes_ = std::move(*bytes);
+    // One pass over the lines, as SplitKeepingEnds cuts them, noting where sections begin.
+    const std::string_view all(bytes_);
+    std::string open;  // the section whose first occurrence is being read, if `reading`
+    bool reading = false;
+    std::size_t openedAt = 0;
+    const auto close = [&](std::size_t at) {
+        if (reading) sections_.emplace(std::move(open), std::make_pair(openedAt, at));
+        reading = false;
+    };
+    for (std::size_t pos = 0; pos < all.size();) {
+        const std::size_t stop = all.find_first_of("\r\n", pos);
+        const std::size_t end = stop == std::string_view::npos ? all.size() : stop;
+        const ParsedLine parsed = Parse(all.substr(pos, end - pos));
+        if (parsed.kind == LineKind::Section) {
+            close(pos);
+            std::string name = AsciiLowerCopy(parsed.name);
+            if (!sections_.contains(name)) {
+                open = std::move(name);
+                reading = true;
+                openedAt = pos;
+            }
+        }
+        if (stop == std::string_view::npos) break;
+        pos = stop + ((all.compare(stop, 2, "\r\n") == 0) ? 2 : 1);
+    }
+    close(all.size());
+}
+
+std::optional<std::string> ProfileSnapshot::RawValue(std::string_view section,
+                                                     std::string_view key) const {
+    const auto found = sections_.find(AsciiLowerCopy(Utf8ToCp1251(section)));
+    if (found == sections_.end()) return std::nullopt;
+    const auto [begin, end] = found->second;
+    const std::vector<RawLine> lines =
+        SplitKeepingEnds(std::string_view(bytes_).substr(begin, end - begin));
+    const Location where = Locate(lines, Utf8ToCp1251(section), Utf8ToCp1251(key));
+    if (!where.key) return std::nullopt;
+    std::string_view value = Parse(lines[*where.key].text).value;
+    // A value wrapped in a pair of matching quotes comes back without them.
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value.substr(0, kMaxProfileValueLength));
+}
+
+std::string ProfileSnapshot::ReadString(std::string_view section, std::string_view key,
+                                        std::string_view fallback) const {
+    const std::optional<std::string> raw = RawValue(section, key);
     return raw ? Cp1251ToUtf8(*raw) : std::string(fallback);
 }
 
-std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
-                                      std::int32_t fallback) const {
-    const std::optional<std::string> raw = ReadRawValue(path_, section, key);
+std::int32_t ProfileSnapshot::ReadInteger(std::string_view section, std::string_view key,
+                                          std::int32_t fallback) const {
+    const std::optional<std::string> raw = RawValue(section, key);
     if (!raw) return fallback;
     return ParseInteger32(*raw).value_or(fallback);
 }
 
-bool ProfileFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
+bool ProfileSnapshot::ReadBool(std::string_view section, std::string_view key,
+                               bool fallback) const {
     return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+ProfileSnapshot ProfileFile::Snapshot() const { return ProfileSnapshot(ReadFileBytes(path_)); }
+
+std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view fallback) const {
+    return Snapshot().ReadString(section, key, fallback);
+}
+
+std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
+                                      std::int32_t fallback) const {
+    return Snapshot().ReadInteger(section, key, fallback);
+}
+
+bool ProfileFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
+    return Snapshot().ReadBool(section, key, fallback);
 }
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,30 @@
 namespace zelvor::core {
 
 class FileWriter;
+
+// The values of a profile file as it was at one moment: the file is read once, and each look-up
+// follows the same rules as ProfileFile's reads below, in memory. Only the first section of a
+// name counts, so a look-up goes through that section's lines alone, however large the file.
+class ProfileSnapshot {
+public:
+    // `bytes` are the file's content; nothing when it is missing (every look-up gives its
+    // fallback).
+    explicit ProfileSnapshot(std::optional<std::string> bytes);
+
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view fallback) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t fallback) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
+
+private:
+    std::optional<std::string> RawValue(std::string_view section, std::string_view key) const;
+
+    std::string bytes_;
+    // Each section's first occurrence, by its name in lower case (Windows-1251 bytes): where its
+    // header line starts and where the next section's starts.
+    std::map<std::string, std::pair<std::size_t, std::size_t>, std::less<>> sections_;
+};
 
 // The longest value that reads back whole, in the file's bytes (Windows-1251): the profile
 // functions hand back text through a 2048-character buffer.
@@ -24,6 +49,10 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
+    // The whole file read once, for many look-ups.
+    ProfileSnapshot Snapshot() const;
+
+    // Each of these reads the file again.
     // The value as text (at most 2047 characters), or `fallback` when the file, the section
     // or the key is missing; a key that is present with an empty value reads as "".
     std::string ReadString(std::string_view section, std::string_view key,

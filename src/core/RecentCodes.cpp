@@ -18,7 +18,7 @@ std::vector<std::string> AddRecentCode(std::vector<std::string> recents, const s
     return recents;
 }
 
-std::vector<std::string> ReadRecentCodes(const ProfileFile& file) {
+std::vector<std::string> ReadRecentCodes(const ProfileSnapshot& file) {
     std::vector<std::string> recents;
     for (std::size_t i = 1; i <= kMaxRecentCodes; ++i) {
         std::string code = file.ReadString(kRecentSection, std::to_string(i), "");
@@ -27,6 +27,10 @@ std::vector<std::string> ReadRecentCodes(const ProfileFile& file) {
         }
     }
     return recents;
+}
+
+std::vector<std::string> ReadRecentCodes(const ProfileFile& file) {
+    return ReadRecentCodes(file.Snapshot());
 }
 
 std::vector<std::pair<std::string, std::string>> RecentCodeEntries(

@@ -19,6 +19,8 @@ inline constexpr std::size_t kMaxRecentCodes = 12;
 std::vector<std::string> AddRecentCode(std::vector<std::string> recents, const std::string& code);
 
 // The stored codes, newest first; keys "1".."12", empty values and gaps passed over.
+std::vector<std::string> ReadRecentCodes(const ProfileSnapshot& file);
+// The same from the file, read once.
 std::vector<std::string> ReadRecentCodes(const ProfileFile& file);
 
 // Every key of the section with its value ("" where fewer codes are kept), so that one write

@@ -2,7 +2,7 @@
 
 namespace zelvor::core {
 
-Settings ReadSettings(const ProfileFile& file) {
+Settings ReadSettings(const ProfileSnapshot& file) {
     const Settings defaults;
     Settings s;
     s.opacity = file.ReadInteger(kSettingsSection, kKeyOpacity, defaults.opacity);
@@ -14,5 +14,7 @@ Settings ReadSettings(const ProfileFile& file) {
     s.backColorHex = file.ReadString(kSettingsSection, kKeyBackColor, defaults.backColorHex);
     return s;
 }
+
+Settings ReadSettings(const ProfileFile& file) { return ReadSettings(file.Snapshot()); }
 
 }  // namespace zelvor::core

@@ -27,6 +27,8 @@ struct Settings {
 };
 
 // Every key with its default when absent; never throws.
+Settings ReadSettings(const ProfileSnapshot& file);
+// The same from the file, read once.
 Settings ReadSettings(const ProfileFile& file);
 
 }  // namespace zelvor::core

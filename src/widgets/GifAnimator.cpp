@@ -202,6 +202,9 @@ struct GifAnimator::Player {
         reader.reset();
         buffer.seek(0);
         reader = std::make_unique<QImageReader>(&buffer, QByteArrayLiteral("gif"));
+        // The format is known: only the GIF plugin is asked, instead of every image plugin in
+        // turn until one says it reads GIF (which loads each of them).
+        reader->setAutoDetectImageFormat(false);
         next = 0;
     }
     // The next frame, or a null image at the end or at a frame that cannot be decoded.
@@ -267,6 +270,17 @@ void GifAnimator::setPicture(Picture picture) {
 }
 
 void GifAnimator::loadFile(const QString& path) { setPicture(readPicture(path)); }
+
+void GifAnimator::restart() {
+    if (!loaded_) return;
+    timer_.stop();
+    dropFrames();
+    frameNumber_ = 0;
+    greyed_ = false;
+    restoreFrame();
+    applyAnimate();
+    update();
+}
 
 GifAnimator::State GifAnimator::takeState() {
     timer_.stop();

@@ -91,8 +91,11 @@ public:
     int pictureHeight() const { return pictureSize_.height(); }
     int frameCount() const { return frameCount_; }
 
-    // Shows the current frame in greys until the picture is loaded again.
+    // Shows the current frame in greys until the picture is loaded again or restarted.
     void turnToGreys();
+    // The held picture from its first frame again and in colour, as loading it again would
+    // show it, without reading anything.
+    void restart();
     bool isGreyed() const { return greyed_; }
 
     int currentFrame() const { return loaded_ ? frameNumber_ : -1; }

@@ -70,6 +70,16 @@ void SmileCells::setPicture(int index, GifAnimator::Picture picture) {
     }
 }
 
+void SmileCells::restart(int index) {
+    Cell& cell = at(index);
+    if (cell.widget) {
+        cell.widget->restart();
+    } else {
+        cell.state.frameNumber = 0;
+        cell.state.greyed = false;
+    }
+}
+
 void SmileCells::updateWidgets(const QRect& seen) {
     if (cells_.empty()) return;
     // A row's worth around what is seen gets its widgets before it scrolls into sight; they

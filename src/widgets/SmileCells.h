@@ -52,6 +52,8 @@ public:
     int currentFrame(int index) const;
     // A new picture for the cell, from its first frame and in colour.
     void setPicture(int index, GifAnimator::Picture picture);
+    // The cell's own picture from its first frame again and in colour (nothing is read).
+    void restart(int index);
 
     // Gives widgets to the cells that reach into `seen` (a part of the box's content) or lie
     // within a row of it, and takes them from those further away. A cell enlarged or with a

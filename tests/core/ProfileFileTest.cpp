@@ -68,6 +68,21 @@ TEST_F(ProfileFileTest, ReadsTextTheWayTheSystemProfileFunctionsDo) {
               "fb");
 }
 
+TEST_F(ProfileFileTest, ASnapshotAnswersEverySectionFromOneReading) {
+    const ProfileSnapshot snapshot =
+        With("[Nastroyki]\r\nMaska=m\r\n[Big]\r\n" + std::string(100000, 'x') +
+             "\r\nk=1\r\n[nastroyki]\r\nprozra4=9\r\n[Nedavnie]\r\n1=\"a\"\r\n[Big]\r\nk=2\r\n")
+            .Snapshot();
+    PutBytes(file_, "[Nastroyki]\r\nMaska=changed since\r\n");
+    EXPECT_EQ(snapshot.ReadString("Nastroyki", "Maska", "fb"), "m");
+    // Only a section's first occurrence counts, in any letter case.
+    EXPECT_EQ(snapshot.ReadInteger("Nastroyki", "prozra4", -1), -1);
+    EXPECT_EQ(snapshot.ReadInteger("BIG", "k", -1), 1);
+    EXPECT_EQ(snapshot.ReadString("Nedavnie", "1", "fb"), "a");
+    EXPECT_EQ(snapshot.ReadString("Missing", "1", "fb"), "fb");
+    EXPECT_EQ(ProfileSnapshot(std::nullopt).ReadBool("Nastroyki", "animaciya", true), true);
+}
+
 TEST_F(ProfileFileTest, ReturnsAtMost2047CharactersCountedInFileBytes) {
     EXPECT_EQ(ReadValue("[Nastroyki]\r\nMaska=" + std::string(3000, 'a')), std::string(2047, 'a'));
     // Two one-byte Cyrillic letters at the limit: only the first fits.

@@ -378,6 +378,8 @@ private slots:
         };
         QCOMPARE(name(Child<QLineEdit>(s.window.get(), "EditMaska")), QStringLiteral("Маска"));
         QCOMPARE(name(Child<QSlider>(s.window.get(), "TB")), QStringLiteral("Прозрачность"));
+        QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+        QTest::keyClick(s.window.get(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(name(Child<QLineEdit>(s.window.get(), "SearchEdit")),
                  QStringLiteral("Поиск смайла"));
         QCOMPARE(name(Child<QMenu>(s.window.get(), "PM")), QStringLiteral("Zelvor"));
@@ -391,6 +393,8 @@ private slots:
         press->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(s.clipboard.content, QStringLiteral("[img]http://h/im/faces/smile.gif[/img]"));
 
+        Child<QTabWidget>(s.window.get(), "PageControl1")
+            ->setCurrentWidget(Child<QWidget>(s.window.get(), "TabSheet3"));
         auto* link = Child<QLabel>(s.window.get(), "Label16");
         QCOMPARE(role(link), QAccessible::Link);
         QCOMPARE(name(link), link->text());

@@ -192,9 +192,10 @@ private slots:
         ShownWindow shown(12);
         auto& [env, clipboard, folder, window] = shown;
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        auto* edit = Child<QLineEdit>(window.get(), "SearchEdit");
-        QVERIFY(!edit->isVisible());
+        // The field is made when the search is first opened.
+        QVERIFY(!window->findChild<QLineEdit*>(QStringLiteral("SearchEdit")));
         QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        auto* edit = Child<QLineEdit>(window.get(), "SearchEdit");
         QVERIFY(edit->isVisible());
         QCOMPARE(edit->geometry(), Child<QStatusBar>(window.get(), "StatusBar")->geometry());
 
@@ -219,6 +220,26 @@ private slots:
         window->CopySmileCode(11);
         QCOMPARE(clipboard.content,
                  QStringLiteral("[img]%1s12.gif[/img]").arg(QString::fromStdString(kAddress)));
+    }
+
+    void theSearchFollowsItsFoldersWhileItIsOpen() {
+        ShownWindow shown(3);
+        auto& [env, clipboard, folder, window] = shown;
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        auto* edit = Child<QLineEdit>(window.get(), "SearchEdit");
+        QTest::keyClicks(edit, QStringLiteral("new"));
+        QCOMPARE(SmileFiles(window), QStringList());
+        // A picture added, one taken away and a category's words written: the matches follow.
+        folder.addGif("other", QStringLiteral("new1.gif"));
+        QTRY_COMPARE(SmileFiles(window), QStringList({"new1.gif"}));
+        QVERIFY(QFile::remove(folder.file(QStringLiteral("im/other/new1.gif"))));
+        QTRY_COMPARE(SmileFiles(window), QStringList());
+        QFile words(folder.file(QStringLiteral("im/faces/keywords.txt")));
+        QVERIFY(words.open(QIODevice::WriteOnly));
+        words.write("s02.gif = news\n");
+        words.close();
+        QTRY_COMPARE(SmileFiles(window), QStringList({"s02.gif"}));
     }
 
     void searchReadsAMatchsPictureOnlyWhenItComesIntoSight() {

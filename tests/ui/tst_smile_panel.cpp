@@ -767,7 +767,7 @@ private slots:
         QVERIFY(!Cell(window.get(), 0)->isGreyed());
     }
 
-    void pictureGoneBeforeTheReleaseStopsTheReloadThere() {
+    void theReleaseTakesTheColoursBackFromWhatTheCellsHold() {
         TestEnvironment env;
         ProgramFolder folder;
         LargeFirstOfAHundred(folder);
@@ -775,17 +775,19 @@ private slots:
         window->show();
         GifAnimator* large = Cell(window.get(), 0);
         QTest::mousePress(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
-        const QString gone = folder.file(QStringLiteral("im/faces/p050.gif"));
-        QVERIFY(QFile::remove(gone));
+        // Nothing is read again: a picture gone from the disk meanwhile comes back as it was
+        // held, one in sight as much as one out of it.
+        for (const char* name : {"im/faces/p001.gif", "im/faces/p050.gif"}) {
+            QVERIFY(QFile::remove(folder.file(QString::fromLatin1(name))));
+        }
         QTest::mouseRelease(large, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
-
-        QCOMPARE(env.messages.shown.size(), size_t(1));
-        QVERIFY2(env.messages.texts()[0].startsWith(
-                     QStringLiteral("Cannot open file \"%1\"").arg(QDir::toNativeSeparators(gone))),
-                 qPrintable(env.messages.texts()[0]));
-        // The pictures before it have their colours back; it and the ones after it do not.
-        for (int i = 1; i < 50; ++i) QVERIFY(!SmileCells(window)->isGreyed(i));
-        for (int i = 50; i < 100; ++i) QVERIFY(SmileCells(window)->isGreyed(i));
+        QVERIFY2(env.messages.shown.empty(), qPrintable(env.messages.texts().join(" | ")));
+        for (int i = 0; i < 100; ++i) {
+            QVERIFY(!SmileCells(window)->isGreyed(i));
+            QCOMPARE(SmileCells(window)->currentFrame(i), 0);
+        }
+        QVERIFY(Cell(window.get(), 1)->isLoaded());
+        QVERIFY(!Cell(window.get(), 1)->shownImage().isNull());
     }
 
     void afterAnEmptyReloadOldCellsReadNothing() {

@@ -466,6 +466,30 @@ private slots:
         QCOMPARE(Updates(window.get())->TempDir(), ProgramTempFolderIn(system.path()));
     }
 
+    void theWindowsIconComesOnceTheWindowStands_data() {
+        QTest::addColumn<bool>("withTray");
+        QTest::newRow("shown") << true;
+        QTest::newRow("started minimised, no tray") << false;
+    }
+    void theWindowsIconComesOnceTheWindowStands() {
+        QFETCH(bool, withTray);
+        TestEnvironment env;
+        env.tray.setAvailable(withTray);
+        ProgramFolder folder;
+        folder.writeOneCategory();
+        auto window = OpenMainWindow(folder);
+        QCoreApplication::processEvents();
+        // Nothing is read for it before the window is shown.
+        QVERIFY(window->windowIcon().isNull());
+        if (withTray) {
+            window->show();
+        } else {
+            window->StartHidden();
+        }
+        QTRY_COMPARE(window->windowIcon().availableSizes().size(), 8);
+        QCOMPARE(window->windowIcon().pixmap(QSize(48, 48)).size(), QSize(48, 48));
+    }
+
     void startupStateAndAboutTexts() {
         TestEnvironment env;
         ProgramFolder folder;
@@ -484,6 +508,9 @@ private slots:
         auto* updateTimer = Child<QTimer>(window.get(), "Timer_obnovlenie");
         QVERIFY(updateTimer->isActive());
         QCOMPARE(updateTimer->interval(), 4000);
+        // The about page's texts are there when the page is shown.
+        Child<QTabWidget>(window.get(), "PageControl1")
+            ->setCurrentWidget(Child<QWidget>(window.get(), "TabSheet3"));
         QCOMPARE(Child<QLabel>(window.get(), "Label7")->text(),
                  QStringLiteral("Версия: 1.3.4.0 (12.04.08)"));
         QCOMPARE(Child<QLineEdit>(window.get(), "EditMaska")->toolTip(),
