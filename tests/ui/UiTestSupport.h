@@ -308,8 +308,9 @@ public:
     TestClock clock;
     FakeTrayPresence tray;  // there unless the test takes it away
     // The network itself, with a short bound: the tests ask only servers of their own on
-    // 127.0.0.1.
-    static constexpr int kTestProbeTimeoutMs = 3000;
+    // 127.0.0.1. Under the sanitizers on a machine running every test at once, an answer the
+    // server gives at once has been seen to take over 3 s, so the bound leaves room for that.
+    static constexpr int kTestProbeTimeoutMs = 6000;
     std::unique_ptr<platform::AddressProber> addresses =
         platform::MakeNetworkAddressProber(kTestProbeTimeoutMs);
     FakeGlobalShortcut shortcut;

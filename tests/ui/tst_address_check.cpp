@@ -108,7 +108,8 @@ private slots:
         StallWatch watch;
         ChooseCheck(window.get());
         QTRY_VERIFY(Status(window.get()).startsWith(QStringLiteral("Проверка адресов: ")));
-        QTRY_COMPARE_WITH_TIMEOUT(env.messages.shown.size(), std::size_t(1), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(env.messages.shown.size(), std::size_t(1),
+                                  6 * TestServices::kTestProbeTimeoutMs);
 
         const QString expected =
             QStringLiteral(
