@@ -247,5 +247,122 @@ class PopupTest(harness.DesktopTestCase):
         self.assertEqual(self.clipboard_bytes("UTF8_STRING"), b"kept")
 
 
+
+PORTAL = "/usr/libexec/xdg-desktop-portal"
+BACKEND = "org.freedesktop.impl.portal.desktop.zelvortest"
+
+
+class PortalPopupTest(harness.DesktopTestCase):
+    """A Wayland session, where the paste goes through the desktop portal's RemoteDesktop
+    keyboard: the real frontend on the desktop's private session bus, with a backend of the
+    tests' own that records what it is asked. The program takes the session for a Wayland one
+    by WAYLAND_DISPLAY; its panel runs on the X server as it does on Xwayland."""
+
+    @classmethod
+    def make_desktop(cls, home):
+        return harness.Desktop(home, session_bus=True)
+
+    def setUp(self):
+        super().setUp()
+        if not os.access(PORTAL, os.X_OK):
+            raise unittest.SkipTest("xdg-desktop-portal is missing (scripts/setup.sh installs it)")
+        line, self.names = self.add_category(0, "Основные", "osnova", 9)
+        with open(os.path.join(self.program_dir, "im", "osnova", "keywords.txt"), "w", encoding="utf-8") as f:
+            f.write(f"{self.names[5]} = {KEYWORD}\n")
+        self.write_category_list([line])
+        self.env["WAYLAND_DISPLAY"] = "wayland-zelvor-test"
+        self.calls_path = os.path.join(self.root, "portal-calls.jsonl")
+
+    def start_portal(self, mode):
+        portals = os.path.join(self.root, "portals")
+        os.makedirs(portals)
+        with open(os.path.join(portals, "zelvortest.portal"), "w") as f:
+            f.write(f"[portal]\nDBusName={BACKEND}\nInterfaces=org.freedesktop.impl.portal.RemoteDesktop;\n"
+                    "UseIn=zelvortest\n")
+        env = dict(self.env, XDG_DESKTOP_PORTAL_DIR=portals, XDG_CURRENT_DESKTOP="zelvortest")
+        backend = spawn(["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                         "portal_remote_desktop.py"), BACKEND, mode, self.calls_path],
+                        env=env, stdout=subprocess.PIPE)
+        self.processes.append(backend)
+        harness.read_line(backend.stdout, 20, "the portal backend to start")
+        backend.stdout.close()
+        # The frontend reads the backend's properties when it starts: the backend comes first.
+        os.makedirs(harness.ARTIFACTS, exist_ok=True)
+        with open(self.artifact("-portal.log"), "wb") as log:
+            self.processes.append(spawn([PORTAL, "--replace", "--verbose"], env=env,
+                                        stdout=log, stderr=subprocess.STDOUT))
+        wait_until(lambda: b"true" in self.desktop.run(
+            "/usr/bin/dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+            "string:org.freedesktop.portal.Desktop", env=self.env).stdout, 20, "the portal frontend")
+
+    def calls(self, name=None):
+        if not os.path.exists(self.calls_path):
+            return []
+        with open(self.calls_path, encoding="utf-8") as f:
+            entries = [json.loads(line) for line in f if line.strip()]
+        return [e for e in entries if name is None or e["call"] == name]
+
+    def pick(self):
+        """Opens the panel, types the keyword and picks its one match with Enter."""
+        _, geometry = self.open_popup()
+        self.desktop.type_text(KEYWORD)
+        self.wait_shows(geometry, 5)
+        self.desktop.key("Return")
+        wait_until(lambda: not self.popups(), 10, "the panel to close")
+
+    popups = PopupTest.popups
+    open_popup = PopupTest.open_popup
+    wait_shows = PopupTest.wait_shows
+    set_clipboard = PopupTest.set_clipboard
+    clipboard_bytes = PopupTest.clipboard_bytes
+    code = PopupTest.code
+
+    def notices(self):
+        return self.desktop.search("--onlyvisible", "--name", "^Zelvor: вставка$")
+
+    def test_the_keyboard_is_asked_for_once_and_types_each_paste(self):
+        self.start_portal("allow")
+        self.start_program("/startup")
+        self.tray_icon()
+        before = "прежний текст".encode()
+        self.set_clipboard(before)
+        self.pick()
+        paste = [[0xffe3, 1], [0x76, 1], [0x76, 0], [0xffe3, 0]]
+        keys = lambda: [[c["keysym"], c["state"]] for c in self.calls("NotifyKeyboardKeysym")]
+        wait_until(lambda: keys() == paste, 15, "the paste's key events at the backend")
+        self.assertEqual([c["types"] for c in self.calls("SelectDevices")], [1])
+        wait_until(lambda: self.clipboard_bytes("UTF8_STRING") == before, 10, "the clipboard's text back")
+        # The session stays: the next paste asks nothing more.
+        self.pick()
+        wait_until(lambda: keys() == paste * 2, 15, "the second paste's key events")
+        self.assertEqual(len(self.calls("Start")), 1)
+        self.assertEqual(self.notices(), [])
+        # The portal's token for the next start is kept where only the user may read it.
+        token = os.path.join(self.program_dir, "RemoteDesktop.token")
+        with open(token) as f:
+            self.assertEqual(f.read(), "granted-keyboard-1")
+        self.assertEqual(os.stat(token).st_mode & 0o777, 0o600)
+
+    def test_a_refusal_leaves_the_code_on_the_clipboard_and_is_said_once(self):
+        self.start_portal("refuse")
+        self.start_program("/startup")
+        self.tray_icon()
+        self.set_clipboard(b"before")
+        self.pick()
+        wait_until(lambda: self.calls("Start"), 15, "the backend to be asked")
+        wait_until(self.notices, 10, "the notice that the code stays on the clipboard")
+        self.assertEqual(self.clipboard_bytes("UTF8_STRING"), self.code(5).encode())
+        self.assertEqual(self.calls("NotifyKeyboardKeysym"), [])
+        # Closed, the notice does not come again, nor is the user asked again.
+        wait_until(lambda: not self.notices(), 15, "the notice to go")
+        self.set_clipboard(b"between")
+        self.pick()
+        wait_until(lambda: self.clipboard_bytes("UTF8_STRING") == self.code(5).encode(), 10,
+                   "the second code on the clipboard")
+        harness.hold_for(lambda: not self.notices(), 1.0, "no second notice")
+        self.assertEqual(len(self.calls("Start")), 1)
+
+
 if __name__ == "__main__":
     unittest.main()
