@@ -330,7 +330,10 @@ class PortalPopupTest(harness.DesktopTestCase):
         self.pick()
         paste = [[0xffe3, 1], [0x76, 1], [0x76, 0], [0xffe3, 0]]
         keys = lambda: [[c["keysym"], c["state"]] for c in self.calls("NotifyKeyboardKeysym")]
-        wait_until(lambda: keys() == paste, 15, "the paste's key events at the backend")
+        try:
+            wait_until(lambda: keys() == paste, 15, "the paste's key events at the backend")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; the backend was asked: {self.calls()}") from None
         self.assertEqual([c["types"] for c in self.calls("SelectDevices")], [1])
         wait_until(lambda: self.clipboard_bytes("UTF8_STRING") == before, 10, "the clipboard's text back")
         # The session stays: the next paste asks nothing more.

@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QVariantMap>
 #include <functional>
+#include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "platform/DurableFile.h"
 #include "platform/Environment.h"
@@ -164,17 +166,35 @@ private:
 
     void SendKeys() {
         if (!waiting_ || session_.isEmpty()) return;
-        for (const auto [keysym, state] : {std::pair{kKeysymControlL, 1u},
-                                           {kKeysymV, 1u},
-                                           {kKeysymV, 0u},
-                                           {kKeysymControlL, 0u}}) {
-            QDBusMessage call = QDBusMessage::createMethodCall(
-                kService, kPath, kInterface, QStringLiteral("NotifyKeyboardKeysym"));
-            call.setArguments(
-                {QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(), keysym, state});
-            bus_.asyncCall(call);
+        SendKey(0);
+    }
+
+    // One key event after the other, each once the portal has taken the one before: the
+    // portal handles calls on several threads, and calls sent together may reach the
+    // compositor in any order.
+    void SendKey(std::size_t index) {
+        static constexpr std::pair<int, uint> kPaste[] = {
+            {kKeysymControlL, 1u}, {kKeysymV, 1u}, {kKeysymV, 0u}, {kKeysymControlL, 0u}};
+        if (index == std::size(kPaste)) {
+            QTimer::singleShot(kReadMs, this, [this] { Done(PasteResult::Pasted); });
+            return;
         }
-        QTimer::singleShot(kReadMs, this, [this] { Done(PasteResult::Pasted); });
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                           QStringLiteral("NotifyKeyboardKeysym"));
+        call.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(),
+                           kPaste[index].first, kPaste[index].second});
+        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this, index](QDBusPendingCallWatcher* w) {
+                    w->deleteLater();
+                    // A session the desktop has closed meanwhile is asked for again next time.
+                    if (w->isError()) {
+                        session_.clear();
+                        Done(PasteResult::Unavailable);
+                        return;
+                    }
+                    SendKey(index + 1);
+                });
     }
 
     void Fail() {
