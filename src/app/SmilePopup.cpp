@@ -154,11 +154,21 @@ void SmilePopup::OpenAtPointer() {
     raise();
     activateWindow();
     PopupSearch->setFocus(Qt::PopupFocusReason);
-    // The categories' smileys come once the panel has been drawn: listing every folder may
-    // take longer than a frame.
-    QTimer::singleShot(0, this, [this] {
-        platform::RunGuarded(services_.messages, [this] { FillCategories(); });
-    });
+    // The categories' smileys come once the panel has been drawn (event()): listing every
+    // folder may take longer than a frame.
+    fillPending_ = true;
+}
+
+bool SmilePopup::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // Painted (its parts are painted in the same pass, just after it), once the window shows.
+    if (event->type() == QEvent::Paint && fillPending_ && isVisible()) {
+        fillPending_ = false;
+        QTimer::singleShot(0, this, [this] {
+            platform::RunGuarded(services_.messages, [this] { FillCategories(); });
+        });
+    }
+    return handled;
 }
 
 void SmilePopup::ShowStart() {

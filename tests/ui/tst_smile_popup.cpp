@@ -41,7 +41,8 @@ QString Code(const char* file) { return QStringLiteral("[img]") + kAddress + fil
 SmilePopup* OpenPopup(TForm1* window) {
     window->OpenSmilePopup();
     auto* popup = window->findChild<SmilePopup*>(QStringLiteral("SmilePopup"));
-    if (popup) QCoreApplication::processEvents();  // the categories come after the first paint
+    // The categories come once the panel has been drawn.
+    if (popup && !QTest::qWaitFor([popup] { return popup->CategoriesIn(); }, 5000)) return nullptr;
     return popup;
 }
 
@@ -118,7 +119,8 @@ private slots:
         QTest::newRow("taken meanwhile")
             << int(PasteResult::Pasted) << true << true << QStringLiteral("other's") << false;
         QTest::newRow("restore off") << int(PasteResult::Pasted) << false << false << code << false;
-        QTest::newRow("no keyboard") << int(PasteResult::Unavailable) << true << false << code << true;
+        QTest::newRow("no keyboard")
+            << int(PasteResult::Unavailable) << true << false << code << true;
         QTest::newRow("elevated") << int(PasteResult::Refused) << true << false << code << true;
         QTest::newRow("window gone") << int(PasteResult::NoTarget) << true << false << code << true;
     }
@@ -141,7 +143,8 @@ private slots:
         before->setText(QStringLiteral("прежний текст"));
         before->setData(QStringLiteral("image/png"), QByteArray("\x89PNG-bytes", 10));
         clipboard.setMimeData(before);
-        if (takenMeanwhile) paste.duringPaste = [&] { clipboard.setText(QStringLiteral("other's")); };
+        if (takenMeanwhile)
+            paste.duringPaste = [&] { clipboard.setText(QStringLiteral("other's")); };
 
         SmilePopup* popup = OpenPopup(shown.window.get());
         QSignalSpy finished(popup, &SmilePopup::pasteFinished);
@@ -151,12 +154,14 @@ private slots:
         QVERIFY(finished.wait(2000));
         QCOMPARE(clipboard.content, after);
         if (after == QStringLiteral("прежний текст")) {
-            QCOMPARE(clipboard.data->data(QStringLiteral("image/png")), QByteArray("\x89PNG-bytes", 10));
+            QCOMPARE(clipboard.data->data(QStringLiteral("image/png")),
+                     QByteArray("\x89PNG-bytes", 10));
         }
         const auto notices = [] {
             int visible = 0;
             for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (top->objectName() == QLatin1String("PopupNotice") && top->isVisible()) ++visible;
+                if (top->objectName() == QLatin1String("PopupNotice") && top->isVisible())
+                    ++visible;
             }
             return visible;
         };
@@ -181,7 +186,8 @@ private slots:
             folder.writeSettings("[Popup]\r\nterminals=my-term, other\r\n");
         });
         auto& paste = shown.env.services.paste;
-        const QString classes[] = {QStringLiteral("My-Term My-term"), QStringLiteral("xterm XTerm")};
+        const QString classes[] = {QStringLiteral("My-Term My-term"),
+                                   QStringLiteral("xterm XTerm")};
         for (const QString& windowClass : classes) {
             paste.windowClass = windowClass;
             SmilePopup* popup = OpenPopup(shown.window.get());
@@ -213,8 +219,9 @@ private slots:
                 }
                 return nullptr;
             });
-            auto* cell = SmileBox(window.get())->content()->findChild<zelvor::widgets::GifAnimator*>(
-                QStringLiteral("Image8"));
+            auto* cell = SmileBox(window.get())
+                             ->content()
+                             ->findChild<zelvor::widgets::GifAnimator*>(QStringLiteral("Image8"));
             QTest::mouseClick(cell, Qt::RightButton);
             SmilePopup* popup = OpenPopup(window.get());
             QTRY_COMPARE(Shown(popup).mid(0, 3),
