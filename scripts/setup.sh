@@ -71,6 +71,9 @@ test_packages=(
   xterm chromium xdg-desktop-portal
   # the accessibility bus and its Python client, which read the smileys' roles and names
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # the program's web site served as a host would (its nginx configuration) and its gallery
+  # opened in a real browser, headless
+  nginx-light chromium
 )
 
 cross_packages=(

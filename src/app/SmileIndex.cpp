@@ -1,34 +1,12 @@
 #include "SmileIndex.h"
 
-#include <QHash>
-
 #include "CategoryCatalog.h"
-#include "core/SmileKeywords.h"
-#include "core/TextFile.h"
 #include "platform/DirectoryScan.h"
-#include "platform/Paths.h"
+#include "platform/KeywordsFile.h"
 
 namespace zelvor::app {
 
 namespace core = zelvor::core;
-
-namespace {
-
-// The words of a folder's smileys by file name (any letter case); none without a keywords file.
-QHash<QString, QString> ReadKeywords(const QString& folder) {
-    QHash<QString, QString> words;
-    const auto bytes = core::ReadFileBytes(
-        platform::ToFsPath(folder + QString::fromLatin1(core::kKeywordsFileName)));
-    if (!bytes) return words;
-    for (const core::SmileKeywords& entry : core::ParseSmileKeywords(*bytes)) {
-        QString& shown = words[QString::fromStdString(entry.file).toCaseFolded()];
-        if (!shown.isEmpty()) shown += QLatin1Char(' ');
-        shown += QString::fromStdString(entry.words);
-    }
-    return words;
-}
-
-}  // namespace
 
 std::vector<SmileSource> IndexSmiles(const QString& programDir,
                                      const std::vector<core::CategoryRecord>& categories) {
@@ -39,7 +17,7 @@ std::vector<SmileSource> IndexSmiles(const QString& programDir,
         if (!found.found) continue;
         const QString& folder = found.path;
         const QString name = QString::fromStdString(record.Name);
-        const QHash<QString, QString> keywords = ReadKeywords(folder);
+        const QHash<QString, QString> keywords = platform::ReadSmileKeywords(folder);
         for (const QString& file : platform::ListGifFiles(folder)) {
             index.push_back({category, folder, file,
                              name + QLatin1Char(' ') + keywords.value(file.toCaseFolded())});

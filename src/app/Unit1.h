@@ -11,6 +11,7 @@
 #include "StartResult.h"
 #include "platform/Services.h"
 
+class QMenu;
 class QMouseEvent;
 
 namespace Ui {
@@ -118,6 +119,10 @@ signals:
 protected:
     // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".
     void closeEvent(QCloseEvent* event) override;
+    // A right click on the window's free area: "Закрыть", as in the tray menu, so that the
+    // program can be ended from its window also where no tray holds the icon and the close
+    // button only minimises it.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -153,6 +158,8 @@ private:
     zelvor::app::SmileFavourites* favourites_ = nullptr;
     zelvor::app::SmilePopup* popup_ = nullptr;
 
+    // The free area's menu, made when first asked for.
+    QMenu* windowMenu_ = nullptr;
     // The category editor opened last; closed, it is let go when the next one opens.
     QPointer<QWidget> categoryEditor_;
 };

@@ -9,6 +9,7 @@ LaunchMode ParseLaunchMode(const std::vector<std::string>& arguments) {
     const std::string& first = arguments.front();
     if (first == "--toggle") return LaunchMode::Toggle;
     if (first == "--popup") return LaunchMode::Popup;
+    if (first == "--quit") return LaunchMode::Quit;
     if (first == "--help") return LaunchMode::PrintHelp;
     if (first == "--version") return LaunchMode::PrintVersion;
     return LaunchMode::Hidden;
@@ -30,6 +31,8 @@ std::string UsageText(const std::string& programName) {
            "                    (удобно назначить на глобальную клавишу)\n"
            "  --popup           открыть панель смайлов у указателя мыши; выбранный\n"
            "                    смайл вставляется в окно, где был курсор\n"
+           "  --quit            завершить уже запущенную программу, как \"Закрыть\";\n"
+           "                    если программа не запущена, код выхода 1\n"
            "  --help            показать эту справку\n"
            "  --version         показать версию\n";
 }

@@ -11,6 +11,7 @@ enum class LaunchMode {
     Hidden,       // any other non-empty first argument
     Toggle,       // "--toggle": show or hide the running copy, or start shown when none runs
     Popup,        // "--popup": the running copy's panel at the pointer, or start with it
+    Quit,         // "--quit": end the running copy as "Закрыть" does; nothing when none runs
     PrintHelp,    // "--help": print the usage and end
     PrintVersion  // "--version": print the version and end
 };

@@ -15,6 +15,7 @@ namespace {
 const QByteArray kToggleRequest = QByteArrayLiteral("toggle\n");
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 const QByteArray kPopupRequest = QByteArrayLiteral("popup\n");
+const QByteArray kQuitRequest = QByteArrayLiteral("quit\n");
 constexpr int kConnectMs = 2000;
 constexpr int kWriteMs = 2000;
 constexpr int kRetryMs = 50;
@@ -96,6 +97,7 @@ void InstanceChannel::take(QLocalSocket* socket) {
         if (line == kToggleRequest) emit toggleRequested();
         if (line == kShowRequest) emit showRequested();
         if (line == kPopupRequest) emit popupRequested();
+        if (line == kQuitRequest) emit quitRequested();
     });
 }
 
@@ -113,6 +115,7 @@ bool InstanceChannel::SendToggle(int waitMs) { return Send(kToggleRequest, waitM
 bool InstanceChannel::SendShow(int waitMs) { return Send(kShowRequest, waitMs); }
 
 bool InstanceChannel::SendPopup(int waitMs) { return Send(kPopupRequest, waitMs); }
+bool InstanceChannel::SendQuit(int waitMs) { return Send(kQuitRequest, waitMs); }
 
 bool InstanceChannel::Send(const QByteArray& request, int waitMs) {
     const QString name = InstanceChannelName();

@@ -1,10 +1,10 @@
 #pragma once
 // A private line between a second start of the program and the copy that already runs, so
 // that "--toggle" can show or hide the running copy and a plain second start can find a copy
-// that no tray holds. Only the copy that holds the single-instance guard listens; only the
-// same user can connect; only known requests count.
-// Nobody can wear it out: it holds only a few connections at a time, gives each a short
-// time for its line, and opens itself again when it is closed or its socket file goes.
+// that no tray holds, and "--quit" can end it. Only the copy that holds the single-instance guard
+// listens; only the same user can connect; only known requests count. Nobody can wear it out: it
+// holds only a few connections at a time, gives each a short time for its line, and opens itself
+// again when it is closed or its socket file goes.
 #include <deque>
 
 #include <QObject>
@@ -46,11 +46,14 @@ public:
     static bool SendShow(int waitMs = kStartWaitMs);
     // From "--popup": asks the running copy for its panel at the pointer.
     static bool SendPopup(int waitMs = kStartWaitMs);
+    // From "--quit": asks the running copy to end.
+    static bool SendQuit(int waitMs = kStartWaitMs);
 
 signals:
     void toggleRequested();
     void showRequested();
     void popupRequested();
+    void quitRequested();
 
 private:
     bool open();

@@ -17,6 +17,8 @@ TEST(ParseLaunchMode, OnlyTheFirstArgumentDecides) {
         {{"/startup"}, LaunchMode::Hidden},
         {{"x"}, LaunchMode::Hidden},
         {{"--toggle"}, LaunchMode::Toggle},
+        {{"--quit"}, LaunchMode::Quit},
+        {{"/startup", "--quit"}, LaunchMode::Hidden},
         {{"--toggle", "/startup"}, LaunchMode::Toggle},
         {{"/startup", "--toggle"}, LaunchMode::Hidden},
         {{"--popup"}, LaunchMode::Popup},
@@ -38,7 +40,7 @@ TEST(UsageText, NamesTheProgramTheVersionAndEveryOption) {
     const std::string text = UsageText("zelvor");
     EXPECT_NE(text.find(kProgramVersion), std::string::npos);
     for (const char* part :
-         {"zelvor [", "/startup", "--toggle", "--popup", "--help", "--version"}) {
+         {"zelvor [", "/startup", "--toggle", "--quit", "--popup", "--help", "--version"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
 }
