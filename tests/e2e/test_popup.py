@@ -21,6 +21,10 @@ ADDRESS = "http://127.0.0.1:9/im/osnova/"
 KEYWORD = "радуга"
 XTERM = "/usr/bin/xterm"
 CHROMIUM = "/usr/bin/chromium"
+# The global shortcut (Ctrl+Alt+Z unless changed) is a part of its own; the flow through it
+# runs wherever the sources hold it.
+GLOBAL_SHORTCUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "platform",
+                               "GlobalShortcut.h")
 PAGE = """<!doctype html><meta charset="utf-8"><title>Форум</title>
 <body style="margin:16px;font-family:sans-serif"><p>Ответ в тему</p>
 <textarea id="post" style="width:560px;height:260px"></textarea>
@@ -145,10 +149,14 @@ class PopupTest(harness.DesktopTestCase):
         return [window for window, geometry in self.desktop.visible_windows("--name", "^Zelvor$").items()
                 if geometry[2:] != harness.WINDOW_SIZE]
 
-    def open_popup(self, pointer=(300, 250)):
+    def open_popup(self, pointer=(300, 250), keys=None):
+        """Opens the panel with "--popup", or by pressing `keys` (the global shortcut)."""
         self.desktop.move_mouse(*pointer)
-        result = subprocess.run([self.executable, "--popup"], env=self.env, timeout=20, capture_output=True)
-        self.assertEqual(result.returncode, 0, result.stderr)
+        if keys:
+            self.desktop.key(keys)
+        else:
+            result = subprocess.run([self.executable, "--popup"], env=self.env, timeout=20, capture_output=True)
+            self.assertEqual(result.returncode, 0, result.stderr)
         popup = wait_until(self.popups, 10, "the panel at the pointer")[0]
         geometry = self.desktop.geometry(popup)
         # Beside the pointer, below and to its right where there is room.
@@ -195,6 +203,21 @@ class PopupTest(harness.DesktopTestCase):
         self.desktop.key("Return")
         wait_until(lambda: self.terminal_text() == self.code(5), 10, "the code in the terminal")
         wait_until(lambda: not self.popups(), 10, "the panel to close")
+        self.assertEqual(self.desktop.xdotool("getactivewindow").strip(), str(terminal))
+        wait_until(lambda: self.clipboard_bytes("UTF8_STRING") == before, 10,
+                   "the clipboard to hold its text again")
+
+    def test_the_global_shortcut_a_keyword_and_enter_paste_into_the_terminal(self):
+        if not os.path.exists(GLOBAL_SHORTCUT):
+            raise unittest.SkipTest("this build has no global shortcut")
+        terminal = self.start_terminal()
+        before = "прежний текст".encode()
+        self.set_clipboard(before)
+        popup, geometry = self.open_popup(keys="ctrl+alt+z")
+        self.desktop.type_text(KEYWORD)
+        self.wait_shows(geometry, 5)
+        self.desktop.key("Return")
+        wait_until(lambda: self.terminal_text() == self.code(5), 10, "the code in the terminal")
         self.assertEqual(self.desktop.xdotool("getactivewindow").strip(), str(terminal))
         wait_until(lambda: self.clipboard_bytes("UTF8_STRING") == before, 10,
                    "the clipboard to hold its text again")
