@@ -79,7 +79,7 @@ SmilePopup::SmilePopup(const platform::Services& services, SettingsStore& store,
     PopupSearch = new QLineEdit(this);
     PopupSearch->setObjectName(QStringLiteral("PopupSearch"));
     PopupSearch->setPlaceholderText(
-        QStringLiteral("Поиск: имя, категория или слово (Enter — вставить, Esc — закрыть)"));
+        QStringLiteral("Поиск смайла (Enter — вставить, Esc — закрыть)"));
     PopupSearch->setAccessibleName(QStringLiteral("Поиск смайла"));
     PopupSearch->setClearButtonEnabled(true);
     PopupSearch->installEventFilter(this);
@@ -132,6 +132,12 @@ SmilePopup::~SmilePopup() = default;
 
 void SmilePopup::OpenAtPointer() {
     if (picking_) return;  // the paste before is still under way
+    // Open already: the window to paste into is the one remembered then, not the panel.
+    if (isVisible()) {
+        raise();
+        PopupSearch->setFocus(Qt::PopupFocusReason);
+        return;
+    }
     services_.paste.remember();
     const core::PopupSettings settings = core::ReadPopupSettings(store_.File());
     terminals_ = ToQStrings(settings.terminals);

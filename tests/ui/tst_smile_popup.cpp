@@ -78,6 +78,9 @@ private slots:
         QVERIFY(popup);
         QVERIFY(popup->isVisible());
         QCOMPARE(paste.remembered, 1);
+        // Asked again while it is open: the window remembered stays the one from before.
+        shown.window->OpenSmilePopup();
+        QCOMPARE(paste.remembered, 1);
         QCOMPARE(QApplication::focusWidget(), Search(popup));
         // Nothing used yet: every category's smileys, in the list's order.
         QCOMPARE(Shown(popup).size(), 12);
