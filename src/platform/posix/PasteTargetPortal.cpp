@@ -65,7 +65,6 @@ void WriteToken(const QString& token) {
 class PortalPasteTarget final : public PasteTarget {
     Q_OBJECT
 public:
-    PortalPasteTarget() : bus_(QDBusConnection::sessionBus()) {}
 
     void remember() override {}
     QString targetClass() const override { return {}; }
@@ -73,7 +72,7 @@ public:
     void giveFocusBack() override {}
 
     void paste(const QStringList&) override {
-        if (refused_ || !bus_.isConnected()) {
+        if (refused_ || !Bus().isConnected()) {
             Later(PasteResult::Unavailable);
             return;
         }
@@ -104,18 +103,18 @@ private:
     void Ask(const QString& method, QList<QVariant> arguments, QVariantMap options,
              std::function<void(const QVariantMap&)> then) {
         const QString token = QStringLiteral("zelvor%1").arg(++requests_);
-        QString sender = bus_.baseService().mid(1);
+        QString sender = Bus().baseService().mid(1);
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
         const QString request =
             QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-        bus_.connect(kService, request, kRequestInterface, QStringLiteral("Response"), this,
+        Bus().connect(kService, request, kRequestInterface, QStringLiteral("Response"), this,
                      SLOT(response(uint, QVariantMap)));
         next_ = std::move(then);
         options.insert(QStringLiteral("handle_token"), token);
         arguments.append(options);
         QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
         call.setArguments(arguments);
-        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+        auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this](QDBusPendingCallWatcher* w) {
                     w->deleteLater();
@@ -183,7 +182,7 @@ private:
                                                            QStringLiteral("NotifyKeyboardKeysym"));
         call.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(),
                            kPaste[index].first, kPaste[index].second});
-        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+        auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this, index](QDBusPendingCallWatcher* w) {
                     w->deleteLater();
@@ -202,7 +201,7 @@ private:
         refused_ = true;
         starting_ = false;
         if (!session_.isEmpty()) {
-            bus_.asyncCall(QDBusMessage::createMethodCall(kService, session_, kSessionInterface,
+            Bus().asyncCall(QDBusMessage::createMethodCall(kService, session_, kSessionInterface,
                                                           QStringLiteral("Close")));
             session_.clear();
         }
@@ -219,7 +218,9 @@ private:
             this, [this, result] { emit pasted(result); }, Qt::QueuedConnection);
     }
 
-    QDBusConnection bus_;
+    // The session bus, reached only once a paste asks for it.
+    static QDBusConnection Bus() { return QDBusConnection::sessionBus(); }
+
     QString session_;
     bool starting_ = false;
     bool waiting_ = false;
