@@ -346,7 +346,7 @@ class PortalPopupTest(harness.DesktopTestCase):
 
     def test_the_keyboard_is_asked_for_once_and_types_each_paste(self):
         self.start_portal("allow")
-        self.start_program("/startup")
+        program = self.start_program("/startup")
         self.tray_icon()
         before = "прежний текст".encode()
         self.set_clipboard(before)
@@ -369,6 +369,29 @@ class PortalPopupTest(harness.DesktopTestCase):
         with open(token) as f:
             self.assertEqual(f.read(), "granted-keyboard-1")
         self.assertEqual(os.stat(token).st_mode & 0o777, 0o600)
+
+        # The next start hands the token to the portal with its request for a keyboard. (Debian
+        # 12's frontend speaks the interface's first version and does not pass it on to its
+        # backend, which therefore asks again; a frontend of the second version does.)
+        subprocess.run([self.executable, "--quit"], env=self.env, timeout=20, check=True)
+        self.wait_exit(program)
+        monitor_log = os.path.join(self.root, "monitor.txt")
+        with open(monitor_log, "wb") as out:
+            monitor = spawn(["/usr/bin/dbus-monitor", "--session",
+                             "type='method_call',interface='org.freedesktop.portal.RemoteDesktop',"
+                             "member='SelectDevices'"], env=self.env, stdout=out, stderr=subprocess.DEVNULL)
+        self.processes.append(monitor)
+        self.start_program("/startup")
+        self.tray_icon()
+        self.pick()
+        wait_until(lambda: keys() == paste * 3, 15, "the paste's key events after the restart")
+
+        def token_sent():
+            with open(monitor_log, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            return "member=SelectDevices" in text and 'string "granted-keyboard-1"' in text
+
+        wait_until(token_sent, 10, "the kept token in the request for the keyboard")
 
     def test_a_refusal_leaves_the_code_on_the_clipboard_and_is_said_once(self):
         self.start_portal("refuse")
