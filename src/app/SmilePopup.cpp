@@ -48,7 +48,7 @@ const QString kRefusedNotice = QStringLiteral(
     "Это окно запущено с правами администратора, и программа не может вводить в него текст. "
     "Код в буфере обмена — вставьте его сами (Ctrl+V).");
 const QString kNoTargetNotice =
-    QStringLiteral("Окно, в котором вы были, закрыто. Код в буфере обмена.");
+    QStringLiteral("Вставить смайл некуда: окна, в котором вы были, уже нет. Код в буфере обмена.");
 
 QStringList ToQStrings(const std::vector<std::string>& words) {
     QStringList list;
@@ -203,7 +203,11 @@ void SmilePopup::Search(const QString& text) {
         index_ = IndexSmiles(programDir_, categories_);
         indexed_ = true;
     }
-    panel_->ShowSources(MatchSmiles(index_, text));
+    std::vector<SmileSource> matches = MatchSmiles(index_, text);
+    const bool found = !matches.empty();
+    panel_->ShowSources(std::move(matches));
+    // The frame shows what Enter would pick.
+    if (found) input_->FrameCell(0);
 }
 
 int SmilePopup::ChosenCell() const {

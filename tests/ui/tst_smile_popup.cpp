@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 
+#include "PanelInput.h"
 #include "PanelProbe.h"
 #include "SmilePanel.h"
 #include "SmilePopup.h"
@@ -54,6 +55,9 @@ QStringList Shown(SmilePopup* popup) {
 }
 
 QLineEdit* Search(SmilePopup* popup) { return Child<QLineEdit>(popup, "PopupSearch"); }
+zelvor::app::PanelInput* Input(SmilePopup* popup) {
+    return Child<zelvor::app::PanelInput>(popup, "PanelInput");
+}
 
 // Types `text` into the field key by key, as a keyboard of any layout would (QTest's own typing
 // knows Latin letters only).
@@ -92,8 +96,9 @@ private slots:
         Search(popup)->clear();
         Type(Search(popup), QStringLiteral("другие"));
         QCOMPARE(Shown(popup).size(), 3);
-        // The arrows move the frame while the field keeps the focus; Enter picks the framed one.
-        QTest::keyClick(Search(popup), Qt::Key_Right);
+        // The first match is framed; the arrows move the frame while the field keeps the
+        // focus, and Enter picks the framed one.
+        QCOMPARE(Input(popup)->KeyFocusedCell(), 0);
         QTest::keyClick(Search(popup), Qt::Key_Right);
         QCOMPARE(QApplication::focusWidget(), Search(popup));
         QTest::keyClick(Search(popup), Qt::Key_Return);
