@@ -65,7 +65,6 @@ void WriteToken(const QString& token) {
 class PortalPasteTarget final : public PasteTarget {
     Q_OBJECT
 public:
-
     void remember() override {}
     QString targetClass() const override { return {}; }
     // The compositor gives the focus back itself when the panel goes.
@@ -108,7 +107,7 @@ private:
         const QString request =
             QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
         Bus().connect(kService, request, kRequestInterface, QStringLiteral("Response"), this,
-                     SLOT(response(uint, QVariantMap)));
+                      SLOT(response(uint, QVariantMap)));
         next_ = std::move(then);
         options.insert(QStringLiteral("handle_token"), token);
         arguments.append(options);
@@ -202,7 +201,7 @@ private:
         starting_ = false;
         if (!session_.isEmpty()) {
             Bus().asyncCall(QDBusMessage::createMethodCall(kService, session_, kSessionInterface,
-                                                          QStringLiteral("Close")));
+                                                           QStringLiteral("Close")));
             session_.clear();
         }
         if (waiting_) Done(PasteResult::Unavailable);
