@@ -156,13 +156,13 @@ void SmilePopup::OpenAtPointer() {
     PopupStatus->clearMessage();
     indexed_ = false;
     ShowStart();
+    // The categories' smileys come once the panel has been drawn (event()): listing every
+    // folder may take longer than a frame.
+    fillPending_ = true;
     show();
     raise();
     activateWindow();
     PopupSearch->setFocus(Qt::PopupFocusReason);
-    // The categories' smileys come once the panel has been drawn (event()): listing every
-    // folder may take longer than a frame.
-    fillPending_ = true;
 }
 
 bool SmilePopup::event(QEvent* event) {

@@ -42,6 +42,9 @@ constexpr int kKeysymV = 0x0076;
 constexpr int kFocusBackMs = 60;
 // The target reads the clipboard when it takes the keys; this is the time it is given.
 constexpr int kReadMs = 400;
+// A portal that has not given the keyboard within this time (its question to the user left
+// open, or the portal hung) counts as a refusal: the panel cannot wait for it for ever.
+constexpr int kConsentMs = 120000;
 
 // The token's file, in the program's folder.
 QString TokenPath() { return ExecutableFolder() + QStringLiteral("RemoteDesktop.token"); }
@@ -80,6 +83,14 @@ public:
             QTimer::singleShot(kFocusBackMs, this, &PortalPasteTarget::SendKeys);
         } else if (!starting_) {
             starting_ = true;
+            if (!consent_) {
+                consent_ = new QTimer(this);
+                consent_->setSingleShot(true);
+                connect(consent_, &QTimer::timeout, this, [this] {
+                    if (starting_) Fail();
+                });
+            }
+            consent_->start(kConsentMs);
             CreateSession();
         }
     }
@@ -157,6 +168,7 @@ private:
                 const QString token = results.value(QStringLiteral("restore_token")).toString();
                 if (!token.isEmpty()) WriteToken(token);
                 session_ = session;
+                consent_->stop();
                 starting_ = false;
                 if (waiting_) QTimer::singleShot(kFocusBackMs, this, &PortalPasteTarget::SendKeys);
             });
@@ -225,6 +237,7 @@ private:
     bool waiting_ = false;
     bool refused_ = false;
     int requests_ = 0;
+    QTimer* consent_ = nullptr;
     std::function<void(const QVariantMap&)> next_;
 };
 
