@@ -20,10 +20,13 @@ set -euo pipefail
 run_packages=(
   # compilers and the build
   g++ cmake ninja-build pkg-config ccache
+  # zlib inflates the pictures of a zipped smiley pack
+  zlib1g-dev
   # Qt 6 Widgets and Network, with the X11 platform plug-in and the GIF reader (libqt6gui6)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  # X11: the program looks for a clipboard manager when it ends
-  libxcb1-dev
+  # X11: the program looks for a clipboard manager when it ends, and grabs its global shortcut
+  # on the root window (keysyms to key codes: libxcb-keysyms)
+  libxcb1-dev libxcb-keysyms1-dev
   # X11: a smiley picked in the panel at the pointer is pasted into the window the user was in
   # by a key press the XTest extension sends
   libxcb-xtest0-dev
@@ -74,6 +77,13 @@ test_packages=(
   # the program's web site served as a host would (its nginx configuration) and its gallery
   # opened in a real browser, headless
   nginx-light chromium
+  # smiley packs as users have them, which the importer tests read: Pidgin themes (some not
+  # UTF-8, some naming missing files), Pidgin's own theme, KDE's emoticon themes and Psi's icon
+  # sets
+  pidgin-themes pidgin-data libkf5emoticons-data psi-plus-common
+  # the global shortcut's tests: another X client that grabs the combination first (the portal
+  # frontend above serves their GlobalShortcuts backend too)
+  python3-xlib
 )
 
 cross_packages=(
@@ -84,8 +94,16 @@ cross_packages=(
   # check compiles a Russian locale (wine takes its ANSI code page from the locale), and qmake6
   # for the paths of Qt's headers
   g++-mingw-w64-x86-64-posix wine64 googletest locales qmake6
+  # zlib for the Windows build of the core (zipped smiley packs)
+  libz-mingw-w64-dev
   # dpkg-source unpacks Debian's Qt source for the Windows build of Qt (scripts/windows.sh)
   dpkg-dev
+  # the Windows installer: wixl builds the MSI, msitools' msiinfo and msiextract read it back;
+  # wrestool reads the version resource and the manifest out of Zelvor.exe; wine's own fonts
+  # (Tahoma, Marlett), so that menus and caption buttons under wine read as on Windows
+  wixl msitools icoutils fonts-wine
+  # the signing hook's test signs with a throw-away certificate that openssl makes
+  osslsigncode openssl
 )
 
 usage() {

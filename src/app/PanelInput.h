@@ -1,7 +1,7 @@
 #pragma once
 // The smiley box beyond the mouse click: the keyboard (a focus frame moved by the arrow keys,
 // Enter or Space to copy, typing to jump by name), a smiley's own menu on the right button or
-// the menu keys, and dragging a smiley out as its code or its picture.
+// the menu keys, and dragging a smiley out as its code (with Ctrl: as its picture's file).
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -53,6 +53,12 @@ public:
     // The smiley the keyboard frame is on, or -1 while no frame shows.
     int KeyFocusedCell() const;
 
+signals:
+    // "Проверить адреса" in a smiley's menu.
+    void addressCheckChosen();
+    // "Сочетание клавиш…" in a smiley's menu: the global shortcut's settings window.
+    void shortcutSettingsChosen();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -65,7 +71,7 @@ private:
     void SetKeyFocus(int k);
     void HideKeyFocus();
     void ShowMenu(int k, const QPoint& at);
-    void StartDrag(widgets::GifAnimator* cell);
+    void StartDrag(widgets::GifAnimator* cell, bool asFile);
 
     SmilePanel& panel_;
     CodeCopier& codes_;

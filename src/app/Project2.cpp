@@ -1,19 +1,24 @@
 // The program's entry: one copy per login session, started hidden in the tray when given
 // any argument (autostart passes "/startup"). "--toggle" shows or hides the running copy; a
-// plain second start shows a running copy that no tray holds; "--popup" opens the running
-// copy's panel at the pointer (a first start with it starts hidden and opens it); "--quit"
-// ends the running copy; "--help" and "--version" print and end.
+// plain second start shows a running copy that no tray holds; "--quit" ends the running copy;
+// "--show" (the desktop's menu entry) shows the running copy's window; "--popup" opens the
+// running copy's panel at the pointer (a first start with it starts hidden and opens it);
+// "--help" and "--version" print and end.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 
 #include "EndAtOnce.h"
+#include "ImportCommand.h"
 #include "Unit1.h"
 #include "core/CommandLine.h"
+#include "core/Error.h"
 #include "core/Version.h"
 #include "platform/ClipboardExit.h"
 #include "platform/DisplayPlatform.h"
@@ -49,6 +54,34 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    if (mode == core::LaunchMode::Import) {
+        std::optional<core::ImportArguments> import;
+        try {
+            import = core::ParseImportArguments(arguments);
+        } catch (const core::Error& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 2;
+        }
+        // With an address the import needs no window: with no copy running it goes straight
+        // into the program folder, without a display.
+        if (import->address) {
+            QCoreApplication application(argc, argv);
+            platform::SingleInstanceGuard instance;
+            if (!instance.acquire()) {
+                std::fputs(
+                    "Программа уже запущена: закройте её, чтобы импортировать набор из "
+                    "командной строки.\n",
+                    stderr);
+                return 1;
+            }
+            const auto programDir = platform::ToFsPath(platform::ExecutableFolder());
+            platform::PrepareFileWrites(programDir);
+            return zelvor::app::RunImportCommand(
+                programDir, platform::ToFsPath(QString::fromLocal8Bit(import->path.c_str())),
+                *import->address, stdout, stderr);
+        }
+    }
+
     // The program's own arguments, then those that choose the display (Qt takes them out).
     std::vector<std::string> qtArguments(argv, argv + argc);
     for (std::string& added : platform::DisplayPlatformArguments(arguments)) {
@@ -69,10 +102,13 @@ int main(int argc, char* argv[]) {
         if (mode == core::LaunchMode::Toggle) {
             return platform::InstanceChannel::SendToggle() ? 0 : 1;
         }
+        if (mode == core::LaunchMode::Quit) return platform::InstanceChannel::SendQuit() ? 0 : 1;
+        if (mode == core::LaunchMode::Show) {
+            return platform::InstanceChannel::SendShowWindow() ? 0 : 1;
+        }
         if (mode == core::LaunchMode::Popup) {
             return platform::InstanceChannel::SendPopup() ? 0 : 1;
         }
-        if (mode == core::LaunchMode::Quit) return platform::InstanceChannel::SendQuit() ? 0 : 1;
         platform::InstanceChannel::SendShow();
         return 0;
     }
@@ -130,6 +166,16 @@ int main(int argc, char* argv[]) {
         if (built) built->ShowFromSecondStart();
     });
     QObject::connect(&channel, &platform::InstanceChannel::quitRequested, endAsked);
+    // "--show" while the window is still being built: it is shown once it stands, unless the
+    // program was started hidden, so it is remembered.
+    bool showWaiting = false;
+    QObject::connect(&channel, &platform::InstanceChannel::showWindowRequested, [&] {
+        if (built) {
+            built->ShowFromCommand();
+        } else {
+            showWaiting = true;
+        }
+    });
     channel.listen();
 
     platform::EndRequests endRequests;
@@ -151,6 +197,7 @@ int main(int argc, char* argv[]) {
         form.show();
     }
     if (toggleWaiting) form.ToggleFromCommand();
+    if (showWaiting) form.ShowFromCommand();
     if (popupWaiting) form.OpenSmilePopup();
     // Asked before the loop runs (there is no loop to return from): ended here.
     if (end.requested()) platform::EndProgramNow();

@@ -75,6 +75,11 @@ void TrayMenu::AddMenuExtras() {
     PM->insertAction(N1, openFolder);
     platform::ConnectGuarded(services_.messages, openFolder, &QAction::triggered, this,
                              &TrayMenu::OpenSmileyFolder);
+
+    auto* shortcut = new QAction(QStringLiteral("Сочетание клавиш…"), PM);
+    shortcut->setObjectName(QStringLiteral("ShortcutSettingsAction"));
+    PM->insertAction(N1, shortcut);
+    connect(shortcut, &QAction::triggered, this, &TrayMenu::shortcutSettingsChosen);
     PM->insertSeparator(N1);
 }
 
@@ -104,6 +109,8 @@ void TrayMenu::ShowFromSecondStart() {
     if (ct_->trayAvailable()) return;
     ct_->showApplication();
 }
+
+void TrayMenu::ShowWindow() { ct_->showApplication(); }
 
 void TrayMenu::StartHidden() { ct_->startHidden(); }
 

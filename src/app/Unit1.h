@@ -26,6 +26,7 @@ namespace zelvor::app {
 class AboutPage;
 class CategoryCatalog;
 class CodeCopier;
+class PopupShortcut;
 class SettingsPage;
 class SettingsStore;
 class SmilePanel;
@@ -97,10 +98,15 @@ public:
     void Label16Click();
     void Label14Click();
     void JvXPButton2Click();
+    // "Сочетание клавиш…" in the tray menu or a smiley's menu: the global shortcut's window.
+    void ShortcutSettingsClick();
     // "--toggle" from a second start: show the window when it is hidden, else hide it.
     void ToggleFromCommand();
     // A plain second start: shows the window when no tray could bring it back.
     void ShowFromSecondStart();
+    // "--show" from a second start (the desktop's menu entry): the window shown, wherever it
+    // was.
+    void ShowFromCommand();
     // A start with an argument: hidden in the tray, or minimised while there is none.
     void StartHidden();
 
@@ -145,6 +151,8 @@ private:
     zelvor::app::SettingsPage* settings_ = nullptr;
     zelvor::app::AboutPage* about_ = nullptr;
     zelvor::app::TrayMenu* tray_ = nullptr;
+    // The global shortcut and its settings window.
+    zelvor::app::PopupShortcut* shortcut_ = nullptr;
     zelvor::platform::DragByBody* drag_ = nullptr;
     // The start-up check, "Обновить" and the watchdog, with their timers.
     zelvor::app::UpdateChecks* updateChecks_ = nullptr;

@@ -2,6 +2,7 @@
 // the work (SmilePanel, CodeCopier, PanelInput, SmileTip, SmileSearch).
 #include <QMouseEvent>
 
+#include "AddressCheck.h"
 #include "CategoryCatalog.h"
 #include "CellName.h"
 #include "CodeCopier.h"
@@ -54,6 +55,18 @@ void TForm1::SetUpPanel() {
     auto* tip = new app::SmileTip(*panel_, *copier_, this);
     auto* input = new app::PanelInput(*panel_, *copier_, *tip, messages, services_.opener,
                                       services_.clock, this);
+    // Made when first chosen: most runs never ask a server about their pictures.
+    platform::ConnectGuarded(messages, input, &app::PanelInput::addressCheckChosen, this, [this] {
+        auto* check = findChild<app::AddressCheck*>(QStringLiteral("AddressCheck"),
+                                                    Qt::FindDirectChildrenOnly);
+        if (!check) {
+            check = new app::AddressCheck(*panel_, *ui->StatusBar, services_.messages,
+                                          services_.addresses, this);
+        }
+        check->Start();
+    });
+    platform::ConnectGuarded(messages, input, &app::PanelInput::shortcutSettingsChosen, this,
+                             &TForm1::ShortcutSettingsClick);
     input->SetFavourites(favourites_);
 }
 

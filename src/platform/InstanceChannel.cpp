@@ -14,8 +14,9 @@ namespace {
 // The requests there are; anything else that arrives is ignored.
 const QByteArray kToggleRequest = QByteArrayLiteral("toggle\n");
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
-const QByteArray kPopupRequest = QByteArrayLiteral("popup\n");
 const QByteArray kQuitRequest = QByteArrayLiteral("quit\n");
+const QByteArray kShowWindowRequest = QByteArrayLiteral("window\n");
+const QByteArray kPopupRequest = QByteArrayLiteral("popup\n");
 constexpr int kConnectMs = 2000;
 constexpr int kWriteMs = 2000;
 constexpr int kRetryMs = 50;
@@ -96,8 +97,9 @@ void InstanceChannel::take(QLocalSocket* socket) {
         drop(socket);
         if (line == kToggleRequest) emit toggleRequested();
         if (line == kShowRequest) emit showRequested();
-        if (line == kPopupRequest) emit popupRequested();
         if (line == kQuitRequest) emit quitRequested();
+        if (line == kShowWindowRequest) emit showWindowRequested();
+        if (line == kPopupRequest) emit popupRequested();
     });
 }
 
@@ -114,8 +116,9 @@ bool InstanceChannel::SendToggle(int waitMs) { return Send(kToggleRequest, waitM
 
 bool InstanceChannel::SendShow(int waitMs) { return Send(kShowRequest, waitMs); }
 
-bool InstanceChannel::SendPopup(int waitMs) { return Send(kPopupRequest, waitMs); }
 bool InstanceChannel::SendQuit(int waitMs) { return Send(kQuitRequest, waitMs); }
+bool InstanceChannel::SendShowWindow(int waitMs) { return Send(kShowWindowRequest, waitMs); }
+bool InstanceChannel::SendPopup(int waitMs) { return Send(kPopupRequest, waitMs); }
 
 bool InstanceChannel::Send(const QByteArray& request, int waitMs) {
     const QString name = InstanceChannelName();

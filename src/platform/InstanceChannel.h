@@ -44,16 +44,19 @@ public:
     static bool SendToggle(int waitMs = kStartWaitMs);
     // From a plain second start: tells the running copy that the user looks for it.
     static bool SendShow(int waitMs = kStartWaitMs);
-    // From "--popup": asks the running copy for its panel at the pointer.
-    static bool SendPopup(int waitMs = kStartWaitMs);
     // From "--quit": asks the running copy to end.
     static bool SendQuit(int waitMs = kStartWaitMs);
+    // From "--show": asks the running copy to show its window, wherever it is now.
+    static bool SendShowWindow(int waitMs = kStartWaitMs);
+    // From "--popup": asks the running copy for its panel at the pointer.
+    static bool SendPopup(int waitMs = kStartWaitMs);
 
 signals:
     void toggleRequested();
     void showRequested();
-    void popupRequested();
     void quitRequested();
+    void showWindowRequested();
+    void popupRequested();
 
 private:
     bool open();

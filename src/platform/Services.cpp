@@ -1,11 +1,13 @@
 #include "platform/Services.h"
 
 #include "core/FileWriter.h"
+#include "platform/AddressProbe.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
 #include "platform/DurableFile.h"
+#include "platform/GlobalShortcut.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
@@ -31,10 +33,12 @@ Clock& SystemClock() {
 }
 
 Services SystemServices() {
-    return Services{
-        SystemMessagePresenter(),    SystemClipboard(),   SystemDesktopOpener(), SystemHttpClient(),
-        SystemColorDialogAnswerer(), SystemModalRunner(), SystemFileWriter(),    SystemClock(),
-        SystemTrayPresence(),        SystemPasteTarget()};
+    return Services{SystemMessagePresenter(),    SystemClipboard(),
+                    SystemDesktopOpener(),       SystemHttpClient(),
+                    SystemColorDialogAnswerer(), SystemModalRunner(),
+                    SystemFileWriter(),          SystemClock(),
+                    SystemTrayPresence(),        SystemAddressProber(),
+                    SystemGlobalShortcut(),      SystemPasteTarget()};
 }
 
 }  // namespace zelvor::platform

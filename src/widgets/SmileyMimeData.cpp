@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
 #include <QUrl>
@@ -30,6 +31,25 @@ QMimeData* MakeSmileyMimeData(const QString& gifPath, const QString& code) {
     data->setData(QStringLiteral("x-special/gnome-copied-files"),
                   QByteArrayLiteral("copy\n") + url.toEncoded());
     if (!code.isEmpty()) data->setText(code);
+    return data;
+}
+
+QMimeData* MakeSmileyDragData(const QString& gifPath, const QString& code, const QString& address,
+                              bool asFile) {
+    if (asFile) return MakeSmileyMimeData(gifPath, QString());
+    auto* data = new QMimeData;
+    if (!code.isEmpty()) data->setText(code);
+    // The address comes from the category list, which anyone may have edited: only a web
+    // address goes into the markup, written as a well-formed URL and escaped for HTML.
+    const QUrl url(address);
+    if (url.isValid() &&
+        (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+        !url.host().isEmpty()) {
+        const QString name = QFileInfo(gifPath).completeBaseName();
+        data->setHtml(
+            QStringLiteral("<img src=\"%1\" alt=\"%2\">")
+                .arg(QString::fromLatin1(url.toEncoded()).toHtmlEscaped(), name.toHtmlEscaped()));
+    }
     return data;
 }
 

@@ -228,7 +228,8 @@ void RecordingPasteTarget::paste(const QStringList& terminalClasses) {
 }
 
 TestServices::TestServices()
-    : bundle_{messages, clipboard, opener, http, colours, modal, files, clock, tray, paste} {
+    : bundle_{messages, clipboard, opener, http,       colours,  modal,
+              files,    clock,     tray,   *addresses, shortcut, paste} {
     paste.clipboard = &clipboard;
 }
 
@@ -250,6 +251,7 @@ TestEnvironment::TestEnvironment() {
     QDir(home).mkpath(QStringLiteral("temp"));
     qputenv("TEMP", (home + QStringLiteral("/temp")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toUtf8());
+    systemSettings_ = IsolateSystemSettings();
     g_environment = this;
 }
 

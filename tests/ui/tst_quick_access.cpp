@@ -282,7 +282,8 @@ private slots:
             offered,
             QStringList({QStringLiteral("Копировать код"), QStringLiteral("Копировать картинку"),
                          QStringLiteral("Копировать адрес"), QStringLiteral("Открыть папку"),
-                         QStringLiteral("В избранное")}));
+                         QStringLiteral("В избранное"), QStringLiteral("Сочетание клавиш…"),
+                         QStringLiteral("Проверить адреса")}));
         QVERIFY(clipboard.data);
         QCOMPARE(clipboard.data->data(QStringLiteral("image/gif")), bytes);
         QCOMPARE(clipboard.data->urls(), QList<QUrl>({QUrl::fromLocalFile(path)}));
@@ -296,6 +297,12 @@ private slots:
         rightClick(QStringLiteral("CopyCodeAction"));
         QCOMPARE(clipboard.content,
                  QStringLiteral("[img]%1s02.gif[/img]").arg(QString::fromStdString(kAddress)));
+
+        // The global shortcut's window, as from the tray menu.
+        offered.clear();
+        rightClick(QStringLiteral("ShortcutSettingsMenuAction"));
+        QTRY_VERIFY(window->findChild<QWidget*>(QStringLiteral("TForm_Klavisha")) &&
+                    window->findChild<QWidget*>(QStringLiteral("TForm_Klavisha"))->isVisible());
 
         // Closed without a choice: nothing changes, and no left click copied anything.
         offered.clear();
@@ -313,7 +320,8 @@ private slots:
         QStringList texts;
         for (QAction* action : actions) texts << action->text();
         QCOMPARE(texts, QStringList({QStringLiteral("Недавние"), QStringLiteral("Показать/Скрыть"),
-                                     QStringLiteral("Открыть папку смайлов"), QString(),
+                                     QStringLiteral("Открыть папку смайлов"),
+                                     QStringLiteral("Сочетание клавиш…"), QString(),
                                      QStringLiteral("Закрыть")}));
         QCOMPARE(actions.last()->objectName(), QStringLiteral("N1"));
     }
