@@ -47,6 +47,9 @@ public:
     // The smiley's menu also makes it a favourite or not; `favourites` outlive the input.
     void SetFavourites(SmileFavourites* favourites) { favourites_ = favourites; }
 
+    // Frames smiley k, as the arrow keys would.
+    void FrameCell(int k) { SetKeyFocus(k); }
+
     // The smiley the keyboard frame is on, or -1 while no frame shows.
     int KeyFocusedCell() const;
 

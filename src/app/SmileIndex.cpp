@@ -1,11 +1,8 @@
 #include "SmileIndex.h"
 
-#include <QHash>
-
 #include "CategoryCatalog.h"
 #include "platform/DirectoryScan.h"
 #include "platform/KeywordsFile.h"
-#include "platform/Paths.h"
 
 namespace zelvor::app {
 

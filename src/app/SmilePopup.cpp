@@ -48,7 +48,7 @@ const QString kRefusedNotice = QStringLiteral(
     "Это окно запущено с правами администратора, и программа не может вводить в него текст. "
     "Код в буфере обмена — вставьте его сами (Ctrl+V).");
 const QString kNoTargetNotice =
-    QStringLiteral("Окно, в котором вы были, закрыто. Код в буфере обмена.");
+    QStringLiteral("Вставить смайл некуда: окна, в котором вы были, уже нет. Код в буфере обмена.");
 
 QStringList ToQStrings(const std::vector<std::string>& words) {
     QStringList list;
@@ -79,7 +79,7 @@ SmilePopup::SmilePopup(const platform::Services& services, SettingsStore& store,
     PopupSearch = new QLineEdit(this);
     PopupSearch->setObjectName(QStringLiteral("PopupSearch"));
     PopupSearch->setPlaceholderText(
-        QStringLiteral("Поиск: имя, категория или слово (Enter — вставить, Esc — закрыть)"));
+        QStringLiteral("Поиск смайла (Enter — вставить, Esc — закрыть)"));
     PopupSearch->setAccessibleName(QStringLiteral("Поиск смайла"));
     PopupSearch->setClearButtonEnabled(true);
     PopupSearch->installEventFilter(this);
@@ -132,6 +132,12 @@ SmilePopup::~SmilePopup() = default;
 
 void SmilePopup::OpenAtPointer() {
     if (picking_) return;  // the paste before is still under way
+    // Open already: the window to paste into is the one remembered then, not the panel.
+    if (isVisible()) {
+        raise();
+        PopupSearch->setFocus(Qt::PopupFocusReason);
+        return;
+    }
     services_.paste.remember();
     const core::PopupSettings settings = core::ReadPopupSettings(store_.File());
     terminals_ = ToQStrings(settings.terminals);
@@ -150,15 +156,25 @@ void SmilePopup::OpenAtPointer() {
     PopupStatus->clearMessage();
     indexed_ = false;
     ShowStart();
+    // The categories' smileys come once the panel has been drawn (event()): listing every
+    // folder may take longer than a frame.
+    fillPending_ = true;
     show();
     raise();
     activateWindow();
     PopupSearch->setFocus(Qt::PopupFocusReason);
-    // The categories' smileys come once the panel has been drawn: listing every folder may
-    // take longer than a frame.
-    QTimer::singleShot(0, this, [this] {
-        platform::RunGuarded(services_.messages, [this] { FillCategories(); });
-    });
+}
+
+bool SmilePopup::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // Painted (its parts are painted in the same pass, just after it), once the window shows.
+    if (event->type() == QEvent::Paint && fillPending_ && isVisible()) {
+        fillPending_ = false;
+        QTimer::singleShot(0, this, [this] {
+            platform::RunGuarded(services_.messages, [this] { FillCategories(); });
+        });
+    }
+    return handled;
 }
 
 void SmilePopup::ShowStart() {
@@ -187,7 +203,11 @@ void SmilePopup::Search(const QString& text) {
         index_ = IndexSmiles(programDir_, categories_);
         indexed_ = true;
     }
-    panel_->ShowSources(MatchSmiles(index_, text));
+    std::vector<SmileSource> matches = MatchSmiles(index_, text);
+    const bool found = !matches.empty();
+    panel_->ShowSources(std::move(matches));
+    // The frame shows what Enter would pick.
+    if (found) input_->FrameCell(0);
 }
 
 int SmilePopup::ChosenCell() const {

@@ -54,6 +54,8 @@ public:
     void Pick(int k);
 
     SmilePanel& Panel() const { return *panel_; }
+    // Whether the categories' smileys are in (they come once the panel has been drawn).
+    bool CategoriesIn() const { return indexed_; }
     CodeCopier& Codes() const { return *copier_; }
 
 signals:
@@ -63,6 +65,7 @@ signals:
     void pasteFinished(platform::PasteResult result);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -90,6 +93,7 @@ private:
     PanelInput* input_ = nullptr;
     std::vector<SmileSource> index_;
     bool indexed_ = false;
+    bool fillPending_ = false;
     // Between a pick and the end of its paste: the clipboard as it was, the code put there.
     bool picking_ = false;
     std::unique_ptr<QMimeData> before_;

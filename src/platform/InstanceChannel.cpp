@@ -131,6 +131,8 @@ bool InstanceChannel::Send(const QByteArray& request, int waitMs) {
         socket.connectToServer(name);
         if (socket.waitForConnected(
                 static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, kConnectMs)))) {
+            // The request may open a window of the running copy's (the panel at the pointer).
+            LetServerComeForward(socket.socketDescriptor());
             socket.write(request);
             if (!socket.waitForBytesWritten(kWriteMs)) return false;
             // The running copy hangs up once it has the request.

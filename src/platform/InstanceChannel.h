@@ -77,5 +77,9 @@ private:
 QString InstanceChannelName();
 // Whether the channel's socket file (where it has one) is still in place.
 bool ChannelEndpointPresent(const QString& fullName);
+// From a second start, connected to the running copy through `socket` (its descriptor): lets
+// that copy bring its own window to the front, as the user's start could (Windows lets only
+// the program in front, or one it allows, take the foreground; elsewhere nothing is needed).
+void LetServerComeForward(qintptr socket);
 
 }  // namespace zelvor::platform

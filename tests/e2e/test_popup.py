@@ -21,6 +21,10 @@ ADDRESS = "http://127.0.0.1:9/im/osnova/"
 KEYWORD = "радуга"
 XTERM = "/usr/bin/xterm"
 CHROMIUM = "/usr/bin/chromium"
+# The global shortcut (Ctrl+Alt+Z unless changed) is a part of its own; the flow through it
+# runs wherever the sources hold it.
+GLOBAL_SHORTCUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "platform",
+                               "GlobalShortcut.h")
 PAGE = """<!doctype html><meta charset="utf-8"><title>Форум</title>
 <body style="margin:16px;font-family:sans-serif"><p>Ответ в тему</p>
 <textarea id="post" style="width:560px;height:260px"></textarea>
@@ -145,10 +149,14 @@ class PopupTest(harness.DesktopTestCase):
         return [window for window, geometry in self.desktop.visible_windows("--name", "^Zelvor$").items()
                 if geometry[2:] != harness.WINDOW_SIZE]
 
-    def open_popup(self, pointer=(300, 250)):
+    def open_popup(self, pointer=(300, 250), keys=None):
+        """Opens the panel with "--popup", or by pressing `keys` (the global shortcut)."""
         self.desktop.move_mouse(*pointer)
-        result = subprocess.run([self.executable, "--popup"], env=self.env, timeout=20, capture_output=True)
-        self.assertEqual(result.returncode, 0, result.stderr)
+        if keys:
+            self.desktop.key(keys)
+        else:
+            result = subprocess.run([self.executable, "--popup"], env=self.env, timeout=20, capture_output=True)
+            self.assertEqual(result.returncode, 0, result.stderr)
         popup = wait_until(self.popups, 10, "the panel at the pointer")[0]
         geometry = self.desktop.geometry(popup)
         # Beside the pointer, below and to its right where there is room.
@@ -199,6 +207,21 @@ class PopupTest(harness.DesktopTestCase):
         wait_until(lambda: self.clipboard_bytes("UTF8_STRING") == before, 10,
                    "the clipboard to hold its text again")
 
+    def test_the_global_shortcut_a_keyword_and_enter_paste_into_the_terminal(self):
+        if not os.path.exists(GLOBAL_SHORTCUT):
+            raise unittest.SkipTest("this build has no global shortcut")
+        terminal = self.start_terminal()
+        before = "прежний текст".encode()
+        self.set_clipboard(before)
+        popup, geometry = self.open_popup(keys="ctrl+alt+z")
+        self.desktop.type_text(KEYWORD)
+        self.wait_shows(geometry, 5)
+        self.desktop.key("Return")
+        wait_until(lambda: self.terminal_text() == self.code(5), 10, "the code in the terminal")
+        self.assertEqual(self.desktop.xdotool("getactivewindow").strip(), str(terminal))
+        wait_until(lambda: self.clipboard_bytes("UTF8_STRING") == before, 10,
+                   "the clipboard to hold its text again")
+
     def test_click_pastes_and_a_picture_on_the_clipboard_comes_back_whole(self):
         terminal = self.start_terminal()
         picture = png(7, 5, (200, 30, 90))
@@ -245,6 +268,149 @@ class PopupTest(harness.DesktopTestCase):
                    "the focus back on the terminal")
         self.assertEqual(self.terminal_text(), "")
         self.assertEqual(self.clipboard_bytes("UTF8_STRING"), b"kept")
+
+
+
+PORTAL = "/usr/libexec/xdg-desktop-portal"
+BACKEND = "org.freedesktop.impl.portal.desktop.zelvortest"
+
+
+class PortalPopupTest(harness.DesktopTestCase):
+    """A Wayland session, where the paste goes through the desktop portal's RemoteDesktop
+    keyboard: the real frontend on the desktop's private session bus, with a backend of the
+    tests' own that records what it is asked. The program takes the session for a Wayland one
+    by WAYLAND_DISPLAY; its panel runs on the X server as it does on Xwayland."""
+
+    @classmethod
+    def make_desktop(cls, home):
+        return harness.Desktop(home, session_bus=True)
+
+    def setUp(self):
+        super().setUp()
+        if not os.access(PORTAL, os.X_OK):
+            raise unittest.SkipTest("xdg-desktop-portal is missing (scripts/setup.sh installs it)")
+        line, self.names = self.add_category(0, "Основные", "osnova", 9)
+        with open(os.path.join(self.program_dir, "im", "osnova", "keywords.txt"), "w", encoding="utf-8") as f:
+            f.write(f"{self.names[5]} = {KEYWORD}\n")
+        self.write_category_list([line])
+        self.env["WAYLAND_DISPLAY"] = "wayland-zelvor-test"
+        self.calls_path = os.path.join(self.root, "portal-calls.jsonl")
+
+    def start_portal(self, mode):
+        portals = os.path.join(self.root, "portals")
+        os.makedirs(portals)
+        with open(os.path.join(portals, "zelvortest.portal"), "w") as f:
+            f.write(f"[portal]\nDBusName={BACKEND}\nInterfaces=org.freedesktop.impl.portal.RemoteDesktop;\n"
+                    "UseIn=zelvortest\n")
+        env = dict(self.env, XDG_DESKTOP_PORTAL_DIR=portals, XDG_CURRENT_DESKTOP="zelvortest")
+        backend = spawn(["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                         "portal_remote_desktop.py"), BACKEND, mode, self.calls_path],
+                        env=env, stdout=subprocess.PIPE)
+        self.processes.append(backend)
+        harness.read_line(backend.stdout, 20, "the portal backend to start")
+        backend.stdout.close()
+        # The frontend reads the backend's properties when it starts: the backend comes first.
+        os.makedirs(harness.ARTIFACTS, exist_ok=True)
+        with open(self.artifact("-portal.log"), "wb") as log:
+            self.processes.append(spawn([PORTAL, "--replace", "--verbose"], env=env,
+                                        stdout=log, stderr=subprocess.STDOUT))
+        wait_until(lambda: b"true" in self.desktop.run(
+            "/usr/bin/dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+            "string:org.freedesktop.portal.Desktop", env=self.env).stdout, 20, "the portal frontend")
+
+    def calls(self, name=None):
+        if not os.path.exists(self.calls_path):
+            return []
+        with open(self.calls_path, encoding="utf-8") as f:
+            entries = [json.loads(line) for line in f if line.strip()]
+        return [e for e in entries if name is None or e["call"] == name]
+
+    def pick(self):
+        """Opens the panel, types the keyword and picks its one match with Enter."""
+        _, geometry = self.open_popup()
+        self.desktop.type_text(KEYWORD)
+        self.wait_shows(geometry, 5)
+        self.desktop.key("Return")
+        wait_until(lambda: not self.popups(), 10, "the panel to close")
+
+    popups = PopupTest.popups
+    open_popup = PopupTest.open_popup
+    wait_shows = PopupTest.wait_shows
+    set_clipboard = PopupTest.set_clipboard
+    clipboard_bytes = PopupTest.clipboard_bytes
+    code = PopupTest.code
+
+    def notices(self):
+        return self.desktop.search("--onlyvisible", "--name", "^Zelvor: вставка$")
+
+    def test_the_keyboard_is_asked_for_once_and_types_each_paste(self):
+        self.start_portal("allow")
+        program = self.start_program("/startup")
+        self.tray_icon()
+        before = "прежний текст".encode()
+        self.set_clipboard(before)
+        self.pick()
+        paste = [[0xffe3, 1], [0x76, 1], [0x76, 0], [0xffe3, 0]]
+        keys = lambda: [[c["keysym"], c["state"]] for c in self.calls("NotifyKeyboardKeysym")]
+        try:
+            wait_until(lambda: keys() == paste, 15, "the paste's key events at the backend")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; the backend was asked: {self.calls()}") from None
+        self.assertEqual([c["types"] for c in self.calls("SelectDevices")], [1])
+        wait_until(lambda: self.clipboard_bytes("UTF8_STRING") == before, 10, "the clipboard's text back")
+        # The session stays: the next paste asks nothing more.
+        self.pick()
+        wait_until(lambda: keys() == paste * 2, 15, "the second paste's key events")
+        self.assertEqual(len(self.calls("Start")), 1)
+        self.assertEqual(self.notices(), [])
+        # The portal's token for the next start is kept where only the user may read it.
+        token = os.path.join(self.program_dir, "RemoteDesktop.token")
+        with open(token) as f:
+            self.assertEqual(f.read(), "granted-keyboard-1")
+        self.assertEqual(os.stat(token).st_mode & 0o777, 0o600)
+
+        # The next start hands the token to the portal with its request for a keyboard. (Debian
+        # 12's frontend speaks the interface's first version and does not pass it on to its
+        # backend, which therefore asks again; a frontend of the second version does.)
+        subprocess.run([self.executable, "--quit"], env=self.env, timeout=20, check=True)
+        self.wait_exit(program)
+        monitor_log = os.path.join(self.root, "monitor.txt")
+        with open(monitor_log, "wb") as out:
+            monitor = spawn(["/usr/bin/dbus-monitor", "--session",
+                             "type='method_call',interface='org.freedesktop.portal.RemoteDesktop',"
+                             "member='SelectDevices'"], env=self.env, stdout=out, stderr=subprocess.DEVNULL)
+        self.processes.append(monitor)
+        self.start_program("/startup")
+        self.tray_icon()
+        self.pick()
+        wait_until(lambda: keys() == paste * 3, 15, "the paste's key events after the restart")
+
+        def token_sent():
+            with open(monitor_log, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            return "member=SelectDevices" in text and 'string "granted-keyboard-1"' in text
+
+        wait_until(token_sent, 10, "the kept token in the request for the keyboard")
+
+    def test_a_refusal_leaves_the_code_on_the_clipboard_and_is_said_once(self):
+        self.start_portal("refuse")
+        self.start_program("/startup")
+        self.tray_icon()
+        self.set_clipboard(b"before")
+        self.pick()
+        wait_until(lambda: self.calls("Start"), 15, "the backend to be asked")
+        wait_until(self.notices, 10, "the notice that the code stays on the clipboard")
+        self.assertEqual(self.clipboard_bytes("UTF8_STRING"), self.code(5).encode())
+        self.assertEqual(self.calls("NotifyKeyboardKeysym"), [])
+        # Closed, the notice does not come again, nor is the user asked again.
+        wait_until(lambda: not self.notices(), 15, "the notice to go")
+        self.set_clipboard(b"between")
+        self.pick()
+        wait_until(lambda: self.clipboard_bytes("UTF8_STRING") == self.code(5).encode(), 10,
+                   "the second code on the clipboard")
+        harness.hold_for(lambda: not self.notices(), 1.0, "no second notice")
+        self.assertEqual(len(self.calls("Start")), 1)
 
 
 if __name__ == "__main__":

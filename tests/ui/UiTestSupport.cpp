@@ -222,6 +222,7 @@ std::optional<QString> FakeClipboard::text() {
 void RecordingPasteTarget::paste(const QStringList& terminalClasses) {
     pastes.push_back({clipboard ? clipboard->text().value_or(QString()) : QString(),
                       platform::IsTerminalClass(windowClass, terminalClasses)});
+    if (duringPaste) duringPaste();
     QMetaObject::invokeMethod(
         this, [this, answer = result] { emit pasted(answer); }, Qt::QueuedConnection);
 }

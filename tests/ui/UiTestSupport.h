@@ -285,6 +285,8 @@ public:
     std::vector<Paste> pastes;
     // Whose text a paste reads.
     platform::ClipboardAccess* clipboard = nullptr;
+    // Runs while the paste is under way (another program may take the clipboard).
+    std::function<void()> duringPaste;
 };
 
 // One test's services: fakes that record and answer, and the bundle made of them that the

@@ -20,4 +20,7 @@ bool ChannelEndpointPresent(const QString& fullName) {
     return ::lstat(QFile::encodeName(fullName).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
+// X11 has no foreground lock: the running copy's panel takes the keyboard itself.
+void LetServerComeForward(qintptr) {}
+
 }  // namespace zelvor::platform

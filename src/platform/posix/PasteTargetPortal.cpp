@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QVariantMap>
 #include <functional>
+#include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "platform/DurableFile.h"
 #include "platform/Environment.h"
@@ -40,6 +42,9 @@ constexpr int kKeysymV = 0x0076;
 constexpr int kFocusBackMs = 60;
 // The target reads the clipboard when it takes the keys; this is the time it is given.
 constexpr int kReadMs = 400;
+// A portal that has not given the keyboard within this time (its question to the user left
+// open, or the portal hung) counts as a refusal: the panel cannot wait for it for ever.
+constexpr int kConsentMs = 120000;
 
 // The token's file, in the program's folder.
 QString TokenPath() { return ExecutableFolder() + QStringLiteral("RemoteDesktop.token"); }
@@ -63,15 +68,13 @@ void WriteToken(const QString& token) {
 class PortalPasteTarget final : public PasteTarget {
     Q_OBJECT
 public:
-    PortalPasteTarget() : bus_(QDBusConnection::sessionBus()) {}
-
     void remember() override {}
     QString targetClass() const override { return {}; }
     // The compositor gives the focus back itself when the panel goes.
     void giveFocusBack() override {}
 
     void paste(const QStringList&) override {
-        if (refused_ || !bus_.isConnected()) {
+        if (refused_ || !Bus().isConnected()) {
             Later(PasteResult::Unavailable);
             return;
         }
@@ -80,6 +83,14 @@ public:
             QTimer::singleShot(kFocusBackMs, this, &PortalPasteTarget::SendKeys);
         } else if (!starting_) {
             starting_ = true;
+            if (!consent_) {
+                consent_ = new QTimer(this);
+                consent_->setSingleShot(true);
+                connect(consent_, &QTimer::timeout, this, [this] {
+                    if (starting_) Fail();
+                });
+            }
+            consent_->start(kConsentMs);
             CreateSession();
         }
     }
@@ -102,18 +113,18 @@ private:
     void Ask(const QString& method, QList<QVariant> arguments, QVariantMap options,
              std::function<void(const QVariantMap&)> then) {
         const QString token = QStringLiteral("zelvor%1").arg(++requests_);
-        QString sender = bus_.baseService().mid(1);
+        QString sender = Bus().baseService().mid(1);
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
         const QString request =
             QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-        bus_.connect(kService, request, kRequestInterface, QStringLiteral("Response"), this,
-                     SLOT(response(uint, QVariantMap)));
+        Bus().connect(kService, request, kRequestInterface, QStringLiteral("Response"), this,
+                      SLOT(response(uint, QVariantMap)));
         next_ = std::move(then);
         options.insert(QStringLiteral("handle_token"), token);
         arguments.append(options);
         QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
         call.setArguments(arguments);
-        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+        auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this](QDBusPendingCallWatcher* w) {
                     w->deleteLater();
@@ -157,6 +168,7 @@ private:
                 const QString token = results.value(QStringLiteral("restore_token")).toString();
                 if (!token.isEmpty()) WriteToken(token);
                 session_ = session;
+                consent_->stop();
                 starting_ = false;
                 if (waiting_) QTimer::singleShot(kFocusBackMs, this, &PortalPasteTarget::SendKeys);
             });
@@ -164,17 +176,35 @@ private:
 
     void SendKeys() {
         if (!waiting_ || session_.isEmpty()) return;
-        for (const auto [keysym, state] : {std::pair{kKeysymControlL, 1u},
-                                           {kKeysymV, 1u},
-                                           {kKeysymV, 0u},
-                                           {kKeysymControlL, 0u}}) {
-            QDBusMessage call = QDBusMessage::createMethodCall(
-                kService, kPath, kInterface, QStringLiteral("NotifyKeyboardKeysym"));
-            call.setArguments(
-                {QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(), keysym, state});
-            bus_.asyncCall(call);
+        SendKey(0);
+    }
+
+    // One key event after the other, each once the portal has taken the one before: the
+    // portal handles calls on several threads, and calls sent together may reach the
+    // compositor in any order.
+    void SendKey(std::size_t index) {
+        static constexpr std::pair<int, uint> kPaste[] = {
+            {kKeysymControlL, 1u}, {kKeysymV, 1u}, {kKeysymV, 0u}, {kKeysymControlL, 0u}};
+        if (index == std::size(kPaste)) {
+            QTimer::singleShot(kReadMs, this, [this] { Done(PasteResult::Pasted); });
+            return;
         }
-        QTimer::singleShot(kReadMs, this, [this] { Done(PasteResult::Pasted); });
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                           QStringLiteral("NotifyKeyboardKeysym"));
+        call.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(),
+                           kPaste[index].first, kPaste[index].second});
+        auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this, index](QDBusPendingCallWatcher* w) {
+                    w->deleteLater();
+                    // A session the desktop has closed meanwhile is asked for again next time.
+                    if (w->isError()) {
+                        session_.clear();
+                        Done(PasteResult::Unavailable);
+                        return;
+                    }
+                    SendKey(index + 1);
+                });
     }
 
     void Fail() {
@@ -182,8 +212,8 @@ private:
         refused_ = true;
         starting_ = false;
         if (!session_.isEmpty()) {
-            bus_.asyncCall(QDBusMessage::createMethodCall(kService, session_, kSessionInterface,
-                                                          QStringLiteral("Close")));
+            Bus().asyncCall(QDBusMessage::createMethodCall(kService, session_, kSessionInterface,
+                                                           QStringLiteral("Close")));
             session_.clear();
         }
         if (waiting_) Done(PasteResult::Unavailable);
@@ -199,12 +229,15 @@ private:
             this, [this, result] { emit pasted(result); }, Qt::QueuedConnection);
     }
 
-    QDBusConnection bus_;
+    // The session bus, reached only once a paste asks for it.
+    static QDBusConnection Bus() { return QDBusConnection::sessionBus(); }
+
     QString session_;
     bool starting_ = false;
     bool waiting_ = false;
     bool refused_ = false;
     int requests_ = 0;
+    QTimer* consent_ = nullptr;
     std::function<void(const QVariantMap&)> next_;
 };
 

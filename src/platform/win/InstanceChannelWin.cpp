@@ -16,4 +16,11 @@ QString InstanceChannelName() {
 // A pipe has no file that could be removed under the server.
 bool ChannelEndpointPresent(const QString&) { return true; }
 
+void LetServerComeForward(qintptr socket) {
+    ULONG server = 0;
+    if (GetNamedPipeServerProcessId(reinterpret_cast<HANDLE>(socket), &server)) {
+        AllowSetForegroundWindow(server);
+    }
+}
+
 }  // namespace zelvor::platform
