@@ -14,6 +14,7 @@
 #include "CellName.h"
 #include "CodeCopier.h"
 #include "PanelInput.h"
+#include "SearchIndex.h"
 #include "SettingsStore.h"
 #include "SmileFavourites.h"
 #include "SmileIndex.h"
@@ -59,7 +60,7 @@ QStringList ToQStrings(const std::vector<std::string>& words) {
 }  // namespace
 
 SmilePopup::SmilePopup(const platform::Services& services, SettingsStore& store,
-                       SmileFavourites& favourites,
+                       SmileFavourites& favourites, SearchIndex& index,
                        const std::vector<core::CategoryRecord>& categories,
                        const QString& programDir, const QLineEdit& mask,
                        std::function<PanelLook()> look, QWidget* parent)
@@ -67,6 +68,7 @@ SmilePopup::SmilePopup(const platform::Services& services, SettingsStore& store,
       services_(services),
       store_(store),
       favourites_(favourites),
+      index_(index),
       categories_(categories),
       programDir_(programDir) {
     setObjectName(QStringLiteral("SmilePopup"));
@@ -122,6 +124,9 @@ SmilePopup::SmilePopup(const platform::Services& services, SettingsStore& store,
         // The first rows follow a change made here, while nothing is being searched.
         if (isVisible() && PopupSearch->text().isEmpty() && !picking_) ShowStart();
     });
+    // The index's first listing, when the panel was drawn before it came in.
+    platform::ConnectGuarded(messages, &index_, &SearchIndex::changed, this,
+                             &SmilePopup::FillCategories);
 
     const core::PopupSettings settings = core::ReadPopupSettings(store_.File());
     savedSize_ = QSize(settings.width, settings.height);
@@ -179,13 +184,18 @@ bool SmilePopup::event(QEvent* event) {
 
 void SmilePopup::ShowStart() {
     std::vector<SmileSource> sources = favourites_.FavouritesAndMostUsed(kMostUsedShown);
-    if (indexed_) sources.insert(sources.end(), index_.begin(), index_.end());
+    if (indexed_) sources.insert(sources.end(), index_.Sources().begin(), index_.Sources().end());
     panel_->ShowSources(std::move(sources));
 }
 
 void SmilePopup::FillCategories() {
     if (!isVisible() || indexed_) return;
-    index_ = IndexSmiles(programDir_, categories_);
+    // The index lists on the panels' reading thread; until its first listing is in, the panel
+    // shows the favourites and the most used, and the listing's arrival fills it (changed()).
+    if (!index_.Ready()) {
+        index_.Start();
+        return;
+    }
     indexed_ = true;
     if (PopupSearch->text().isEmpty()) {
         ShowStart();
@@ -200,10 +210,11 @@ void SmilePopup::Search(const QString& text) {
         return;
     }
     if (!indexed_) {
-        index_ = IndexSmiles(programDir_, categories_);
+        // Typed before the first listing came in: a search waits for it, as the window's does.
+        index_.WaitForFirstListing();
         indexed_ = true;
     }
-    std::vector<SmileSource> matches = MatchSmiles(index_, text);
+    std::vector<SmileSource> matches = MatchSmiles(index_.Sources(), text);
     const bool found = !matches.empty();
     panel_->ShowSources(std::move(matches));
     // The frame shows what Enter would pick.

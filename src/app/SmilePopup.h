@@ -31,6 +31,7 @@ namespace zelvor::app {
 
 class CodeCopier;
 class PanelInput;
+class SearchIndex;
 class SettingsStore;
 class SmileFavourites;
 class SmilePanel;
@@ -41,10 +42,12 @@ class SmilePopup : public QWidget {
 public:
     // `mask` is the window's mask field, read at each pick; `categories` and the rest outlive
     // the panel. `look` gives the box's colour and animation at each opening.
+    // `index` is the window's search index, listed away from the window's thread.
     SmilePopup(const platform::Services& services, SettingsStore& store,
-               SmileFavourites& favourites, const std::vector<core::CategoryRecord>& categories,
-               const QString& programDir, const class QLineEdit& mask,
-               std::function<PanelLook()> look, QWidget* parent = nullptr);
+               SmileFavourites& favourites, SearchIndex& index,
+               const std::vector<core::CategoryRecord>& categories, const QString& programDir,
+               const class QLineEdit& mask, std::function<PanelLook()> look,
+               QWidget* parent = nullptr);
     ~SmilePopup() override;
 
     // Remembers the window that has the focus, then opens at the pointer with an empty search.
@@ -54,7 +57,8 @@ public:
     void Pick(int k);
 
     SmilePanel& Panel() const { return *panel_; }
-    // Whether the categories' smileys are in (they come once the panel has been drawn).
+    // Whether the categories' smileys are in (they come once the panel has been drawn and the
+    // search index has its listing).
     bool CategoriesIn() const { return indexed_; }
     CodeCopier& Codes() const { return *copier_; }
 
@@ -91,7 +95,7 @@ private:
     SmilePanel* panel_ = nullptr;
     CodeCopier* copier_ = nullptr;
     PanelInput* input_ = nullptr;
-    std::vector<SmileSource> index_;
+    SearchIndex& index_;
     bool indexed_ = false;
     bool fillPending_ = false;
     // Between a pick and the end of its paste: the clipboard as it was, the code put there.

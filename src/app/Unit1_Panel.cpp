@@ -127,8 +127,8 @@ void TForm1::OpenSmilePopup() {
     platform::RunGuarded(services_.messages, [this] {
         if (!popup_) {
             popup_ = new app::SmilePopup(
-                services_, *store_, *favourites_, catalog_->Categories(), programDir_,
-                *ui->EditMaska,
+                services_, *store_, *favourites_, *searchIndex_, catalog_->Categories(),
+                programDir_, *ui->EditMaska,
                 [this] {
                     return app::PanelLook{settings_->BackColorHex(), settings_->AnimateSmiles()};
                 },
