@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -237,11 +238,25 @@ private slots:
     }
 
     // A copy killed before it wrote its lock leaves an empty file: held while it is being
-    // written, abandoned once it is older than a write could take.
+    // written, abandoned once it is older than a write could take. The same for the lock Qt
+    // takes while it frees the lock of a copy that has died ("<name>.rmlock").
+    void anEmptyLockIsAbandonedOnceItIsOld_data() {
+        QTest::addColumn<bool>("whileFreeing");
+        QTest::newRow("the lock") << false;
+        QTest::newRow("the lock that frees a dead copy's") << true;
+    }
     void anEmptyLockIsAbandonedOnceItIsOld() {
+        QFETCH(bool, whileFreeing);
         TestEnvironment env;
         const QString lock = platform::InstanceFolder() + QStringLiteral("q7t2-smp-instance.lock");
-        QFile empty(lock);
+        if (whileFreeing) {
+            // A dead copy's lock: a process number no process has.
+            QFile dead(lock);
+            QVERIFY(dead.open(QIODevice::WriteOnly));
+            dead.write(QByteArray::number(std::numeric_limits<int>::max()) + "\nzelvor\n\n");
+            dead.close();
+        }
+        QFile empty(whileFreeing ? lock + QStringLiteral(".rmlock") : lock);
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
         {

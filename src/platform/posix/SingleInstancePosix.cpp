@@ -19,10 +19,25 @@ struct SingleInstanceGuard::State {
 
 namespace {
 
-// A copy killed between making its lock file and writing its process number into it leaves
-// the file empty. Nothing then says who holds it, so age alone decides: the few bytes take
-// far less than this to write.
+// A copy killed between making a lock file and writing its process number into it leaves the
+// file empty. Nothing then says who holds it, so age alone decides: the few bytes take far
+// less than this to write.
 constexpr qint64 kUnwrittenLockSeconds = 2;
+
+// Removes the lock file at `path` if it says nobody holds it and is older than a write could
+// take; true when it did.
+bool RemoveUnwrittenLock(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile() || file.isSymLink()) return false;
+    if (file.lastModified().secsTo(QDateTime::currentDateTime()) < kUnwrittenLockSeconds) {
+        return false;
+    }
+    QLockFile lock(path);
+    qint64 pid = 0;
+    QString host, application;
+    if (lock.getLockInfo(&pid, &host, &application)) return false;
+    return lock.removeStaleLockFile();
+}
 
 }  // namespace
 
@@ -43,13 +58,10 @@ bool SingleInstanceGuard::acquire() {
     if (state_->lock->tryLock(0)) return true;
     // Another copy holds it; any other failure (no permission, no folder) lets the program run.
     if (state_->lock->error() != QLockFile::LockFailedError) return true;
-    qint64 pid = 0;
-    QString host, application;
-    const QFileInfo file(state_->path);
-    if (!state_->lock->getLockInfo(&pid, &host, &application) && file.isFile() &&
-        !file.isSymLink() &&
-        file.lastModified().secsTo(QDateTime::currentDateTime()) >= kUnwrittenLockSeconds) {
-        state_->lock->removeStaleLockFile();
+    // Qt frees a lock whose owner has died under a second lock, "<name>.rmlock", which a copy
+    // killed while making it leaves empty too: until that one is freed, no stale lock is.
+    const bool freed = RemoveUnwrittenLock(state_->path + QStringLiteral(".rmlock"));
+    if (freed || RemoveUnwrittenLock(state_->path)) {
         if (state_->lock->tryLock(0)) return true;
         return state_->lock->error() != QLockFile::LockFailedError;
     }
