@@ -22,6 +22,8 @@ run_packages=(
   g++ cmake ninja-build pkg-config ccache
   # Qt 6 Widgets and Network, with the X11 platform plug-in and the GIF reader (libqt6gui6)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  # the WebP reader (static and animated) for category folders that hold WebP pictures
+  qt6-image-formats-plugins
   # X11: the program looks for a clipboard manager when it ends
   libxcb1-dev
   # fonts with Cyrillic glyphs for the Russian interface

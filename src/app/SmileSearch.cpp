@@ -134,7 +134,7 @@ void SmileSearch::Open() {
         const QString& folder = found.path;
         const QString name = QString::fromStdString(record.Name);
         const QHash<QString, QString> keywords = ReadKeywords(folder);
-        for (const QString& file : platform::ListGifFiles(folder)) {
+        for (const QString& file : platform::ListPictureFiles(folder)) {
             index_.push_back({category, folder, file,
                               name + QLatin1Char(' ') + keywords.value(file.toCaseFolded())});
         }

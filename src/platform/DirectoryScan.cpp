@@ -13,7 +13,17 @@ bool FolderExists(const QString& folder) { return QDir(folder).exists(); }
 
 bool CreateFolder(const QString& folder) { return QDir().mkdir(folder); }
 
-QStringList ListGifFiles(const QString& folder) {
+bool IsPictureFileName(const QString& name) {
+    static const QStringList kEndings{
+        QStringLiteral(".gif"), QStringLiteral(".png"),  QStringLiteral(".jpg"),
+        QStringLiteral(".jpeg"), QStringLiteral(".webp"), QStringLiteral(".bmp")};
+    for (const QString& ending : kEndings) {
+        if (name.endsWith(ending, Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+QStringList ListPictureFiles(const QString& folder) {
     // The ending is matched by hand so that "*.GIF" is taken on every system; without
     // QDir::Hidden hidden files are left out.
     // An iterator rather than QDir::entryList: the list keeps a QFileInfo of every entry
@@ -23,7 +33,7 @@ QStringList ListGifFiles(const QString& folder) {
     while (entries.hasNext()) {
         entries.next();
         const QString name = entries.fileName();
-        if (name.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
+        if (IsPictureFileName(name)) {
             names.push_back(name.toStdString());
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
 #include "platform/DurableFile.h"
+#include "platform/FileChooser.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
@@ -33,7 +34,7 @@ Services SystemServices() {
     return Services{
         SystemMessagePresenter(),    SystemClipboard(),   SystemDesktopOpener(), SystemHttpClient(),
         SystemColorDialogAnswerer(), SystemModalRunner(), SystemFileWriter(),    SystemClock(),
-        SystemTrayPresence()};
+        SystemTrayPresence(),        SystemFileChooser()};
 }
 
 }  // namespace zelvor::platform

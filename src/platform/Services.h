@@ -17,6 +17,7 @@ class ColorDialogAnswerer;
 class ModalRunner;
 class Clock;
 class TrayPresence;
+class FileChooser;
 
 struct Services {
     MessagePresenter& messages;    // every message box and question
@@ -28,6 +29,7 @@ struct Services {
     core::FileWriter& files;       // whole-file replacement of the program's files
     Clock& clock;                  // the time typed letters are measured by
     TrayPresence& tray;            // whether a notification area is there for the icon
+    FileChooser& chooser;          // the file dialog: pictures to add, a pack to import
 };
 
 // The system's own services; each lives as long as the process. Call it once the application

@@ -1,8 +1,11 @@
 #include "widgets/SmileyMimeData.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 
@@ -10,25 +13,46 @@
 
 namespace zelvor::widgets {
 
-QMimeData* MakeSmileyMimeData(const QString& gifPath, const QString& code) {
-    QFile file(gifPath);
+namespace {
+
+// The picture's own type, told by its content as the cells tell it.
+QString PictureType(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    return format.isEmpty() ? QString() : QStringLiteral("image/") + QString::fromLatin1(format);
+}
+
+}  // namespace
+
+QMimeData* MakeSmileyMimeData(const QString& picturePath, const QString& code,
+                              const QString& hostedAddress) {
+    QFile file(picturePath);
     if (!file.open(QIODevice::ReadOnly)) {
         throw core::Error(QStringLiteral("Cannot open file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(gifPath), file.errorString())
+                              .arg(QDir::toNativeSeparators(picturePath), file.errorString())
                               .toStdString());
     }
     const QByteArray bytes = file.readAll();
     auto* data = new QMimeData;
-    // The animated picture as it is, for programs that take GIF data.
-    data->setData(QStringLiteral("image/gif"), bytes);
+    // The animated picture as it is, for programs that take GIF (or PNG, WebP...) data.
+    const QString type = PictureType(bytes);
+    if (!type.isEmpty()) data->setData(type, bytes);
     // Its first frame as an image, for programs that take only still pictures.
-    const QImage still = QImage::fromData(bytes, "GIF");
+    const QImage still = QImage::fromData(bytes);
     if (!still.isNull()) data->setImageData(still);
     // The file itself, for file managers and chat programs that send files.
-    const QUrl url = QUrl::fromLocalFile(gifPath);
+    const QUrl url = QUrl::fromLocalFile(picturePath);
     data->setUrls({url});
     data->setData(QStringLiteral("x-special/gnome-copied-files"),
                   QByteArrayLiteral("copy\n") + url.toEncoded());
+    // The hosted picture, which a web editor or a chat program shows animated.
+    if (!hostedAddress.isEmpty()) {
+        data->setHtml(QStringLiteral("<img src=\"%1\" alt=\"%2\">")
+                          .arg(hostedAddress.toHtmlEscaped(),
+                               QFileInfo(picturePath).fileName().toHtmlEscaped()));
+    }
     if (!code.isEmpty()) data->setText(code);
     return data;
 }

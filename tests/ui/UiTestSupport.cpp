@@ -209,7 +209,7 @@ std::optional<QString> FakeClipboard::text() {
 }
 
 TestServices::TestServices()
-    : bundle_{messages, clipboard, opener, http, colours, modal, files, clock, tray} {}
+    : bundle_{messages, clipboard, opener, http, colours, modal, files, clock, tray, chooser} {}
 
 TestServices::~TestServices() = default;
 

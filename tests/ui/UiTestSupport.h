@@ -30,6 +30,7 @@
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
+#include "platform/FileChooser.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
@@ -243,6 +244,18 @@ private:
     bool available_ = true;
 };
 
+// Answers the file dialog in advance, in order, and records what each dialog asked for; with
+// no answer left the user "cancels".
+class FileChoices : public platform::FileChooser {
+public:
+    QStringList choose(QWidget*, const platform::FileChoice& choice) override {
+        asked.push_back(choice);
+        return answers.isEmpty() ? QStringList() : answers.takeFirst();
+    }
+    QList<QStringList> answers;
+    std::vector<platform::FileChoice> asked;
+};
+
 // One test's services: fakes that record and answer, and the bundle made of them that the
 // windows are handed (a TestServices converts to it).
 class TestServices {
@@ -263,6 +276,7 @@ public:
     TestFileWriter files;
     TestClock clock;
     FakeTrayPresence tray;  // there unless the test takes it away
+    FileChoices chooser;
 
 private:
     const platform::Services bundle_;

@@ -1,0 +1,294 @@
+#include "PictureAdder.h"
+
+#include <QDirIterator>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QUrl>
+
+#include "CategoryCatalog.h"
+#include "SmilePanel.h"
+#include "SmileSource.h"
+#include "platform/DirectoryScan.h"
+#include "platform/FileChooser.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Messages.h"
+#include "platform/SerialWorker.h"
+#include "widgets/GifAnimator.h"
+#include "widgets/ScrollBox.h"
+#include "CategoryPictures.h"
+
+namespace zelvor::app {
+
+namespace {
+
+// The box lists this many refusals by name; the rest are counted.
+constexpr int kListedRefusals = 25;
+
+// A file to add: where it is read from, and the name it is known by (an archive's entry name).
+struct Candidate {
+    QString path;
+    QString name;
+};
+
+bool IsZip(const QFileInfo& info) {
+    return info.isFile() && info.suffix().compare(QStringLiteral("zip"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+struct PictureAdder::Job {
+    QString folder;  // the category's, ending with "/"
+    QStringList paths;
+    QStringList added;
+    std::vector<Refusal> refusals;
+    std::atomic<bool> cancelled{false};
+    // At most one progress report waits in the window's queue at a time.
+    std::atomic<bool> progressQueued{false};
+    std::atomic<int> done{0};
+    std::atomic<int> total{0};
+    QPointer<QProgressDialog> progress;
+};
+
+PictureAdder::PictureAdder(SmilePanel& panel, const std::vector<core::CategoryRecord>& categories,
+                           const QString& programDir, platform::MessagePresenter& messages,
+                           platform::FileChooser& chooser, std::function<void()> showAgain,
+                           QObject* parent)
+    : QObject(parent),
+      panel_(panel),
+      categories_(categories),
+      programDir_(programDir),
+      messages_(messages),
+      chooser_(chooser),
+      showAgain_(std::move(showAgain)) {
+    setObjectName(QStringLiteral("PictureAdder"));
+    connect(&panel_, &SmilePanel::boxReplaced, this, &PictureAdder::Decorate);
+    Decorate(panel_.Box());
+}
+
+PictureAdder::~PictureAdder() {
+    // What is still to be added is left; the picture being copied is finished first.
+    ending_->store(true);
+    worker_.reset();
+}
+
+void PictureAdder::Decorate(widgets::ScrollBox* box) {
+    // The viewport holds every cell: whatever part of the box a drop lands on, it comes here.
+    box->viewport()->setAcceptDrops(true);
+    box->viewport()->installEventFilter(this);
+}
+
+bool PictureAdder::eventFilter(QObject* watched, QEvent* event) {
+    widgets::ScrollBox* box = panel_.Box();
+    if (!box || watched != box->viewport()) return false;
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            // Only local files are taken: a web page's picture would have to be downloaded.
+            const QList<QUrl> urls = drag->mimeData()->urls();
+            const bool local = !urls.isEmpty() && std::all_of(urls.begin(), urls.end(),
+                                                              [](const QUrl& url) {
+                                                                  return url.isLocalFile();
+                                                              });
+            if (local && drag->source() == nullptr) {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            QStringList paths;
+            for (const QUrl& url : drop->mimeData()->urls()) {
+                if (url.isLocalFile()) paths << url.toLocalFile();
+            }
+            if (paths.isEmpty() || drop->source() != nullptr) {
+                drop->ignore();
+                return true;
+            }
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            // The drag's source waits for the drop to end; the adding starts once it has.
+            QMetaObject::invokeMethod(
+                this, [this, paths] { platform::RunGuarded(messages_, [&] { Add(paths); }); },
+                Qt::QueuedConnection);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void PictureAdder::ChooseAndAdd() {
+    platform::FileChoice choice;
+    choice.caption = QStringLiteral("Добавить картинки");
+    choice.filters = {QStringLiteral("Картинки (*.gif *.png *.jpg *.jpeg *.webp *.bmp *.zip)"),
+                      QStringLiteral("Все файлы (*)")};
+    choice.many = true;
+    const QStringList paths = chooser_.choose(panel_.Box()->window(), choice);
+    if (!paths.isEmpty()) Add(paths);
+}
+
+void PictureAdder::Add(const QStringList& paths) {
+    const int category = panel_.ShownCategory();
+    if (category < 0 || category >= static_cast<int>(categories_.size())) return;
+    const core::CategoryRecord& record = categories_[static_cast<std::size_t>(category)];
+    const CategoryFolder folder = FolderOf(programDir_, record);
+    QWidget* window = panel_.Box()->window();
+    if (!folder.found) {
+        platform::ShowError(messages_, window,
+                            QStringLiteral("Папка \"%1\" не найдена!")
+                                .arg(QString::fromStdString(record.Folder)));
+        return;
+    }
+    auto job = std::make_shared<Job>();
+    job->folder = folder.path;
+    job->paths = paths;
+    auto* progress = new QProgressDialog(QStringLiteral("Добавление картинок…"),
+                                         QStringLiteral("Остановить"), 0, 0, window);
+    progress->setObjectName(QStringLiteral("AddProgress"));
+    progress->setWindowTitle(platform::ApplicationTitle());
+    progress->setMinimumDuration(0);
+    progress->setAutoReset(false);
+    progress->setAutoClose(false);
+    progress->hide();
+    connect(progress, &QProgressDialog::canceled, this, [job] { job->cancelled.store(true); });
+    job->progress = progress;
+    ++running_;
+    if (!worker_) worker_ = std::make_unique<platform::SerialWorker>();
+    worker_->post([this, job, ending = ending_] {
+        const auto stopped = [&] { return job->cancelled.load() || ending->load(); };
+        const auto refuse = [&](const QString& name, const QString& reason) {
+            job->refusals.push_back({name, reason});
+        };
+        const auto report = [this, job] {
+            if (job->progressQueued.exchange(true)) return;
+            QMetaObject::invokeMethod(
+                this,
+                [this, job] {
+                    job->progressQueued.store(false);
+                    Progress(job, job->done.load(), job->total.load());
+                },
+                Qt::QueuedConnection);
+        };
+        try {
+            // What the drop holds: files as they are, folders with what lies below them
+            // (links are not followed), archives entry by entry.
+            std::vector<Candidate> files;
+            std::vector<std::unique_ptr<PictureArchive>> archives;
+            for (const QString& path : job->paths) {
+                const QFileInfo info(path);
+                if (info.isDir() && !info.isSymLink()) {
+                    QDirIterator below(path, QDir::Files | QDir::NoDotAndDotDot,
+                                       QDirIterator::Subdirectories);
+                    while (below.hasNext() && !stopped()) {
+                        below.next();
+                        if (below.fileInfo().isSymLink()) continue;
+                        files.push_back({below.filePath(), below.fileName()});
+                    }
+                } else if (IsZip(info)) {
+                    auto archive = std::make_unique<PictureArchive>(path);
+                    for (const PictureArchive::Entry& entry : archive->Entries()) {
+                        files.push_back({archive->ExtractedPath(entry), entry.name});
+                    }
+                    for (const Refusal& refused : archive->Refused()) refuse(refused.name, refused.reason);
+                    archives.push_back(std::move(archive));
+                } else {
+                    files.push_back({path, info.fileName()});
+                }
+            }
+            if (static_cast<int>(files.size()) > kMaxFiles) {
+                for (std::size_t i = kMaxFiles; i < files.size(); ++i) {
+                    refuse(files[i].name, QStringLiteral("больше %1 файлов за раз").arg(kMaxFiles));
+                }
+                files.resize(kMaxFiles);
+            }
+            job->total.store(static_cast<int>(files.size()));
+            report();
+            for (const Candidate& file : files) {
+                if (stopped()) break;
+                if (!platform::IsPictureFileName(file.name)) {
+                    refuse(file.name, QStringLiteral("не картинка"));
+                } else {
+                    try {
+                        // The panel's own check: what it could not show is not added.
+                        (void)widgets::GifAnimator::readPicture(file.path);
+                        job->added << AddPictureToCategory(job->folder, file.path, file.name);
+                    } catch (const widgets::PictureTooLarge& error) {
+                        refuse(file.name, QStringLiteral("слишком большая для смайла (%1)")
+                                              .arg(QString::fromStdString(error.what())));
+                    } catch (const std::exception& error) {
+                        refuse(file.name, QStringLiteral("не удаётся прочитать (%1)")
+                                              .arg(platform::ShownText(error)));
+                    }
+                }
+                job->done.fetch_add(1);
+                report();
+            }
+        } catch (const std::exception& error) {
+            refuse(QString(), platform::ShownText(error));
+        }
+        QMetaObject::invokeMethod(this, [this, job] { Finish(job); }, Qt::QueuedConnection);
+    });
+}
+
+void PictureAdder::Progress(const std::shared_ptr<Job>& job, int done, int total) {
+    QProgressDialog* progress = job->progress;
+    if (!progress || total < kProgressFrom) return;
+    progress->setMaximum(total);
+    progress->setValue(done);
+    if (!progress->isVisible()) progress->show();
+}
+
+void PictureAdder::Finish(const std::shared_ptr<Job>& job) {
+    --running_;
+    if (job->progress) job->progress->deleteLater();
+    // The category as its folder holds it now, in the panel's order.
+    if (!job->added.isEmpty()) showAgain_();
+    if (!job->refusals.empty()) {
+        QStringList lines;
+        for (std::size_t i = 0; i < job->refusals.size() && i < kListedRefusals; ++i) {
+            const Refusal& refused = job->refusals[i];
+            lines << (refused.name.isEmpty() ? refused.reason
+                                             : refused.name + QStringLiteral(": ") + refused.reason);
+        }
+        if (job->refusals.size() > kListedRefusals) {
+            lines << QStringLiteral("…и ещё %1").arg(job->refusals.size() - kListedRefusals);
+        }
+        platform::ShowError(messages_, panel_.Box()->window(),
+                            QStringLiteral("Добавлено картинок: %1. Не добавлено: %2.\r")
+                                    .arg(job->added.size())
+                                    .arg(job->refusals.size()) +
+                                lines.join(QLatin1Char('\r')));
+    }
+    emit added(job->added, job->refusals);
+}
+
+void PictureAdder::Remove(int k) {
+    const SmileSource* source = panel_.Source(k);
+    if (!source || source->file.isEmpty()) return;
+    const QString name = source->file;
+    const QString path = source->folder + source->file;
+    QWidget* window = panel_.Box()->window();
+    if (!platform::ShowSystemBox(messages_, window, platform::ApplicationTitle(),
+                                 QStringLiteral("Убрать \"%1\" из категории? Файл будет удалён.")
+                                     .arg(name),
+                                 platform::MessageIcon::Question, /*yesNo=*/true)) {
+        return;
+    }
+    QFile file(path);
+    if (!file.remove()) {
+        platform::ShowError(messages_, window,
+                            QStringLiteral("Не удалось удалить \"%1\": %2")
+                                .arg(name, file.errorString()));
+        return;
+    }
+    showAgain_();
+}
+
+}  // namespace zelvor::app
