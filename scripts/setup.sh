@@ -20,6 +20,8 @@ set -euo pipefail
 run_packages=(
   # compilers and the build
   g++ cmake ninja-build pkg-config ccache
+  # zlib inflates the pictures of a zipped smiley pack
+  zlib1g-dev
   # Qt 6 Widgets and Network, with the X11 platform plug-in and the GIF reader (libqt6gui6)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   # the WebP reader (static and animated) for category folders that hold WebP pictures
@@ -67,6 +69,10 @@ test_packages=(
   dbus-daemon python3-dbus python3-gi weston xwayland qt6-wayland wl-clipboard
   # the accessibility bus and its Python client, which read the smileys' roles and names
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # smiley packs as users have them, which the importer tests read: Pidgin themes (some not
+  # UTF-8, some naming missing files), Pidgin's own theme, KDE's emoticon themes and Psi's icon
+  # sets
+  pidgin-themes pidgin-data libkf5emoticons-data psi-plus-common
 )
 
 cross_packages=(
@@ -77,6 +83,8 @@ cross_packages=(
   # check compiles a Russian locale (wine takes its ANSI code page from the locale), and qmake6
   # for the paths of Qt's headers
   g++-mingw-w64-x86-64-posix wine64 googletest locales qmake6
+  # zlib for the Windows build of the core (zipped smiley packs)
+  libz-mingw-w64-dev
   # dpkg-source unpacks Debian's Qt source for the Windows build of Qt (scripts/windows.sh)
   dpkg-dev
 )

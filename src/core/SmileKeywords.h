@@ -18,4 +18,9 @@ struct SmileKeywords {
 
 std::vector<SmileKeywords> ParseSmileKeywords(std::string_view bytes);
 
+// Lines in the same form, UTF-8, each "name = words" followed by "\n"; the words lose line
+// breaks and other control characters, and an entry left without words writes no line.
+// Appended to what a file holds, they add to the words its pictures already have.
+std::string FormatSmileKeywords(const std::vector<SmileKeywords>& entries);
+
 }  // namespace zelvor::core
