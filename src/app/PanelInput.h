@@ -1,7 +1,8 @@
 #pragma once
 // The smiley box beyond the mouse click: the keyboard (a focus frame moved by the arrow keys,
 // Enter or Space to copy, typing to jump by name), a smiley's own menu on the right button or
-// the menu keys, and dragging a smiley out as its code or its picture.
+// the menu keys (copying, the folder, adding and removing pictures, importing a pack), and dragging
+// a smiley out as its code or its picture.
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -45,6 +46,13 @@ public:
 
     // The smiley the keyboard frame is on, or -1 while no frame shows.
     int KeyFocusedCell() const;
+
+signals:
+    // The smiley's menu: "Добавить картинки…", "Убрать из категории" (for cell k) and
+    // "Импорт набора…", for the window to hand on.
+    void addPicturesChosen();
+    void removeChosen(int k);
+    void importChosen();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

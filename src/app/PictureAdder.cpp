@@ -15,10 +15,11 @@
 #include "platform/FileChooser.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
+#include "platform/PackImport.h"
+#include "platform/Paths.h"
 #include "platform/SerialWorker.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
-#include "CategoryPictures.h"
 
 namespace zelvor::app {
 
@@ -27,14 +28,9 @@ namespace {
 // The box lists this many refusals by name; the rest are counted.
 constexpr int kListedRefusals = 25;
 
-// A file to add: where it is read from, and the name it is known by (an archive's entry name).
-struct Candidate {
-    QString path;
-    QString name;
-};
-
-bool IsZip(const QFileInfo& info) {
-    return info.isFile() && info.suffix().compare(QStringLiteral("zip"), Qt::CaseInsensitive) == 0;
+// The words of a refusal as the box shows them.
+Refusal Refused(const std::string& name, const QString& reason) {
+    return {QString::fromStdString(name), reason};
 }
 
 }  // namespace
@@ -54,14 +50,15 @@ struct PictureAdder::Job {
 
 PictureAdder::PictureAdder(SmilePanel& panel, const std::vector<core::CategoryRecord>& categories,
                            const QString& programDir, platform::MessagePresenter& messages,
-                           platform::FileChooser& chooser, std::function<void()> showAgain,
-                           QObject* parent)
+                           platform::FileChooser& chooser, core::FileWriter& writer,
+                           std::function<void()> showAgain, QObject* parent)
     : QObject(parent),
       panel_(panel),
       categories_(categories),
       programDir_(programDir),
       messages_(messages),
       chooser_(chooser),
+      writer_(writer),
       showAgain_(std::move(showAgain)) {
     setObjectName(QStringLiteral("PictureAdder"));
     connect(&panel_, &SmilePanel::boxReplaced, this, &PictureAdder::Decorate);
@@ -89,10 +86,9 @@ bool PictureAdder::eventFilter(QObject* watched, QEvent* event) {
             auto* drag = static_cast<QDropEvent*>(event);
             // Only local files are taken: a web page's picture would have to be downloaded.
             const QList<QUrl> urls = drag->mimeData()->urls();
-            const bool local = !urls.isEmpty() && std::all_of(urls.begin(), urls.end(),
-                                                              [](const QUrl& url) {
-                                                                  return url.isLocalFile();
-                                                              });
+            const bool local =
+                !urls.isEmpty() && std::all_of(urls.begin(), urls.end(),
+                                               [](const QUrl& url) { return url.isLocalFile(); });
             if (local && drag->source() == nullptr) {
                 drag->setDropAction(Qt::CopyAction);
                 drag->accept();
@@ -127,7 +123,7 @@ bool PictureAdder::eventFilter(QObject* watched, QEvent* event) {
 void PictureAdder::ChooseAndAdd() {
     platform::FileChoice choice;
     choice.caption = QStringLiteral("Добавить картинки");
-    choice.filters = {QStringLiteral("Картинки (*.gif *.png *.jpg *.jpeg *.webp *.bmp *.zip)"),
+    choice.filters = {QStringLiteral("Картинки (*.gif *.png *.jpg *.jpeg *.webp *.zip)"),
                       QStringLiteral("Все файлы (*)")};
     choice.many = true;
     const QStringList paths = chooser_.choose(panel_.Box()->window(), choice);
@@ -141,9 +137,9 @@ void PictureAdder::Add(const QStringList& paths) {
     const CategoryFolder folder = FolderOf(programDir_, record);
     QWidget* window = panel_.Box()->window();
     if (!folder.found) {
-        platform::ShowError(messages_, window,
-                            QStringLiteral("Папка \"%1\" не найдена!")
-                                .arg(QString::fromStdString(record.Folder)));
+        platform::ShowError(
+            messages_, window,
+            QStringLiteral("Папка \"%1\" не найдена!").arg(QString::fromStdString(record.Folder)));
         return;
     }
     auto job = std::make_shared<Job>();
@@ -161,11 +157,8 @@ void PictureAdder::Add(const QStringList& paths) {
     job->progress = progress;
     ++running_;
     if (!worker_) worker_ = std::make_unique<platform::SerialWorker>();
-    worker_->post([this, job, ending = ending_] {
+    worker_->post([this, job, ending = ending_, &writer = writer_] {
         const auto stopped = [&] { return job->cancelled.load() || ending->load(); };
-        const auto refuse = [&](const QString& name, const QString& reason) {
-            job->refusals.push_back({name, reason});
-        };
         const auto report = [this, job] {
             if (job->progressQueued.exchange(true)) return;
             QMetaObject::invokeMethod(
@@ -176,65 +169,94 @@ void PictureAdder::Add(const QStringList& paths) {
                 },
                 Qt::QueuedConnection);
         };
+        // A job must not throw: whatever stops it is one more line of the box.
         try {
-            // What the drop holds: files as they are, folders with what lies below them
-            // (links are not followed), archives entry by entry.
-            std::vector<Candidate> files;
-            std::vector<std::unique_ptr<PictureArchive>> archives;
-            for (const QString& path : job->paths) {
-                const QFileInfo info(path);
-                if (info.isDir() && !info.isSymLink()) {
-                    QDirIterator below(path, QDir::Files | QDir::NoDotAndDotDot,
-                                       QDirIterator::Subdirectories);
-                    while (below.hasNext() && !stopped()) {
-                        below.next();
-                        if (below.fileInfo().isSymLink()) continue;
-                        files.push_back({below.filePath(), below.fileName()});
-                    }
-                } else if (IsZip(info)) {
-                    auto archive = std::make_unique<PictureArchive>(path);
-                    for (const PictureArchive::Entry& entry : archive->Entries()) {
-                        files.push_back({archive->ExtractedPath(entry), entry.name});
-                    }
-                    for (const Refusal& refused : archive->Refused()) refuse(refused.name, refused.reason);
-                    archives.push_back(std::move(archive));
-                } else {
-                    files.push_back({path, info.fileName()});
-                }
-            }
-            if (static_cast<int>(files.size()) > kMaxFiles) {
-                for (std::size_t i = kMaxFiles; i < files.size(); ++i) {
-                    refuse(files[i].name, QStringLiteral("больше %1 файлов за раз").arg(kMaxFiles));
-                }
-                files.resize(kMaxFiles);
-            }
-            job->total.store(static_cast<int>(files.size()));
-            report();
-            for (const Candidate& file : files) {
-                if (stopped()) break;
-                if (!platform::IsPictureFileName(file.name)) {
-                    refuse(file.name, QStringLiteral("не картинка"));
-                } else {
-                    try {
-                        // The panel's own check: what it could not show is not added.
-                        (void)widgets::GifAnimator::readPicture(file.path);
-                        job->added << AddPictureToCategory(job->folder, file.path, file.name);
-                    } catch (const widgets::PictureTooLarge& error) {
-                        refuse(file.name, QStringLiteral("слишком большая для смайла (%1)")
-                                              .arg(QString::fromStdString(error.what())));
-                    } catch (const std::exception& error) {
-                        refuse(file.name, QStringLiteral("не удаётся прочитать (%1)")
-                                              .arg(platform::ShownText(error)));
-                    }
-                }
-                job->done.fetch_add(1);
-                report();
-            }
+            AddAll(*job, writer, stopped, report);
         } catch (const std::exception& error) {
-            refuse(QString(), platform::ShownText(error));
+            job->refusals.push_back({QString(), platform::ShownText(error)});
         }
-        QMetaObject::invokeMethod(this, [this, job] { Finish(job); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job] { Finish(job); }, Qt::QueuedConnection);
     });
+}
+
+void PictureAdder::AddAll(Job& job, core::FileWriter& writer, const std::function<bool()>& stopped,
+                          const std::function<void()>& report) {
+    // What the drop holds: picture files as they are, and each folder or archive with the files
+    // it holds (a folder's links are not followed).
+    std::vector<std::unique_ptr<core::PackSource>> sources;
+    std::vector<std::filesystem::path> loose;
+    for (const QString& path : job.paths) {
+        const QFileInfo info(path);
+        const bool zip =
+            info.isFile() && info.suffix().compare(QStringLiteral("zip"), Qt::CaseInsensitive) == 0;
+        if ((info.isDir() && !info.isSymLink()) || zip) {
+            try {
+                sources.push_back(platform::OpenPackSource(platform::ToFsPath(path)));
+            } catch (const std::exception& error) {
+                job.refusals.push_back({info.fileName(), platform::ShownText(error)});
+            }
+        } else {
+            loose.push_back(platform::ToFsPath(path));
+        }
+    }
+    if (!loose.empty()) sources.push_back(platform::LooseFilesSource(loose));
+    std::size_t total = 0;
+    for (const auto& source : sources) total += source->Files().size();
+    // Each picture is counted twice: once checked, once stored.
+    job.total.store(static_cast<int>(std::min<std::size_t>(total, kMaxFiles) * 2));
+    report();
+
+    std::size_t taken = 0;
+    const std::filesystem::path folder = platform::ToFsPath(job.folder);
+    for (const auto& source : sources) {
+        // The panel's own check first: what it could not show (over the caps or the decoder's
+        // budget, unreadable) is refused here rather than stopping the panel at it later.
+        std::vector<std::string> pictures;
+        for (const std::string& file : source->Files()) {
+            if (stopped()) return;
+            if (++taken > kMaxFiles) {
+                job.refusals.push_back(
+                    Refused(file, QStringLiteral("больше %1 файлов за раз").arg(kMaxFiles)));
+                continue;
+            }
+            const QString shown = QString::fromStdString(file);
+            if (!core::IsPictureName(file)) {
+                job.refusals.push_back(Refused(file, QStringLiteral("не картинка")));
+            } else {
+                try {
+                    const std::string bytes = source->Read(file, core::kMaxPictureBytes);
+                    (void)widgets::GifAnimator::readPicture(
+                        shown, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+                    pictures.push_back(file);
+                } catch (const widgets::PictureTooLarge& error) {
+                    job.refusals.push_back(
+                        Refused(file, QStringLiteral("слишком большая для смайла: %1")
+                                          .arg(QString::fromUtf8(error.what()))));
+                } catch (const std::exception& error) {
+                    job.refusals.push_back(Refused(
+                        file, QStringLiteral("не читается: %1").arg(platform::ShownText(error))));
+                }
+            }
+            job.done.fetch_add(1);
+            report();
+        }
+        if (pictures.empty()) continue;
+        const int before = job.done.load();
+        const platform::AddOutcome outcome = platform::AddPicturesToFolder(
+            writer, folder, *source, pictures, {}, [&](std::size_t done, std::size_t) {
+                job.done.store(before + static_cast<int>(done));
+                report();
+                return !stopped();
+            });
+        for (const std::string& stored : outcome.stored) {
+            job.added << QString::fromStdString(stored);
+        }
+        for (const platform::RefusedPicture& refused : outcome.refused) {
+            job.refusals.push_back(Refused(refused.file, QString::fromStdString(refused.reason)));
+        }
+        if (outcome.stopped) return;
+    }
 }
 
 void PictureAdder::Progress(const std::shared_ptr<Job>& job, int done, int total) {
@@ -254,8 +276,9 @@ void PictureAdder::Finish(const std::shared_ptr<Job>& job) {
         QStringList lines;
         for (std::size_t i = 0; i < job->refusals.size() && i < kListedRefusals; ++i) {
             const Refusal& refused = job->refusals[i];
-            lines << (refused.name.isEmpty() ? refused.reason
-                                             : refused.name + QStringLiteral(": ") + refused.reason);
+            lines << (refused.name.isEmpty()
+                          ? refused.reason
+                          : refused.name + QStringLiteral(": ") + refused.reason);
         }
         if (job->refusals.size() > kListedRefusals) {
             lines << QStringLiteral("…и ещё %1").arg(job->refusals.size() - kListedRefusals);
@@ -275,17 +298,17 @@ void PictureAdder::Remove(int k) {
     const QString name = source->file;
     const QString path = source->folder + source->file;
     QWidget* window = panel_.Box()->window();
-    if (!platform::ShowSystemBox(messages_, window, platform::ApplicationTitle(),
-                                 QStringLiteral("Убрать \"%1\" из категории? Файл будет удалён.")
-                                     .arg(name),
-                                 platform::MessageIcon::Question, /*yesNo=*/true)) {
+    if (!platform::ShowSystemBox(
+            messages_, window, platform::ApplicationTitle(),
+            QStringLiteral("Убрать \"%1\" из категории? Файл будет удалён.").arg(name),
+            platform::MessageIcon::Question, /*yesNo=*/true)) {
         return;
     }
     QFile file(path);
     if (!file.remove()) {
-        platform::ShowError(messages_, window,
-                            QStringLiteral("Не удалось удалить \"%1\": %2")
-                                .arg(name, file.errorString()));
+        platform::ShowError(
+            messages_, window,
+            QStringLiteral("Не удалось удалить \"%1\": %2").arg(name, file.errorString()));
         return;
     }
     showAgain_();

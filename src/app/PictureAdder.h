@@ -19,6 +19,10 @@ class QEvent;
 class QProgressDialog;
 class QWidget;
 
+namespace zelvor::core {
+class FileWriter;
+}  // namespace zelvor::core
+
 namespace zelvor::platform {
 class FileChooser;
 class MessagePresenter;
@@ -45,13 +49,15 @@ public:
     // From this many pictures on, a progress bar shows how far the adding is.
     static constexpr int kProgressFrom = 10;
     // At most this many files are taken from one drop; the rest are refused.
+    // (Each folder or archive is bounded by the pack limits as well.)
     static constexpr int kMaxFiles = 10000;
 
     // `showAgain` builds the panel again for the chosen category (the window's own build).
+    // `writer` writes the category's keywords.txt (on the adder's thread).
     PictureAdder(SmilePanel& panel, const std::vector<core::CategoryRecord>& categories,
                  const QString& programDir, platform::MessagePresenter& messages,
-                 platform::FileChooser& chooser, std::function<void()> showAgain,
-                 QObject* parent = nullptr);
+                 platform::FileChooser& chooser, core::FileWriter& writer,
+                 std::function<void()> showAgain, QObject* parent = nullptr);
     ~PictureAdder() override;
 
     // Adds `paths` (picture files, folders of them, .zip archives) to the category the panel
@@ -75,6 +81,9 @@ protected:
 private:
     struct Job;
     void Decorate(widgets::ScrollBox* box);
+    // On the adder's thread: checks and stores every picture of the job.
+    static void AddAll(Job& job, core::FileWriter& writer, const std::function<bool()>& stopped,
+                       const std::function<void()>& report);
     void Progress(const std::shared_ptr<Job>& job, int done, int total);
     void Finish(const std::shared_ptr<Job>& job);
 
@@ -83,6 +92,7 @@ private:
     QString programDir_;
     platform::MessagePresenter& messages_;
     platform::FileChooser& chooser_;
+    core::FileWriter& writer_;
     std::function<void()> showAgain_;
     std::shared_ptr<std::atomic<bool>> ending_ = std::make_shared<std::atomic<bool>>(false);
     int running_ = 0;

@@ -1,8 +1,11 @@
 // The program's entry: one copy per login session, started hidden in the tray when given
 // any argument (autostart passes "/startup"). "--toggle" shows or hides the running copy; a
-// plain second start shows a running copy that no tray holds; "--help" and "--version" print
-// and end.
+// plain second start shows a running copy that no tray holds; "--import PATH" opens the running
+// copy's import window for the pack (with "--address URL" the running copy imports it and the
+// second start prints what it did); "--help" and "--version" print and end.
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,31 @@
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
 
+namespace {
+
+// A pack named on the command line, as the running copy (whose folder is another) finds it.
+QString AbsolutePackPath(const std::string& path) {
+    return QFileInfo(QString::fromLocal8Bit(path.c_str())).absoluteFilePath();
+}
+
+// "--import" handed to the copy that runs; what it did is printed, line by line.
+int HandImportOver(const core::ImportArguments& import) {
+    const QString path = AbsolutePackPath(import.path);
+    if (!import.address) return platform::InstanceChannel::SendImport(path) ? 0 : 1;
+    const auto answer = platform::InstanceChannel::SendImportAndWait(
+        path, QString::fromLocal8Bit(import.address->c_str()));
+    if (!answer) {
+        std::fputs("Запущенная программа не ответила на импорт.\n", stderr);
+        return 1;
+    }
+    QString text = answer->report;
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), answer->ok ? stdout : stderr);
+    return answer->ok ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     // A copy started only to keep the clipboard's text after the program ended.
     if (const auto served = platform::ServeClipboardIfAsked(argc, argv)) return *served;
@@ -46,6 +74,16 @@ int main(int argc, char* argv[]) {
                                      : "Zelvor " + std::string(core::kProgramVersion) + "\n";
         std::fputs(text.c_str(), stdout);
         return 0;
+    }
+
+    std::optional<core::ImportArguments> import;
+    if (mode == core::LaunchMode::Import) {
+        try {
+            import = core::ParseImportArguments(arguments);
+        } catch (const std::exception& error) {
+            std::fputs((std::string(error.what()) + "\n").c_str(), stderr);
+            return 2;
+        }
     }
 
     // The program's own arguments, then those that choose the display (Qt takes them out).
@@ -68,6 +106,7 @@ int main(int argc, char* argv[]) {
         if (mode == core::LaunchMode::Toggle) {
             return platform::InstanceChannel::SendToggle() ? 0 : 1;
         }
+        if (import) return HandImportOver(*import);
         platform::InstanceChannel::SendShow();
         return 0;
     }
@@ -95,6 +134,32 @@ int main(int argc, char* argv[]) {
     QObject::connect(&channel, &platform::InstanceChannel::showRequested, [&] {
         if (built) built->ShowFromSecondStart();
     });
+    // Packs handed over while the window is still being built wait for it.
+    std::vector<std::function<void()>> importsWaiting;
+    QObject::connect(&channel, &platform::InstanceChannel::importRequested,
+                     [&](const QString& path) {
+                         const auto open = [&built, path] { built->ImportPackClick(path); };
+                         if (built) {
+                             open();
+                         } else {
+                             importsWaiting.push_back(open);
+                         }
+                     });
+    QObject::connect(&channel, &platform::InstanceChannel::importAndAnswerRequested,
+                     [&](const QString& path, const QString& address,
+                         const platform::InstanceChannel::AnswerImport& answer) {
+                         const auto run = [&built, path, address, answer] {
+                             built->ImportFromCommand(path, address,
+                                                      [answer](bool ok, const QString& report) {
+                                                          answer({ok, report});
+                                                      });
+                         };
+                         if (built) {
+                             run();
+                         } else {
+                             importsWaiting.push_back(run);
+                         }
+                     });
     channel.listen();
 
     // A request to end from the system ends the program as "Закрыть" in the tray menu does.
@@ -128,6 +193,10 @@ int main(int argc, char* argv[]) {
         form.show();
     }
     if (toggleWaiting) form.ToggleFromCommand();
+    for (const auto& waiting : importsWaiting) waiting();
+    importsWaiting.clear();
+    // "--import PATH" with no copy running: the program starts with the pack's import window.
+    if (import && !import->address) form.ImportPackClick(AbsolutePackPath(import->path));
     // Asked before the loop runs (there is no loop to return from): ended here.
     if (end.requested()) platform::EndProgramNow();
     const int code = QApplication::exec();

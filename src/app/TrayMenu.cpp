@@ -77,6 +77,11 @@ void TrayMenu::AddMenuExtras() {
     PM->insertAction(N1, openFolder);
     platform::ConnectGuarded(services_.messages, openFolder, &QAction::triggered, this,
                              &TrayMenu::OpenSmileyFolder);
+
+    auto* importPack = new QAction(QStringLiteral("Импорт набора…"), PM);
+    importPack->setObjectName(QStringLiteral("ImportPackAction"));
+    PM->insertAction(N1, importPack);
+    connect(importPack, &QAction::triggered, this, &TrayMenu::importChosen);
     PM->insertSeparator(N1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The tray: the icon `ct` with its menu `PM` — the codes copied last ("Недавние"), showing or
-// hiding the window, the smileys' folder and "Закрыть" (`N1`) — and hiding the window to it.
+// hiding the window, the smileys' folder, "Импорт набора…" and "Закрыть" (`N1`) — and hiding the
+// window to it.
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ signals:
     void closeChosen();
     // An item of "Недавние".
     void recentChosen(const QString& code);
+    // "Импорт набора…".
+    void importChosen();
 
 private:
     void AddMenuExtras();

@@ -2,6 +2,7 @@
 // The main window: three pages (smileys, settings, about) and the tray icon. It wires the
 // controls to the feature objects that do the work: the category list, the tray, the settings
 // and about pages, moving the window by its body, the smiley panel and the update check.
+#include <functional>
 #include <memory>
 
 #include <QPointer>
@@ -25,6 +26,7 @@ namespace zelvor::app {
 class AboutPage;
 class CategoryCatalog;
 class CodeCopier;
+class PictureAdder;
 class SettingsPage;
 class SettingsStore;
 class SmilePanel;
@@ -36,6 +38,10 @@ class UpdateChecks;
 namespace zelvor::widgets {
 class GifAnimator;
 }  // namespace zelvor::widgets
+
+namespace zelvor::forms {
+class ImportWindow;
+}  // namespace zelvor::forms
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -100,6 +106,14 @@ public:
     void ShowFromSecondStart();
     // A start with an argument: hidden in the tray, or minimised while there is none.
     void StartHidden();
+    // "Импорт набора…" (the tray's menu, the smiley's menu): the import window for the pack at
+    // `path`, or for one the user picks in the file dialog when `path` is empty. A second
+    // start's "--import PATH" opens it the same way.
+    void ImportPackClick(const QString& path = QString());
+    // A second start's "--import PATH --address URL": imports with no question; `reply` gets
+    // whether the category stands and what was done.
+    void ImportFromCommand(const QString& path, const QString& address,
+                           std::function<void(bool ok, const QString& report)> reply);
 
 signals:
     // The program is to end at once: after a normal close, "Закрыть", a request of the system,
@@ -123,6 +137,8 @@ private:
     void SetUpSearch();
     // The chosen category in the box again; a folder that is missing ends the program.
     void ShowChosenCategory();
+    // The category of that folder in the selector (and the panel), after an import.
+    void ChooseCategoryOfFolder(const QString& folder);
 
     zelvor::platform::Services services_;
     QString programDir_;
@@ -141,7 +157,10 @@ private:
     zelvor::app::SmilePanel* panel_ = nullptr;
     zelvor::app::CodeCopier* copier_ = nullptr;
     zelvor::app::SmileSearch* search_ = nullptr;
+    zelvor::app::PictureAdder* adder_ = nullptr;
 
     // The category editor opened last; closed, it is let go when the next one opens.
     QPointer<QWidget> categoryEditor_;
+    // The import window the user has open (one at a time).
+    QPointer<zelvor::forms::ImportWindow> importWindow_;
 };

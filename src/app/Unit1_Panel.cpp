@@ -6,6 +6,7 @@
 #include "CellName.h"
 #include "CodeCopier.h"
 #include "PanelInput.h"
+#include "PictureAdder.h"
 #include "SettingsPage.h"
 #include "SmilePanel.h"
 #include "SmileSearch.h"
@@ -46,7 +47,17 @@ void TForm1::SetUpPanel() {
     // The tooltip and the keyboard and menu answer the panel on their own; the window keeps
     // them as its children.
     auto* tip = new app::SmileTip(*panel_, *copier_, this);
-    new app::PanelInput(*panel_, *copier_, *tip, messages, services_.opener, services_.clock, this);
+    auto* input = new app::PanelInput(*panel_, *copier_, *tip, messages, services_.opener,
+                                      services_.clock, this);
+    // The user's own pictures: dropped onto the box, or through the smiley's menu.
+    adder_ = new app::PictureAdder(
+        *panel_, catalog_->Categories(), programDir_, messages, services_.chooser, services_.files,
+        [this] { ShowChosenCategory(); }, this);
+    platform::ConnectGuarded(messages, input, &app::PanelInput::addPicturesChosen, adder_,
+                             &app::PictureAdder::ChooseAndAdd);
+    platform::ConnectGuarded(messages, input, &app::PanelInput::removeChosen, adder_,
+                             &app::PictureAdder::Remove);
+    connect(input, &app::PanelInput::importChosen, this, [this] { ImportPackClick(); });
 }
 
 void TForm1::SetUpSearch() {

@@ -6,22 +6,13 @@
 #include <vector>
 
 #include "core/NaturalOrder.h"
+#include "core/SmileyPack.h"
 
 namespace zelvor::platform {
 
 bool FolderExists(const QString& folder) { return QDir(folder).exists(); }
 
 bool CreateFolder(const QString& folder) { return QDir().mkdir(folder); }
-
-bool IsPictureFileName(const QString& name) {
-    static const QStringList kEndings{
-        QStringLiteral(".gif"), QStringLiteral(".png"),  QStringLiteral(".jpg"),
-        QStringLiteral(".jpeg"), QStringLiteral(".webp"), QStringLiteral(".bmp")};
-    for (const QString& ending : kEndings) {
-        if (name.endsWith(ending, Qt::CaseInsensitive)) return true;
-    }
-    return false;
-}
 
 QStringList ListPictureFiles(const QString& folder) {
     // The ending is matched by hand so that "*.GIF" is taken on every system; without
@@ -33,7 +24,7 @@ QStringList ListPictureFiles(const QString& folder) {
     while (entries.hasNext()) {
         entries.next();
         const QString name = entries.fileName();
-        if (IsPictureFileName(name)) {
+        if (core::IsPictureName(name.toStdString())) {
             names.push_back(name.toStdString());
         }
     }

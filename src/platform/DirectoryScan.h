@@ -10,11 +10,8 @@ bool FolderExists(const QString& folder);
 // cannot be created.
 bool CreateFolder(const QString& folder);
 
-// Whether a file of this name is a smiley a category folder may hold: ".gif", ".png", ".jpg",
-// ".jpeg", ".webp" or ".bmp", in any letter case.
-bool IsPictureFileName(const QString& name);
-
-// The bare names of the ordinary files in `folder` that IsPictureFileName takes; hidden files
+// The bare names of the ordinary files in `folder` that core::IsPictureName takes (".gif",
+// ".png", ".jpg", ".jpeg", ".webp" in any letter case); hidden files
 // and folders are not taken. The order is the natural one of the names ("2.gif" before
 // "10.gif"), the same on every system.
 QStringList ListPictureFiles(const QString& folder);

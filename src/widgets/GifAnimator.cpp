@@ -102,6 +102,15 @@ core::Error CannotShow(const QString& path, const char* reason) {
                            .toStdString());
 }
 
+PictureTooLarge TooLargeFile(const QString& path, qint64 size) {
+    return PictureTooLarge(QStringLiteral("File \"%1\" is too large for a smiley: %2 bytes, at "
+                                          "most %3 MB are read")
+                               .arg(QDir::toNativeSeparators(path))
+                               .arg(size)
+                               .arg(GifAnimator::kMaxFileBytes / kMiB)
+                               .toStdString());
+}
+
 // The whole file, or the reason it cannot be opened, in the words the user is used to. No more
 // than a smiley's worth is read, whatever the file claims to be.
 QByteArray ReadPictureFile(const QString& path) {
@@ -112,14 +121,7 @@ QByteArray ReadPictureFile(const QString& path) {
                               .arg(QDir::toNativeSeparators(path), file.errorString())
                               .toStdString());
     }
-    const auto tooLarge = [&path](qint64 size) {
-        return core::Error(QStringLiteral("File \"%1\" is too large for a smiley: %2 bytes, at "
-                                          "most %3 MB are read")
-                               .arg(QDir::toNativeSeparators(path))
-                               .arg(size)
-                               .arg(GifAnimator::kMaxFileBytes / kMiB)
-                               .toStdString());
-    };
+    const auto tooLarge = [&path](qint64 size) { return TooLargeFile(path, size); };
     const qint64 size = file.size();
     if (size > GifAnimator::kMaxFileBytes) throw tooLarge(size);
     QByteArray bytes(size, Qt::Uninitialized);
@@ -141,14 +143,14 @@ bool IsGif(const QByteArray& bytes) {
     return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
 }
 
-core::Error TooLargeDecoded(const QString& path, int width, int height) {
-    return core::Error(QStringLiteral("Picture \"%1\" is too large for a smiley: its frames "
-                                      "of %2 x %3 would take more than %4 MB decoded")
-                           .arg(QDir::toNativeSeparators(path))
-                           .arg(width)
-                           .arg(height)
-                           .arg(GifAnimator::kMaxDecodedBytes / kMiB)
-                           .toStdString());
+PictureTooLarge TooLargeDecoded(const QString& path, int width, int height) {
+    return PictureTooLarge(QStringLiteral("Picture \"%1\" is too large for a smiley: its frames "
+                                          "of %2 x %3 would take more than %4 MB decoded")
+                               .arg(QDir::toNativeSeparators(path))
+                               .arg(width)
+                               .arg(height)
+                               .arg(GifAnimator::kMaxDecodedBytes / kMiB)
+                               .toStdString());
 }
 
 void LimitDecoderAllocations() {
@@ -243,8 +245,12 @@ GifAnimator::GifAnimator(QWidget* parent) : QWidget(parent) {}
 GifAnimator::~GifAnimator() { dropPlayer(); }
 
 GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
+    return readPicture(path, ReadPictureFile(path));
+}
+
+GifAnimator::Picture GifAnimator::readPicture(const QString& path, QByteArray bytes) {
     LimitDecoderAllocations();
-    QByteArray bytes = ReadPictureFile(path);
+    if (bytes.size() > kMaxFileBytes) throw TooLargeFile(path, bytes.size());
     if (IsGif(bytes)) return readGif(path, std::move(bytes));
     // A file named as a GIF is refused as it always was; any other name may hold the formats
     // people keep smileys in besides.
@@ -291,7 +297,7 @@ GifAnimator::Picture GifAnimator::readOther(const QString& path, QByteArray byte
         probe.open(QIODevice::ReadOnly);
         format = QImageReader::imageFormat(&probe);
     }
-    static const QList<QByteArray> kTaken{"png", "jpeg", "webp", "bmp"};
+    static const QList<QByteArray> kTaken{"png", "jpeg", "webp"};
     if (!kTaken.contains(format)) throw CannotShow(path, "Unknown picture format");
     Player check(bytes, format);
     // What the header says is checked against the budget before any pixel is decoded; the
