@@ -143,8 +143,10 @@ private slots:
         QSignalSpy remembered(rig.codes.get(), &zelvor::app::CodeCopier::codeToRemember);
         QTest::keyClick(rig.panel->Box(), Qt::Key_Right);
         QTest::keyClick(rig.panel->Box(), Qt::Key_Menu);
-        QCOMPARE(offered, (QStringList{"CopyCodeAction", "CopyPictureAction", "CopyAddressAction",
-                                       QString(), "OpenFolderAction"}));
+        QCOMPARE(offered,
+                 (QStringList{"CopyCodeAction", "CopyPictureAction", "CopyAddressAction", QString(),
+                              "OpenFolderAction", QString(), "AddPicturesAction",
+                              "RemovePictureAction", "ImportPackAction"}));
         QCOMPARE(rig.clipboard.content, QStringLiteral("http://h/a/a.gif"));
         QCOMPARE(rig.status.currentMessage(), QStringLiteral("Буфер обмена: http://h/a/a.gif"));
         // An address is no code: the recent codes do not keep it.

@@ -281,7 +281,9 @@ private slots:
         QCOMPARE(
             offered,
             QStringList({QStringLiteral("Копировать код"), QStringLiteral("Копировать картинку"),
-                         QStringLiteral("Копировать адрес"), QStringLiteral("Открыть папку")}));
+                         QStringLiteral("Копировать адрес"), QStringLiteral("Открыть папку"),
+                         QStringLiteral("Добавить картинки…"),
+                         QStringLiteral("Убрать из категории"), QStringLiteral("Импорт набора…")}));
         QVERIFY(clipboard.data);
         QCOMPARE(clipboard.data->data(QStringLiteral("image/gif")), bytes);
         QCOMPARE(clipboard.data->urls(), QList<QUrl>({QUrl::fromLocalFile(path)}));
@@ -312,7 +314,8 @@ private slots:
         QStringList texts;
         for (QAction* action : actions) texts << action->text();
         QCOMPARE(texts, QStringList({QStringLiteral("Недавние"), QStringLiteral("Показать/Скрыть"),
-                                     QStringLiteral("Открыть папку смайлов"), QString(),
+                                     QStringLiteral("Открыть папку смайлов"),
+                                     QStringLiteral("Импорт набора…"), QString(),
                                      QStringLiteral("Закрыть")}));
         QCOMPARE(actions.last()->objectName(), QStringLiteral("N1"));
     }
