@@ -6,15 +6,6 @@
 namespace zelvor::core {
 namespace {
 
-bool IsUtf8(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        const utf8::Decoded decoded = utf8::DecodeAt(text, pos);
-        if (!decoded.valid) return false;
-        pos += decoded.length;
-    }
-    return true;
-}
-
 std::string_view Trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -28,7 +19,7 @@ std::vector<SmileKeywords> ParseSmileKeywords(std::string_view bytes) {
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
     // Text that is not UTF-8 is taken for the code page every other file of the program is in.
-    const std::string text = IsUtf8(bytes) ? std::string(bytes) : Cp1251ToUtf8(bytes);
+    const std::string text = utf8::IsValid(bytes) ? std::string(bytes) : Cp1251ToUtf8(bytes);
 
     std::vector<SmileKeywords> entries;
     std::string_view rest = text;
@@ -45,6 +36,20 @@ std::vector<SmileKeywords> ParseSmileKeywords(std::string_view bytes) {
         entries.push_back({std::string(file), std::string(words)});
     }
     return entries;
+}
+
+std::string FormatSmileKeywords(const std::vector<SmileKeywords>& entries) {
+    std::string out;
+    for (const SmileKeywords& entry : entries) {
+        std::string words;
+        for (const char c : entry.words) {
+            words += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+        }
+        const std::string_view trimmed = Trim(words);
+        if (entry.file.empty() || trimmed.empty()) continue;
+        out += entry.file + " = " + std::string(trimmed) + "\n";
+    }
+    return out;
 }
 
 }  // namespace zelvor::core

@@ -39,6 +39,9 @@ struct SmileyPack {
     // Files that entries name but the pack does not hold (or that are not pictures), in the
     // pack's order, each once; their entries are not in `entries`.
     std::vector<std::string> missing;
+    // Files that entries name and the pack holds, but in a form the panel does not show
+    // (".bmp", ".svg", …), each once; their entries are not in `entries` either.
+    std::vector<std::string> unsupported;
     // How the pack's text was read ("UTF-8", "Windows-1251", "Latin-1"); empty for XML,
     // which says its own encoding.
     std::string textEncoding;
@@ -63,6 +66,9 @@ public:
     // What to call the pack when it names itself none: the folder's or the archive's name
     // without its extension.
     virtual std::string FallbackName() const = 0;
+    // The description the user named, when they named one file of the pack (one of Files());
+    // empty otherwise. ReadPack reads it rather than looking for one.
+    virtual std::string NamedDescription() const { return {}; }
 };
 
 // An XML element as the pack readers need it: name, attributes, the text directly inside it
@@ -86,6 +92,9 @@ using XmlParser = std::function<XmlElement(std::string_view document)>;
 // Whether the name ends in an extension of a picture the panel shows (.gif, .png, .jpg, .jpeg,
 // .webp, any letter case).
 bool IsPictureName(std::string_view name);
+
+// Whether the bytes start as a GIF, PNG, JPEG or WebP file does.
+bool LooksLikePicture(std::string_view bytes);
 
 // Reads the pack whose files `source` gives. The description looked for, nearest the top
 // first: "*.pak" (phpBB), "theme" (Pidgin), "emoticons.xml" (KDE), "icondef.xml" (XMPP),

@@ -39,6 +39,16 @@ inline Decoded DecodeAt(std::string_view text, std::size_t pos) {
     return {value, length, true};
 }
 
+// Whether the whole text is well-formed UTF-8.
+inline bool IsValid(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Decoded decoded = DecodeAt(text, pos);
+        if (!decoded.valid) return false;
+        pos += decoded.length;
+    }
+    return true;
+}
+
 inline void Append(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);

@@ -54,7 +54,6 @@ private:
     ZipLimits limits_;
     std::vector<ZipEntry> entries_;
     std::vector<std::string> files_;
-    std::uint64_t inflated_ = 0;
 };
 
 }  // namespace zelvor::core
