@@ -1,6 +1,6 @@
 #include "PictureAdder.h"
 
-#include <QDirIterator>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -109,9 +109,15 @@ bool PictureAdder::eventFilter(QObject* watched, QEvent* event) {
             }
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
-            // The drag's source waits for the drop to end; the adding starts once it has.
+            // The drag's source waits for the drop to end; the adding starts once it has, and
+            // counts as under way from now.
+            ++running_;
             QMetaObject::invokeMethod(
-                this, [this, paths] { platform::RunGuarded(messages_, [&] { Add(paths); }); },
+                this,
+                [this, paths] {
+                    --running_;
+                    platform::RunGuarded(messages_, [&] { Add(paths); });
+                },
                 Qt::QueuedConnection);
             return true;
         }
@@ -186,7 +192,8 @@ void PictureAdder::AddAll(Job& job, core::FileWriter& writer, const std::functio
     // it holds (a folder's links are not followed).
     std::vector<std::unique_ptr<core::PackSource>> sources;
     std::vector<std::filesystem::path> loose;
-    for (const QString& path : job.paths) {
+    for (const QString& named : job.paths) {
+        const QString path = QDir::cleanPath(named);
         const QFileInfo info(path);
         const bool zip =
             info.isFile() && info.suffix().compare(QStringLiteral("zip"), Qt::CaseInsensitive) == 0;

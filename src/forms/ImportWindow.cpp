@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -65,7 +66,11 @@ QString ImportReport(const platform::ImportOutcome& outcome) {
 
 ImportWindow::ImportWindow(CategoryHost& host, const platform::Services& services,
                            const QString& path, QWidget* parent)
-    : QWidget(parent, Qt::Window), host_(host), services_(services), path_(path) {
+    : QWidget(parent, Qt::Window),
+      host_(host),
+      services_(services),
+      // "blue/" names the folder "blue", whose name the pack may take.
+      path_(QDir::cleanPath(path)) {
     setObjectName(QStringLiteral("ImportWindow"));
     setWindowTitle(QStringLiteral("Импорт набора смайлов"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -130,7 +135,7 @@ ImportWindow::ImportWindow(CategoryHost& host, const platform::Services& service
     connect(Edit_PackAddress, &QLineEdit::textChanged, this, &ImportWindow::ShowAddress);
     connect(CB_ImportInto, &QComboBox::currentIndexChanged, this, &ImportWindow::ShowAddress);
     try {
-        ShowPack(path);
+        ShowPack(path_);
     } catch (const std::exception& error) {
         source_.reset();
         pack_.reset();
@@ -198,7 +203,13 @@ void ImportWindow::Button_ImportClick() {
     } else {
         choice.address = Edit_PackAddress->text().trimmed().toStdString();
         // A refused address is said before anything is written.
-        (void)core::ImportAddress(pack_->format, choice.address);
+        try {
+            (void)core::ImportAddress(pack_->format, choice.address);
+        } catch (const std::exception& error) {
+            platform::ShowError(services_.messages, this, platform::ShownText(error));
+            Edit_PackAddress->setFocus();
+            return;
+        }
     }
     Start(choice);
 }
@@ -210,6 +221,7 @@ void ImportWindow::ImportWithoutAsking(const QString& address) {
         return;
     }
     core::ImportChoice choice;
+    choice.name = pack_->name;
     choice.address = address.trimmed().toStdString();
     try {
         (void)core::ImportAddress(pack_->format, choice.address);

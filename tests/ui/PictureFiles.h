@@ -27,7 +27,8 @@ inline QByteArray EncodedPicture(const char* format, int width, int height,
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    TestImage(width, height, colour).save(&buffer, format, 100);
+    // Lossless WebP and the best JPEG; PNG at its usual compression.
+    TestImage(width, height, colour).save(&buffer, format, qstrcmp(format, "png") == 0 ? -1 : 100);
     return bytes;
 }
 

@@ -57,7 +57,9 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 QStringList FolderFiles(const ProgramFolder& folder) {
     QStringList names = QDir(folder.path() + QStringLiteral("im/faces"))
                             .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // What the panel never shows: the keywords, and the import's hidden files.
     names.removeAll(QStringLiteral("keywords.txt"));
+    names.removeIf([](const QString& name) { return name.startsWith(QLatin1Char('.')); });
     return names;
 }
 
@@ -178,9 +180,9 @@ private slots:
         // Its header claims 3000 × 3000: 36 MB decoded, over the budget, so no pixel is decoded.
         QTest::newRow("over the decoder's budget")
             << "b.png" << EncodedPicture("png", 3000, 3000) << "would take more than 32 MB decoded";
-        QByteArray cut = EncodedPicture("jpeg", 64, 64);
+        QByteArray cut = EncodedPicture("webp", 64, 64);
         cut.truncate(40);
-        QTest::newRow("a JPEG cut short") << "b.jpg" << cut << "Cannot show picture";
+        QTest::newRow("a WebP cut short") << "b.webp" << cut << "Cannot show picture";
     }
     void aPictureThatCannotBeShownStopsTheBuildingThere() {
         QFETCH(QString, name);
@@ -365,9 +367,9 @@ private slots:
         auto* selector = Child<QComboBox>(shown.window.get(), "CB");
         QCOMPARE(selector->count(), 2);
         QCOMPARE(selector->currentText(), QStringLiteral("Мои синие"));
-        // Hidden entries come last; the codes carry the address given.
-        QCOMPARE(SmileCount(shown.window), 3);
-        QCOMPARE(Panel(shown.window)->CellAddress(0),
+        // The codes carry the address given.
+        QCOMPARE(SmileFiles(shown.window), (QStringList{"hidden.gif", "smile.gif", "wink.png"}));
+        QCOMPARE(Panel(shown.window)->CellAddress(1),
                  QStringLiteral("https://127.0.0.1:8443/blue/smile.gif"));
         const QString report = shown.env.messages.shown.back().text;
         QVERIFY2(report.contains(QStringLiteral("lost.gif")), qPrintable(report));
