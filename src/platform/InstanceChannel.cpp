@@ -122,8 +122,13 @@ void InstanceChannel::takeLine(QLocalSocket* socket, const QByteArray& line) {
             if (!peer) return;
             peer->write((a.ok ? QByteArrayLiteral("ok ") : QByteArrayLiteral("failed ")) +
                         a.report.toUtf8().toPercentEncoding() + '\n');
+            // The socket goes once its answer is out: deleted sooner, it would take the answer
+            // with it. A peer that reads nothing is not waited for long.
+            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            QTimer::singleShot(kLineTimeMs, peer, [peer] {
+                if (peer) peer->abort();
+            });
             peer->disconnectFromServer();
-            peer->deleteLater();
         };
         emit importAndAnswerRequested(QString::fromUtf8(QByteArray::fromPercentEncoding(parts[0])),
                                       QString::fromUtf8(QByteArray::fromPercentEncoding(parts[1])),

@@ -4,7 +4,6 @@ with "--import" becomes a category without a restart, its codes carrying the add
 
 import os
 import re
-import shutil
 import subprocess
 import unittest
 
@@ -15,7 +14,6 @@ from harness import read_line, smiley_colour, wait_until
 DRAG_SOURCE = os.environ.get("ZELVOR_DRAG_SOURCE", "")
 ADDRESS = "http://127.0.0.1:9/im/osnova/"
 KITTIES = "/usr/share/pixmaps/pidgin/emotes/kitties"
-LOGS = "/work/logs"
 
 
 def natural_key(name):
@@ -54,7 +52,7 @@ class OwnPicturesTest(harness.DesktopTestCase):
         for i, name in enumerate(["моя улыбка.gif", "b 2.gif", "c.gif", "readme.txt"]):
             path = os.path.join(outside, name)
             with open(path, "wb") as f:
-                f.write(gif.smiley(smiley_colour(5, i)) if name.endswith(".gif") else b"text")
+                f.write(gif.smiley(smiley_colour(2, i)) if name.endswith(".gif") else b"text")
             dragged.append(path)
         source = harness.spawn([DRAG_SOURCE, *dragged], env=self.env, stdout=subprocess.PIPE)
         self.processes.append(source)
@@ -103,7 +101,11 @@ class OwnPicturesTest(harness.DesktopTestCase):
         return x, y, x + harness.CELL_SIZE, y + harness.CELL_SIZE
 
     def windows_titled(self, title):
-        return list(self.desktop.visible_windows("--pid", str(self.program.pid), "--name", title))
+        """The program's visible windows of that caption, less the main window and the tray
+        icon's (which share the program's name)."""
+        return [window for window, geometry in self.desktop.visible_windows(
+                    "--pid", str(self.program.pid), "--name", title).items()
+                if geometry[2:] != harness.WINDOW_SIZE and geometry[2] > 64]
 
     def test_a_pidgin_theme_handed_to_the_running_copy_shows_at_once(self):
         if not os.path.isfile(os.path.join(KITTIES, "theme")):
@@ -129,9 +131,7 @@ class OwnPicturesTest(harness.DesktopTestCase):
         wait_until(lambda: self.desktop.screenshot().area(*self.cell_area(0)) != before, 20,
                    "the imported category in the panel")
         self.desktop.settled_area(self.cell_area(len(imported) - 1), what="the imported smileys")
-        shot = self.keep_screenshot("-imported")
-        if shot and os.path.isdir(LOGS):
-            shutil.copy(shot, os.path.join(LOGS, "f29-imported-pidgin-theme.png"))
+        self.keep_screenshot("-imported")
         self.copies(0, f"[img]{address}/{imported[0]}[/img]")
 
     def test_import_without_an_address_opens_the_running_copys_import_window(self):

@@ -104,8 +104,8 @@ void ChooseInSmileMenu(TForm1* window, int k, const char* action) {
         answered = true;
         return menu->findChild<QAction*>(QString::fromLatin1(action));
     });
-    GifAnimator* cell = SmileBox(window)->content()->findChild<GifAnimator*>(
-        QStringLiteral("Image%1").arg(k));
+    GifAnimator* cell =
+        SmileBox(window)->content()->findChild<GifAnimator*>(QStringLiteral("Image%1").arg(k));
     QVERIFY(cell);
     QTest::mouseClick(cell, Qt::RightButton);
     QTRY_VERIFY(answered);
@@ -126,13 +126,12 @@ private slots:
         QTest::addColumn<int>("frames");
         QTest::newRow("PNG") << "a.png" << EncodedPicture("png", 40, 30) << QSize(40, 30) << 1;
         QTest::newRow("JPEG") << "a.JPG" << EncodedPicture("jpeg", 44, 20) << QSize(44, 20) << 1;
-        QTest::newRow("still WebP") << "a.webp" << EncodedPicture("webp", 20, 48) << QSize(20, 48)
-                                    << 1;
-        QTest::newRow("animated WebP") << "a.webp" << AnimatedWebp(30, 20, 3) << QSize(30, 20)
-                                       << 3;
+        QTest::newRow("still WebP")
+            << "a.webp" << EncodedPicture("webp", 20, 48) << QSize(20, 48) << 1;
+        QTest::newRow("animated WebP") << "a.webp" << AnimatedWebp(30, 20, 3) << QSize(30, 20) << 3;
         // The content decides, not the name, for any name but ".gif".
-        QTest::newRow("a JPEG named .png") << "a.png" << EncodedPicture("jpeg", 12, 14)
-                                           << QSize(12, 14) << 1;
+        QTest::newRow("a JPEG named .png")
+            << "a.png" << EncodedPicture("jpeg", 12, 14) << QSize(12, 14) << 1;
     }
     void everyFormatShowsAtItsOwnSize() {
         QFETCH(QString, name);
@@ -173,10 +172,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no picture at all") << "b.png" << QByteArray("not a picture")
-                                           << "Unknown picture format";
-        QTest::newRow("a .gif holding a PNG") << "b.gif" << EncodedPicture("png", 8, 8)
-                                              << "Unknown GIF version";
+        QTest::newRow("no picture at all")
+            << "b.png" << QByteArray("not a picture") << "Unknown picture format";
+        QTest::newRow("a .gif holding a PNG")
+            << "b.gif" << EncodedPicture("png", 8, 8) << "Unknown GIF version";
         // Its header claims 3000 × 3000: 36 MB decoded, over the budget, so no pixel is decoded.
         QTest::newRow("over the decoder's budget")
             << "b.png" << EncodedPicture("png", 3000, 3000) << "would take more than 32 MB decoded";
@@ -213,8 +212,8 @@ private slots:
         WriteFile(from + QStringLiteral("huge.png"), EncodedPicture("png", 3000, 3000));
         WriteFile(from + QStringLiteral("broken.gif"), "GIF89a");
         QStringList paths;
-        for (const char* name : {"c.png", "моя улыбка.gif", "b.gif", "notes.txt", "huge.png",
-                                 "broken.gif"}) {
+        for (const char* name :
+             {"c.png", "моя улыбка.gif", "b.gif", "notes.txt", "huge.png", "broken.gif"}) {
             paths << from + QString::fromUtf8(name);
         }
         Drop(shown.window.get(), paths);
@@ -390,7 +389,10 @@ private slots:
             });
             return QTest::qWaitFor([&] { return answer.has_value(); }, 20000);
         };
-        QVERIFY(run(QStringLiteral("http://127.0.0.1:9/")));
+        bool ran = false;
+        QVERIFY(!AsksToEnd(shown.window.get(),
+                           [&] { ran = run(QStringLiteral("http://127.0.0.1:9/")); }));
+        QVERIFY(ran);
         QVERIFY2(answer->first, qPrintable(answer->second));
         QVERIFY2(answer->second.contains(QStringLiteral("картинок 2")), qPrintable(answer->second));
         QCOMPARE(Child<QComboBox>(shown.window.get(), "CB")->count(), 2);
