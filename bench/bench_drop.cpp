@@ -13,10 +13,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +62,7 @@ struct Passes {
     double longest = 0;
     double whole = 0;
 };
+// A run that does not end within a minute cannot be measured: the benchmark stops there.
 Passes RunUntil(const std::function<void()>& start, const std::function<bool()>& done) {
     const auto begin = Clock::now();
     auto passStart = begin;
@@ -68,6 +71,10 @@ Passes RunUntil(const std::function<void()>& start, const std::function<bool()>&
     Passes passes;
     passes.longest = Ms(Clock::now() - passStart);
     while (!done()) {
+        if (Clock::now() - begin > std::chrono::minutes(1)) {
+            std::cerr << "drop_bench: a run did not end within a minute\n";
+            std::exit(2);
+        }
         passStart = Clock::now();
         ProcessEvents();
         passes.longest = std::max(passes.longest, Ms(Clock::now() - passStart));
@@ -170,11 +177,16 @@ int main(int argc, char** argv) {
         choose(2);
         const Passes drop = RunUntil(
             [&] {
+                // As a file manager's drag arrives: it enters, then drops.
                 QMimeData data;
                 data.setUrls(urls);
-                QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
-                                 Qt::NoModifier);
-                QApplication::sendEvent(bench::PanelOf(form).Box()->viewport(), &event);
+                QWidget* target = bench::PanelOf(form).Box()->viewport();
+                QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
+                                      Qt::NoModifier);
+                QApplication::sendEvent(target, &enter);
+                QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
+                                Qt::NoModifier);
+                QApplication::sendEvent(target, &drop);
             },
             [&] {
                 return !adder->Busy() && bench::PanelOf(form).Built() &&
