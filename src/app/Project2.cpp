@@ -10,12 +10,15 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 
 #include "EndAtOnce.h"
+#include "ImportCommand.h"
 #include "Unit1.h"
 #include "core/CommandLine.h"
+#include "core/Error.h"
 #include "core/Version.h"
 #include "platform/ClipboardExit.h"
 #include "platform/DisplayPlatform.h"
@@ -80,9 +83,22 @@ int main(int argc, char* argv[]) {
     if (mode == core::LaunchMode::Import) {
         try {
             import = core::ParseImportArguments(arguments);
-        } catch (const std::exception& error) {
-            std::fputs((std::string(error.what()) + "\n").c_str(), stderr);
+        } catch (const core::Error& error) {
+            std::fprintf(stderr, "%s\n", error.what());
             return 2;
+        }
+        // With an address the import needs no window: with no copy running it goes straight
+        // into the program folder, without a display; a running copy is handed it and answers
+        // what it did.
+        if (import->address) {
+            QCoreApplication application(argc, argv);
+            platform::SingleInstanceGuard instance;
+            if (!instance.acquire()) return HandImportOver(*import);
+            const auto programDir = platform::ToFsPath(platform::ExecutableFolder());
+            platform::PrepareFileWrites(programDir);
+            return zelvor::app::RunImportCommand(
+                programDir, platform::ToFsPath(QString::fromLocal8Bit(import->path.c_str())),
+                *import->address, stdout, stderr);
         }
     }
 

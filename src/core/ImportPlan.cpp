@@ -26,8 +26,8 @@ std::string_view BaseName(std::string_view path) {
 }
 
 bool IsHostChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.';
 }
 
 // The characters a path of the address may hold: those of a web address that need no
@@ -111,17 +111,14 @@ ImportPlan PlanImport(const SmileyPack& pack, const ImportChoice& choice,
         }
         for (const std::string& folder : folders) takenFolders.insert(Lower(folder));
         plan.category.Name = NumberedCategoryName(name, names);
-        plan.category.Folder =
-            NumberedName(WebSafeFolderName(name), false,
-                         [&](const std::string& candidate) {
-                             return takenFolders.count(Lower(candidate)) > 0;
-                         });
+        plan.category.Folder = NumberedName(
+            WebSafeFolderName(name), false,
+            [&](const std::string& candidate) { return takenFolders.count(Lower(candidate)) > 0; });
         plan.category.ServerUrl = ImportAddress(pack.format, choice.address);
     } else {
-        const auto it = std::find_if(categories.begin(), categories.end(),
-                                     [&](const CategoryRecord& record) {
-                                         return record.Folder == choice.intoFolder;
-                                     });
+        const auto it = std::find_if(
+            categories.begin(), categories.end(),
+            [&](const CategoryRecord& record) { return record.Folder == choice.intoFolder; });
         if (it == categories.end()) {
             throw Error("Категории с папкой \"" + choice.intoFolder + "\" нет в списке.");
         }
@@ -135,10 +132,9 @@ ImportPlan PlanImport(const SmileyPack& pack, const ImportChoice& choice,
         PlannedPicture picture;
         picture.source = entry.file;
         picture.original = std::string(BaseName(entry.file));
-        picture.target = NumberedName(WebSafeFileName(picture.original), true,
-                                      [&](const std::string& candidate) {
-                                          return taken.count(Lower(candidate)) > 0;
-                                      });
+        picture.target = NumberedName(
+            WebSafeFileName(picture.original), true,
+            [&](const std::string& candidate) { return taken.count(Lower(candidate)) > 0; });
         taken.insert(Lower(picture.target));
         std::vector<std::string> words = entry.codes;
         if (!entry.title.empty()) words.push_back(entry.title);

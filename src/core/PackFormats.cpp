@@ -15,10 +15,11 @@ std::string Latin1ToUtf8(std::string_view bytes) {
 }
 
 // Neither a Pidgin theme nor a phpBB package says what its text is in. Most are ASCII or UTF-8;
-// the rest were saved by their authors' editors, western ones in Latin-1 (accented letters
-// alone between Latin ones: "Sébastien") and Russian ones in Windows-1251 (whole words of
-// bytes from 0xC0 up: "Смайлы"). So text that is not UTF-8 counts as Windows-1251 when most of
-// its bytes above 0x7F stand beside another such byte and are letters there, else as Latin-1.
+// the rest were saved by their authors' editors, western ones in Latin-1 and Russian ones in
+// Windows-1251. Both put letters above 0x7F, but differently: a Latin-1 word mixes them with
+// Latin letters ("Grüße"), a Cyrillic word is made of them alone ("Смайлы"). So text that is not
+// UTF-8 counts as Windows-1251 when its words of two or more such bytes alone outnumber its
+// words that mix them with Latin letters, else as Latin-1.
 std::string DecodeText(std::string_view bytes, std::string& encoding) {
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
@@ -26,18 +27,27 @@ std::string DecodeText(std::string_view bytes, std::string& encoding) {
         encoding = "UTF-8";
         return std::string(bytes);
     }
-    const auto high = [&](std::size_t i) {
-        return i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x80;
+    std::size_t highWords = 0;
+    std::size_t mixedWords = 0;
+    std::size_t high = 0;
+    std::size_t latin = 0;
+    const auto endWord = [&] {
+        if (high >= 2 && latin == 0) ++highWords;
+        if (high > 0 && latin > 0) ++mixedWords;
+        high = latin = 0;
     };
-    std::size_t highBytes = 0;
-    std::size_t cyrillicInRuns = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (!high(i)) continue;
-        ++highBytes;
-        const bool letter = static_cast<unsigned char>(bytes[i]) >= 0xC0;
-        if (letter && ((i > 0 && high(i - 1)) || high(i + 1))) ++cyrillicInRuns;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0xC0 || b == 0xA8 || b == 0xB8) {  // letters in both, "Ё" and "ё" in 1251
+            ++high;
+        } else if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) {
+            ++latin;
+        } else {
+            endWord();
+        }
     }
-    if (cyrillicInRuns * 2 > highBytes) {
+    endWord();
+    if (highWords > mixedWords) {
         encoding = "Windows-1251";
         return Cp1251ToUtf8(bytes);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // A smiley pack as users bring it from forums and chat programs: the pictures it holds, the
 // codes typed for each, which are hidden from a selector, and which files it names but lacks.
-// The pack's files come through a PackSource (a folder or a zip archive); ReadPack finds the
-// pack's own description among them, whatever the format, and reads it.
+// The pack's files come through a PackSource (a folder or a zip archive); ReadPack
+// (PackReading.h) finds the pack's own description among them, whatever the format, and reads
+// it.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -89,19 +90,15 @@ struct XmlElement {
 // XML parser of its own), so the caller hands one in.
 using XmlParser = std::function<XmlElement(std::string_view document)>;
 
+// The extensions of the pictures the panel shows, in the order they are tried for a name
+// given without one.
+inline constexpr std::string_view kPictureExtensions[] = {".gif", ".png", ".jpg", ".jpeg", ".webp"};
+
 // Whether the name ends in an extension of a picture the panel shows (.gif, .png, .jpg, .jpeg,
 // .webp, any letter case).
 bool IsPictureName(std::string_view name);
 
 // Whether the bytes start as a GIF, PNG, JPEG or WebP file does.
 bool LooksLikePicture(std::string_view bytes);
-
-// Reads the pack whose files `source` gives. The description looked for, nearest the top
-// first: "*.pak" (phpBB), "theme" (Pidgin), "emoticons.xml" (KDE), "icondef.xml" (XMPP),
-// "Emoticons.plist" (Adium); with none of them, every picture is an entry (a plain folder).
-// KDE's file names without extension are found by trying the picture extensions.
-// Throws core::Error with the text shown when the description cannot be read or the pack holds
-// no picture at all.
-SmileyPack ReadPack(PackSource& source, const XmlParser& parseXml);
 
 }  // namespace zelvor::core

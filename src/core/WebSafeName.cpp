@@ -9,12 +9,12 @@ namespace {
 
 constexpr std::size_t kMaxStem = 64;
 
-// Russian letters as the shipped folders spell them: "ж" j, "ц" c, "ч" 4, "ы" i, "й" y, soft
+// Russian letters as the shipped folders spell them: "ж" j, "ц" c, "ч" ch, "ы" i, "й" y, soft
 // and hard signs dropped ("Печаль/Усталость" → "pechal_ustalost").
 std::string_view Transliterated(char32_t c) {
     static constexpr std::string_view kLower[] = {
-        "a", "b", "v", "g", "d", "e", "j", "z", "i", "y", "k", "l", "m", "n", "o", "p",
-        "r", "s", "t", "u", "f", "h", "c", "4", "sh", "sch", "", "i", "", "e", "yu", "ya"};
+        "a", "b", "v", "g", "d", "e", "j", "z",  "i",  "y",   "k", "l", "m", "n", "o",  "p",
+        "r", "s", "t", "u", "f", "h", "c", "ch", "sh", "sch", "",  "i", "",  "e", "yu", "ya"};
     if (c >= 0x0410 && c <= 0x042F) return kLower[c - 0x0410];
     if (c >= 0x0430 && c <= 0x044F) return kLower[c - 0x0430];
     if (c == 0x0401 || c == 0x0451) return "e";  // Ё ё
@@ -36,8 +36,8 @@ char BareLatin(char32_t c) {
 }
 
 bool IsSafeChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
 }
 
 // Letters and digits kept, Cyrillic transliterated, every other run of characters one "_",
@@ -94,16 +94,17 @@ std::string LowerAscii(std::string_view text) {
 
 std::string WebSafeFileName(std::string_view original) {
     const std::size_t dot = original.rfind('.');
-    const std::string_view stem = dot == std::string_view::npos ? original : original.substr(0, dot);
+    const std::string_view stem =
+        dot == std::string_view::npos ? original : original.substr(0, dot);
     const std::string extension =
         dot == std::string_view::npos ? std::string() : LowerAscii(original.substr(dot));
     const bool extensionSafe =
         extension.size() > 1 && std::all_of(extension.begin() + 1, extension.end(), IsSafeChar);
 
-    const bool keep = !stem.empty() && stem.front() != '.' && stem.front() != '-' &&
-                      extensionSafe && stem.size() <= kMaxStem && !IsDeviceName(stem) &&
-                      std::all_of(stem.begin(), stem.end(),
-                                  [](char c) { return IsSafeChar(c) || c == '.'; });
+    const bool keep =
+        !stem.empty() && stem.front() != '.' && stem.front() != '-' && extensionSafe &&
+        stem.size() <= kMaxStem && !IsDeviceName(stem) &&
+        std::all_of(stem.begin(), stem.end(), [](char c) { return IsSafeChar(c) || c == '.'; });
     if (keep) return std::string(original);
 
     std::string safe = SafeStem(stem);

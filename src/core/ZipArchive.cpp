@@ -92,7 +92,8 @@ std::vector<ZipEntry> ListZip(std::string_view archive, const ZipLimits& limits)
     if (archive.size() < kEndSize) Refuse("это не архив ZIP");
     // The end record sits in the last 22 bytes plus a comment of up to 65535.
     std::size_t end = std::string_view::npos;
-    const std::size_t lowest = archive.size() > kEndSize + 0xFFFF ? archive.size() - kEndSize - 0xFFFF : 0;
+    const std::size_t lowest =
+        archive.size() > kEndSize + 0xFFFF ? archive.size() - kEndSize - 0xFFFF : 0;
     for (std::size_t at = archive.size() - kEndSize + 1; at-- > lowest;) {
         if (Read32(archive, at) == kEndSignature) {
             end = at;
@@ -139,8 +140,9 @@ std::vector<ZipEntry> ListZip(std::string_view archive, const ZipLimits& limits)
         const std::string_view rawName = archive.substr(at + kCentralSize, nameLength);
         at = next;
 
-        const std::string name = (flags & 0x0800) || utf8::IsValid(rawName) ? std::string(rawName)
-                                                                     : DosNameToUtf8(rawName);
+        const std::string name = (flags & 0x0800) || utf8::IsValid(rawName)
+                                     ? std::string(rawName)
+                                     : DosNameToUtf8(rawName);
         bool folder = false;
         const std::optional<std::string> path = SafePath(name, folder);
         if (!path) Refuse("путь " + Quoted(name) + " ведёт за пределы набора");
@@ -216,7 +218,8 @@ std::string ZipPack::Read(const std::string& file, std::size_t limit) {
     if (local + kLocalSize > bytes.size() || Read32(bytes, local) != kLocalSignature) {
         throw Error(damaged);
     }
-    const std::uint64_t data = local + kLocalSize + Read16(bytes, local + 26) + Read16(bytes, local + 28);
+    const std::uint64_t data =
+        local + kLocalSize + Read16(bytes, local + 26) + Read16(bytes, local + 28);
     if (data + entry.compressedSize > bytes.size()) throw Error(damaged);
     const std::string_view packed = bytes.substr(data, entry.compressedSize);
 

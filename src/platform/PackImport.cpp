@@ -52,8 +52,7 @@ std::string BaseName(const std::string& path) {
 }
 
 [[noreturn]] void ThrowWrite(const fs::path& path, const std::error_code& error) {
-    throw core::ErrorWithReason("Не удалось записать \"" + core::PathToUtf8(path) + "\". ",
-                                error);
+    throw core::ErrorWithReason("Не удалось записать \"" + core::PathToUtf8(path) + "\". ", error);
 }
 
 // The bytes of a file on disk, at most `limit`; never through a link.
@@ -82,7 +81,8 @@ std::string ReadBounded(const fs::path& path, std::size_t limit) {
 
 class FolderSource : public core::PackSource {
 public:
-    FolderSource(fs::path root, std::string named) : root_(std::move(root)), named_(std::move(named)) {
+    FolderSource(fs::path root, std::string named)
+        : root_(std::move(root)), named_(std::move(named)) {
         List(root_, "", 0);
         std::sort(files_.begin(), files_.end(), core::NaturalLess);
     }
@@ -178,8 +178,7 @@ struct Stored {
     std::string target;
 };
 
-std::string KeywordsFor(const Stored& stored,
-                        const std::map<std::string, std::string>& words) {
+std::string KeywordsFor(const Stored& stored, const std::map<std::string, std::string>& words) {
     std::string result;
     if (const auto it = words.find(stored.source); it != words.end()) result = it->second;
     const std::string original = BaseName(stored.source);
@@ -232,7 +231,8 @@ StoreResult StorePictures(const fs::path& folder, core::PackSource& source,
             if (read && !core::LooksLikePicture(bytes)) {
                 refuse("это не картинка GIF, PNG, JPEG или WebP");
             } else if (read) {
-                std::string target = core::NumberedName(core::WebSafeFileName(original), true, isTaken);
+                std::string target =
+                    core::NumberedName(core::WebSafeFileName(original), true, isTaken);
                 std::error_code error;
                 if (fresh) {
                     ReplaceFileWhole(folder / target, bytes, kPicture, error);
@@ -271,7 +271,8 @@ void AddKeywords(core::FileWriter& writer, const fs::path& folder,
                  const std::vector<Stored>& stored,
                  const std::map<std::string, std::string>& words) {
     std::vector<core::SmileKeywords> entries;
-    for (const Stored& picture : stored) entries.push_back({picture.target, KeywordsFor(picture, words)});
+    for (const Stored& picture : stored)
+        entries.push_back({picture.target, KeywordsFor(picture, words)});
     std::string lines = core::FormatSmileKeywords(entries);
     if (lines.empty()) return;
     const fs::path file = folder / core::kKeywordsFileName;
@@ -426,9 +427,9 @@ ImportOutcome ImportPack(core::FileWriter& writer, const fs::path& programDir,
     if (!fs::create_directory(staging, error)) ThrowWrite(im, error);
     fs::path made = staging;
     try {
-        if (!ReplaceFileWhole(staging / kPendingMark, outcome.plan.category.Folder,
-                              {.flushToDisk = false, .followLinks = false, .keepPermissions = false},
-                              error)) {
+        if (!ReplaceFileWhole(
+                staging / kPendingMark, outcome.plan.category.Folder,
+                {.flushToDisk = false, .followLinks = false, .keepPermissions = false}, error)) {
             ThrowWrite(staging, error);
         }
         StoreResult result = StorePictures(staging, source, files, true, progress);

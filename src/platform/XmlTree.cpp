@@ -31,7 +31,8 @@ core::XmlElement ParseXml(std::string_view document) {
         switch (reader.readNext()) {
             case QXmlStreamReader::StartElement: {
                 if (root) return fail("после корневого элемента есть ещё один");
-                if (static_cast<int>(open.size()) >= kMaxDepth) return fail("слишком глубокая вложенность");
+                if (static_cast<int>(open.size()) >= kMaxDepth)
+                    return fail("слишком глубокая вложенность");
                 if (++elements > kMaxElements) return fail("слишком много элементов");
                 core::XmlElement element;
                 element.name = Utf8(reader.qualifiedName());

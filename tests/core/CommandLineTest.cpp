@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CommandLine.h"
+#include "core/Error.h"
 #include "core/Version.h"
 
 namespace zelvor::core {
@@ -25,6 +26,9 @@ TEST(ParseLaunchMode, OnlyTheFirstArgumentDecides) {
         {{"--Toggle"}, LaunchMode::Hidden},
         {{"--toggle=1"}, LaunchMode::Hidden},
         {{"-h"}, LaunchMode::Hidden},
+        {{"--import", "x.zip"}, LaunchMode::Import},
+        {{"--address=http://a.example/", "--import", "x"}, LaunchMode::Import},
+        {{"/startup", "--import", "x"}, LaunchMode::Hidden},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseLaunchMode(c.arguments), c.mode)
@@ -35,8 +39,50 @@ TEST(ParseLaunchMode, OnlyTheFirstArgumentDecides) {
 TEST(UsageText, NamesTheProgramTheVersionAndEveryOption) {
     const std::string text = UsageText("zelvor");
     EXPECT_NE(text.find(kProgramVersion), std::string::npos);
-    for (const char* part : {"zelvor [", "/startup", "--toggle", "--help", "--version"}) {
+    for (const char* part :
+         {"zelvor [", "/startup", "--toggle", "--import", "--address", "--help", "--version"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+}
+
+TEST(ParseImportArguments, TakesThePathAndTheAddressInEitherOrderAndEitherForm) {
+    using Args = std::vector<std::string>;
+    const struct {
+        Args arguments;
+        std::optional<ImportArguments> expected;
+        const char* refusal;  // nullptr: parsed
+    } cases[] = {
+        {{"--import", "pack.zip"}, ImportArguments{"pack.zip", std::nullopt}, nullptr},
+        {{"--import", "a b.zip", "--address", "https://h.example:8443/x/"},
+         ImportArguments{"a b.zip", "https://h.example:8443/x/"},
+         nullptr},
+        {{"--address=http://h.example/", "--import=/p/theme"},
+         ImportArguments{"/p/theme", "http://h.example/"},
+         nullptr},
+        {{"/startup"}, std::nullopt, nullptr},
+        {{"--import"}, std::nullopt, "Не указан путь к набору после --import"},
+        {{"--import", "--address", "http://h.example/"},
+         std::nullopt,
+         "Не указан путь к набору после --import"},
+        {{"--import", "p", "--address"}, std::nullopt, "Не указан адрес после --address"},
+        {{"--address", "http://h.example/"},
+         std::nullopt,
+         "Не указан путь к набору после --import"},
+        {{"--import", "p", "extra"}, std::nullopt, "Лишний параметр: extra"},
+        {{"--import", "p", "--import", "q"}, std::nullopt, "Лишний параметр: --import"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.arguments.empty() ? "" : c.arguments.front();
+        if (!c.refusal) {
+            EXPECT_EQ(ParseImportArguments(c.arguments), c.expected) << shown;
+            continue;
+        }
+        try {
+            ParseImportArguments(c.arguments);
+            ADD_FAILURE() << "accepted: " << shown;
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), c.refusal) << shown;
+        }
     }
 }
 

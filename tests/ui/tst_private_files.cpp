@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -233,6 +234,28 @@ private slots:
         if (read) QCOMPARE(*bytes, expected);
         // Nothing is read whole or waited for: the call returns at once whatever stands there.
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // A copy killed before it wrote its lock leaves an empty file: held while it is being
+    // written, abandoned once it is older than a write could take.
+    void anEmptyLockIsAbandonedOnceItIsOld() {
+        TestEnvironment env;
+        const QString lock = platform::InstanceFolder() + QStringLiteral("q7t2-smp-instance.lock");
+        QFile empty(lock);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        {
+            platform::SingleInstanceGuard young;
+            QVERIFY(!young.acquire());
+        }
+        QVERIFY(empty.open(QIODevice::ReadWrite));
+        QVERIFY(empty.setFileTime(QDateTime::currentDateTime().addSecs(-10),
+                                  QFileDevice::FileModificationTime));
+        empty.close();
+        platform::SingleInstanceGuard old;
+        QVERIFY(old.acquire());
+        platform::SingleInstanceGuard second;
+        QVERIFY(!second.acquire());
     }
 
     void aLockPlantedInTheSharedFolderBlocksNothing() {

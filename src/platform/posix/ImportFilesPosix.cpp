@@ -61,9 +61,8 @@ ImportLock::ImportLock(const std::filesystem::path& file, int waitSeconds)
     : state_(std::make_unique<State>()) {
     state_->fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (state_->fd < 0) {
-        throw core::ErrorWithReason(
-            "Не удалось создать файл \"" + core::PathToUtf8(file) + "\". ",
-            {errno, std::generic_category()});
+        throw core::ErrorWithReason("Не удалось создать файл \"" + core::PathToUtf8(file) + "\". ",
+                                    {errno, std::generic_category()});
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
     while (::flock(state_->fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,5 +1,7 @@
 #include <memory>
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLockFile>
 
 #include "platform/PrivateFolder.h"
@@ -12,13 +14,23 @@ namespace zelvor::platform {
 // identifier shared by every copy of the program.
 struct SingleInstanceGuard::State {
     std::unique_ptr<QLockFile> lock;
+    QString path;
 };
+
+namespace {
+
+// A copy killed between making its lock file and writing its process number into it leaves
+// the file empty. Nothing then says who holds it, so age alone decides: the few bytes take
+// far less than this to write.
+constexpr qint64 kUnwrittenLockSeconds = 2;
+
+}  // namespace
 
 SingleInstanceGuard::SingleInstanceGuard() : state_(std::make_unique<State>()) {
     const QString folder = InstanceFolder();
     if (folder.isEmpty()) return;
-    state_->lock = std::make_unique<QLockFile>(folder + QLatin1String(kInstanceName) +
-                                               QStringLiteral(".lock"));
+    state_->path = folder + QLatin1String(kInstanceName) + QStringLiteral(".lock");
+    state_->lock = std::make_unique<QLockFile>(state_->path);
     // Only a lock whose owner is no longer running is stale; age alone never frees it.
     state_->lock->setStaleLockTime(0);
 }
@@ -30,7 +42,18 @@ bool SingleInstanceGuard::acquire() {
     if (!state_->lock) return true;
     if (state_->lock->tryLock(0)) return true;
     // Another copy holds it; any other failure (no permission, no folder) lets the program run.
-    return state_->lock->error() != QLockFile::LockFailedError;
+    if (state_->lock->error() != QLockFile::LockFailedError) return true;
+    qint64 pid = 0;
+    QString host, application;
+    const QFileInfo file(state_->path);
+    if (!state_->lock->getLockInfo(&pid, &host, &application) && file.isFile() &&
+        !file.isSymLink() &&
+        file.lastModified().secsTo(QDateTime::currentDateTime()) >= kUnwrittenLockSeconds) {
+        state_->lock->removeStaleLockFile();
+        if (state_->lock->tryLock(0)) return true;
+        return state_->lock->error() != QLockFile::LockFailedError;
+    }
+    return false;
 }
 
 }  // namespace zelvor::platform
