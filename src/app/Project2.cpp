@@ -50,7 +50,7 @@ int HandImportOver(const core::ImportArguments& import) {
     const auto answer = platform::InstanceChannel::SendImportAndWait(
         path, QString::fromLocal8Bit(import.address->c_str()));
     if (!answer) {
-        std::fputs("Запущенная программа не ответила на импорт.\n", stderr);
+        std::fputs("Программа уже запущена, но не ответила на импорт.\n", stderr);
         return 1;
     }
     QString text = answer->report;

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/ImportPlan.h"
+#include "core/PackReading.h"
 #include "forms/CategoryHost.h"
 #include "platform/FixedWindow.h"
 #include "platform/GuardedConnect.h"
