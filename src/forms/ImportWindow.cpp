@@ -46,8 +46,9 @@ QString Listed(const std::vector<QString>& names) {
 
 QString ImportReport(const platform::ImportOutcome& outcome) {
     const core::ImportPlan& plan = outcome.plan;
-    QString report = QStringLiteral("Категория \"%1\" (папка \"im/%2/\", адрес %3): картинок %4, "
-                                    "из них скрытых %5; отсутствует файлов: %6.")
+    QString report = QStringLiteral(
+                         "Категория \"%1\" (папка \"im/%2/\", адрес %3): картинок %4, "
+                         "из них скрытых %5; отсутствует файлов: %6.")
                          .arg(Text(plan.category.Name), Text(plan.category.Folder),
                               Text(plan.category.ServerUrl))
                          .arg(outcome.stored.size())
@@ -77,16 +78,22 @@ ImportWindow::ImportWindow(CategoryHost& host, const platform::Services& service
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* form = new QFormLayout;
+    // Each row's caption is a control of its own name, as every control of the program is.
+    const auto caption = [this](const char* name, const QString& text) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QString::fromLatin1(name));
+        return label;
+    };
     Label_PackFormat = new QLabel(this);
     Label_PackFormat->setObjectName(QStringLiteral("Label_PackFormat"));
     Label_PackFormat->setTextFormat(Qt::PlainText);
-    form->addRow(QStringLiteral("Набор:"), Label_PackFormat);
+    form->addRow(caption("Label_Pack", QStringLiteral("Набор:")), Label_PackFormat);
     Edit_PackName = new QLineEdit(this);
     Edit_PackName->setObjectName(QStringLiteral("Edit_PackName"));
-    form->addRow(QStringLiteral("Название категории:"), Edit_PackName);
+    form->addRow(caption("Label_PackName", QStringLiteral("Название категории:")), Edit_PackName);
     Label_PackCounts = new QLabel(this);
     Label_PackCounts->setObjectName(QStringLiteral("Label_PackCounts"));
-    form->addRow(QStringLiteral("Картинки:"), Label_PackCounts);
+    form->addRow(caption("Label_Pictures", QStringLiteral("Картинки:")), Label_PackCounts);
     Label_PackMissing = new QLabel(this);
     Label_PackMissing->setObjectName(QStringLiteral("Label_PackMissing"));
     Label_PackMissing->setTextFormat(Qt::PlainText);
@@ -98,7 +105,7 @@ ImportWindow::ImportWindow(CategoryHost& host, const platform::Services& service
     for (const core::CategoryRecord& record : host_.Categories()) {
         CB_ImportInto->addItem(QStringLiteral("В категорию \"%1\"").arg(Text(record.Name)));
     }
-    form->addRow(QStringLiteral("Куда:"), CB_ImportInto);
+    form->addRow(caption("Label_ImportInto", QStringLiteral("Куда:")), CB_ImportInto);
     Label_PackAddress = new QLabel(QStringLiteral("Адрес картинок на сервере:"), this);
     Label_PackAddress->setObjectName(QStringLiteral("Label_PackAddress"));
     Edit_PackAddress = new QLineEdit(QStringLiteral("http://"), this);
@@ -282,8 +289,8 @@ void ImportWindow::Done(const std::optional<platform::ImportOutcome>& outcome,
     ImportProgress->hide();
     Button_Import->setEnabled(true);
     if (!outcome || outcome->stopped) {
-        const QString why = outcome ? QStringLiteral("Импорт остановлен; ничего не добавлено.")
-                                    : error;
+        const QString why =
+            outcome ? QStringLiteral("Импорт остановлен; ничего не добавлено.") : error;
         if (asking_ && !stop_->load()) platform::ShowError(services_.messages, this, why);
         emit finished(false, QString(), why);
         if (stop_->load()) close();

@@ -374,6 +374,33 @@ private slots:
         QVERIFY2(report.contains(QStringLiteral("lost.gif")), qPrintable(report));
     }
 
+    void aPhpBBPackageAsksForItsForumsAddress() {
+        ShownMainWindow shown([](ProgramFolder& folder) { FacesWith(folder, {{"a.gif", Gif()}}); });
+        QVERIFY(shown.window);
+        QTemporaryDir outside;
+        const QString pak = outside.path() + QStringLiteral("/forum/smilies.pak");
+        WriteFile(pak, "'smile.gif', '15', '15', '1', 'Smile', ':)',\n");
+        WriteFile(outside.path() + QStringLiteral("/forum/smile.gif"), Gif(15, 15));
+        shown.window->ImportPackClick(pak);
+        auto* import = Child<zelvor::forms::ImportWindow>(shown.window.get(), "ImportWindow");
+        QCOMPARE(Child<QLabel>(import, "Label_PackAddress")->text(),
+                 QStringLiteral("Адрес форума:"));
+        Child<QLineEdit>(import, "Edit_PackAddress")->setText("https://127.0.0.1:8443/forum");
+        QCOMPARE(Child<QLabel>(import, "Label_AddressExample")->text(),
+                 QStringLiteral("Картинки будут по адресу: "
+                                "https://127.0.0.1:8443/forum/images/smilies/"));
+        // Into an existing category the pictures take its address: none is asked.
+        Child<QComboBox>(import, "CB_ImportInto")->setCurrentIndex(1);
+        QVERIFY(!Child<QLineEdit>(import, "Edit_PackAddress")->isEnabled());
+        QSignalSpy finished(import, &zelvor::forms::ImportWindow::finished);
+        Child<QPushButton>(import, "Button_Import")->click();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.front().at(0).toBool());
+        QVERIFY(WaitForSmilePanel(shown.window.get()));
+        QCOMPARE(SmileFiles(shown.window), (QStringList{"a.gif", "smile.gif"}));
+        QCOMPARE(Child<QComboBox>(shown.window.get(), "CB")->count(), 1);
+    }
+
     void anImportForAScriptAnswersWhatItDid() {
         ShownMainWindow shown([](ProgramFolder& folder) { FacesWith(folder, {{"a.gif", Gif()}}); });
         QVERIFY(shown.window);
