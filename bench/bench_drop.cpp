@@ -18,9 +18,9 @@
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -189,14 +189,13 @@ int main(int argc, char** argv) {
                 QApplication::sendEvent(target, &drop);
             },
             [&] {
-                return !adder->Busy() && bench::PanelOf(form).Built() &&
-                       cellCount() == kPictures;
+                return !adder->Busy() && bench::PanelOf(form).Built() && cellCount() == kPictures;
             });
         dropLongest.push_back(drop.longest);
         dropWhole.push_back(drop.whole);
         if (!app.presenter.shown.isEmpty()) {
-            std::cerr << "the window reported: "
-                      << app.presenter.shown.join(" | ").toStdString() << "\n";
+            std::cerr << "the window reported: " << app.presenter.shown.join(" | ").toStdString()
+                      << "\n";
             return 2;
         }
     }
@@ -204,15 +203,17 @@ int main(int argc, char** argv) {
     const double floor = Median(buildLongest);
     std::printf("Dropping %d pictures onto the panel, main thread (offscreen; median of %d runs)\n",
                 kPictures, runs);
-    std::printf("   floor: the panel's own build of the same pictures (a switch to their "
-                "category)\n\n");
+    std::printf(
+        "   floor: the panel's own build of the same pictures (a switch to their "
+        "category)\n\n");
     std::printf("   %-46s %14s %10s %8s   aim <= %.0f ms\n", "", "longest pass ms", "all in ms",
                 "ratio", kFrameMs);
     std::printf("   %-46s %14.2f %10.0f %8s   %s\n", "floor: building the 1,000 in the panel",
                 floor, Median(buildWhole), "1.0", floor <= kFrameMs ? "met" : "MISSED");
     const double longest = Median(dropLongest);
     std::printf("   %-46s %14.2f %10.0f %8.2f   %s\n", "dropping the 1,000 (copy, check, build)",
-                longest, Median(dropWhole), longest / floor, longest <= kFrameMs ? "met" : "MISSED");
+                longest, Median(dropWhole), longest / floor,
+                longest <= kFrameMs ? "met" : "MISSED");
     std::printf("   (worst run: dropping %.2f ms, building %.2f ms)\n",
                 *std::max_element(dropLongest.begin(), dropLongest.end()),
                 *std::max_element(buildLongest.begin(), buildLongest.end()));

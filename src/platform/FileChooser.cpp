@@ -13,7 +13,8 @@ FileChooser& SystemFileChooser() {
                 return folder.isEmpty() ? QStringList() : QStringList{folder};
             }
             const QString filters = choice.filters.join(QStringLiteral(";;"));
-            if (choice.many) return QFileDialog::getOpenFileNames(parent, choice.caption, {}, filters);
+            if (choice.many)
+                return QFileDialog::getOpenFileNames(parent, choice.caption, {}, filters);
             const QString file = QFileDialog::getOpenFileName(parent, choice.caption, {}, filters);
             return file.isEmpty() ? QStringList() : QStringList{file};
         }

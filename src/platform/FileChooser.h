@@ -12,8 +12,8 @@ struct FileChoice {
     QString caption;
     // The dialog's name filters, as QFileDialog takes them ("Картинки (*.gif *.png)").
     QStringList filters;
-    bool many = false;      // several files may be picked
-    bool folder = false;    // a folder is picked instead of files
+    bool many = false;    // several files may be picked
+    bool folder = false;  // a folder is picked instead of files
 };
 
 class FileChooser {
