@@ -73,13 +73,14 @@ PictureAdder::~PictureAdder() {
 
 void PictureAdder::Decorate(widgets::ScrollBox* box) {
     // The viewport holds every cell: whatever part of the box a drop lands on, it comes here.
-    box->viewport()->setAcceptDrops(true);
-    box->viewport()->installEventFilter(this);
+    viewport_ = box->viewport();
+    viewport_->setAcceptDrops(true);
+    viewport_->installEventFilter(this);
 }
 
 bool PictureAdder::eventFilter(QObject* watched, QEvent* event) {
-    widgets::ScrollBox* box = panel_.Box();
-    if (!box || watched != box->viewport()) return false;
+    // The box is not asked: the events of a box being destroyed come here too.
+    if (!viewport_ || watched != viewport_) return false;
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {

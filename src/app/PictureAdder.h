@@ -94,6 +94,7 @@ private:
     platform::FileChooser& chooser_;
     core::FileWriter& writer_;
     std::function<void()> showAgain_;
+    QPointer<QWidget> viewport_;  // of the box now shown, which takes the drops
     std::shared_ptr<std::atomic<bool>> ending_ = std::make_shared<std::atomic<bool>>(false);
     int running_ = 0;
     std::unique_ptr<platform::SerialWorker> worker_;  // last: ends first
