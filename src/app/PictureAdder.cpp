@@ -11,7 +11,7 @@
 #include "CategoryCatalog.h"
 #include "SmilePanel.h"
 #include "SmileSource.h"
-#include "platform/DirectoryScan.h"
+#include "core/SmileyPack.h"
 #include "platform/FileChooser.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
