@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QUrl>
 
 #include "CategoryCatalog.h"
@@ -27,6 +28,8 @@ namespace {
 
 // The box lists this many refusals by name; the rest are counted.
 constexpr int kListedRefusals = 25;
+// How often the window looks at the adding's progress.
+constexpr int kWatchMs = 30;
 
 // The words of a refusal as the box shows them.
 Refusal Refused(const std::string& name, const QString& reason) {
@@ -41,8 +44,8 @@ struct PictureAdder::Job {
     QStringList added;
     std::vector<Refusal> refusals;
     std::atomic<bool> cancelled{false};
-    // At most one progress report waits in the window's queue at a time.
-    std::atomic<bool> progressQueued{false};
+    // Set by the adder's thread once `added` and `refusals` are final.
+    std::atomic<bool> finished{false};
     std::atomic<int> done{0};
     std::atomic<int> total{0};
     QPointer<QProgressDialog> progress;
@@ -164,31 +167,35 @@ void PictureAdder::Add(const QStringList& paths) {
     job->progress = progress;
     ++running_;
     if (!worker_) worker_ = std::make_unique<platform::SerialWorker>();
-    worker_->post([this, job, ending = ending_, &writer = writer_] {
+    worker_->post([job, ending = ending_, &writer = writer_] {
         const auto stopped = [&] { return job->cancelled.load() || ending->load(); };
-        const auto report = [this, job] {
-            if (job->progressQueued.exchange(true)) return;
-            QMetaObject::invokeMethod(
-                this,
-                [this, job] {
-                    job->progressQueued.store(false);
-                    Progress(job, job->done.load(), job->total.load());
-                },
-                Qt::QueuedConnection);
-        };
         // A job must not throw: whatever stops it is one more line of the box.
         try {
-            AddAll(*job, writer, stopped, report);
+            AddAll(*job, writer, stopped);
         } catch (const std::exception& error) {
             job->refusals.push_back({QString(), platform::ShownText(error)});
         }
-        QMetaObject::invokeMethod(
-            this, [this, job] { Finish(job); }, Qt::QueuedConnection);
+        job->finished.store(true, std::memory_order_release);
     });
+    // The window looks at how far the work has come rather than being posted to from the
+    // adder's thread: nothing crosses between the threads but the job's atomics, whose order
+    // every tool can see.
+    auto* watch = new QTimer(this);
+    watch->setInterval(kWatchMs);
+    connect(watch, &QTimer::timeout, this, [this, job, watch] {
+        if (job->finished.load(std::memory_order_acquire)) {
+            watch->stop();
+            watch->deleteLater();
+            platform::RunGuarded(messages_, [&] { Finish(job); });
+            return;
+        }
+        Progress(job, job->done.load(), job->total.load());
+    });
+    watch->start();
 }
 
-void PictureAdder::AddAll(Job& job, core::FileWriter& writer, const std::function<bool()>& stopped,
-                          const std::function<void()>& report) {
+void PictureAdder::AddAll(Job& job, core::FileWriter& writer,
+                          const std::function<bool()>& stopped) {
     // What the drop holds: picture files as they are, and each folder or archive with the files
     // it holds (a folder's links are not followed).
     std::vector<std::unique_ptr<core::PackSource>> sources;
@@ -213,7 +220,6 @@ void PictureAdder::AddAll(Job& job, core::FileWriter& writer, const std::functio
     for (const auto& source : sources) total += source->Files().size();
     // Each picture is counted twice: once checked, once stored.
     job.total.store(static_cast<int>(std::min<std::size_t>(total, kMaxFiles) * 2));
-    report();
 
     std::size_t taken = 0;
     const std::filesystem::path folder = platform::ToFsPath(job.folder);
@@ -247,14 +253,12 @@ void PictureAdder::AddAll(Job& job, core::FileWriter& writer, const std::functio
                 }
             }
             job.done.fetch_add(1);
-            report();
         }
         if (pictures.empty()) continue;
         const int before = job.done.load();
         const platform::AddOutcome outcome = platform::AddPicturesToFolder(
             writer, folder, *source, pictures, {}, [&](std::size_t done, std::size_t) {
                 job.done.store(before + static_cast<int>(done));
-                report();
                 return !stopped();
             });
         for (const std::string& stored : outcome.stored) {

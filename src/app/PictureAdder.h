@@ -82,8 +82,7 @@ private:
     struct Job;
     void Decorate(widgets::ScrollBox* box);
     // On the adder's thread: checks and stores every picture of the job.
-    static void AddAll(Job& job, core::FileWriter& writer, const std::function<bool()>& stopped,
-                       const std::function<void()>& report);
+    static void AddAll(Job& job, core::FileWriter& writer, const std::function<bool()>& stopped);
     void Progress(const std::shared_ptr<Job>& job, int done, int total);
     void Finish(const std::shared_ptr<Job>& job);
 

@@ -8,9 +8,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -247,40 +247,47 @@ void ImportWindow::Start(const core::ImportChoice& choice) {
     ImportProgress->setValue(0);
     ImportProgress->show();
     if (!worker_) worker_ = std::make_unique<platform::SerialWorker>();
-    const QPointer<ImportWindow> self(this);
-    auto queued = std::make_shared<std::atomic<bool>>(false);
-    worker_->post([this, self, choice, stop = stop_, queued, programDir = host_.ProgramDir(),
-                   &writer = services_.files] {
+    // What the import's thread hands back: its progress in atomics, its outcome once
+    // `finished` says so. The window looks at it rather than being posted to, so that nothing
+    // else crosses between the threads.
+    struct Run {
+        std::atomic<std::size_t> done{0};
+        std::atomic<std::size_t> total{0};
+        std::atomic<bool> finished{false};
         std::optional<platform::ImportOutcome> outcome;
         QString error;
+    };
+    auto run = std::make_shared<Run>();
+    worker_->post([this, run, choice, stop = stop_, programDir = host_.ProgramDir(),
+                   &writer = services_.files] {
         try {
-            outcome = platform::ImportPack(
-                writer, platform::ToFsPath(programDir), *source_, *pack_, choice,
-                [&](std::size_t done, std::size_t total) {
-                    // One report waits in the window's queue at a time.
-                    if (!queued->exchange(true)) {
-                        QMetaObject::invokeMethod(
-                            self.data(),
-                            [self, queued, done, total] {
-                                queued->store(false);
-                                if (!self) return;
-                                self->ImportProgress->setRange(0, static_cast<int>(total));
-                                self->ImportProgress->setValue(static_cast<int>(done));
-                            },
-                            Qt::QueuedConnection);
-                    }
-                    return !stop->load();
-                });
+            run->outcome =
+                platform::ImportPack(writer, platform::ToFsPath(programDir), *source_, *pack_,
+                                     choice, [&](std::size_t done, std::size_t total) {
+                                         run->total.store(total);
+                                         run->done.store(done);
+                                         return !stop->load();
+                                     });
         } catch (const std::exception& failure) {
-            error = platform::ShownText(failure);
+            run->error = platform::ShownText(failure);
         }
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, outcome = std::move(outcome), error] {
-                if (self) self->Done(outcome, error);
-            },
-            Qt::QueuedConnection);
+        run->finished.store(true, std::memory_order_release);
     });
+    auto* watch = new QTimer(this);
+    watch->setInterval(30);
+    connect(watch, &QTimer::timeout, this, [this, run, watch] {
+        if (run->finished.load(std::memory_order_acquire)) {
+            watch->stop();
+            watch->deleteLater();
+            platform::RunGuarded(services_.messages, [&] { Done(run->outcome, run->error); });
+            return;
+        }
+        if (const std::size_t total = run->total.load()) {
+            ImportProgress->setRange(0, static_cast<int>(total));
+            ImportProgress->setValue(static_cast<int>(run->done.load()));
+        }
+    });
+    watch->start();
 }
 
 void ImportWindow::Done(const std::optional<platform::ImportOutcome>& outcome,
