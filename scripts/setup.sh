@@ -69,6 +69,9 @@ test_packages=(
   dbus-daemon python3-dbus python3-gi weston xwayland qt6-wayland wl-clipboard
   # the accessibility bus and its Python client, which read the smileys' roles and names
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # the program's web site served as a host would (its nginx configuration) and its gallery
+  # opened in a real browser, headless
+  nginx-light chromium
   # smiley packs as users have them, which the importer tests read: Pidgin themes (some not
   # UTF-8, some naming missing files), Pidgin's own theme, KDE's emoticon themes and Psi's icon
   # sets

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include "core/SiteAddress.h"
 #include "core/Version.h"
 #include "platform/DesktopOpener.h"
 #include "platform/Environment.h"
@@ -22,7 +23,9 @@ const QString kContacts = QStringLiteral("Контакты: zelvor@example.org")
 const QString kSiteCaption = QStringLiteral("Сайт программы:");
 
 // The site the smileys come from, shown and opened by the page.
-QString SmileySourceAddress() { return platform::SiteBase() + QStringLiteral("/im/"); }
+QString SmileySourceAddress() {
+    return QString::fromStdString(core::SmileySourceAddress(platform::SiteBase().toStdString()));
+}
 
 }  // namespace
 

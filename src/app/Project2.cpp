@@ -1,8 +1,9 @@
 // The program's entry: one copy per login session, started hidden in the tray when given
 // any argument (autostart passes "/startup"). "--toggle" shows or hides the running copy; a
-// plain second start shows a running copy that no tray holds; "--import PATH" opens the running
-// copy's import window for the pack (with "--address URL" the running copy imports it and the
-// second start prints what it did); "--help" and "--version" print and end.
+// plain second start shows a running copy that no tray holds; "--quit" ends the running copy;
+// "--import PATH" opens the running copy's import window for the pack (with "--address URL" the
+// running copy imports it and the second start prints what it did); "--help" and "--version"
+// print and end.
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -122,10 +123,13 @@ int main(int argc, char* argv[]) {
         if (mode == core::LaunchMode::Toggle) {
             return platform::InstanceChannel::SendToggle() ? 0 : 1;
         }
+        if (mode == core::LaunchMode::Quit) return platform::InstanceChannel::SendQuit() ? 0 : 1;
         if (import) return HandImportOver(*import);
         platform::InstanceChannel::SendShow();
         return 0;
     }
+    // Nothing runs that "--quit" could end, and it starts nothing.
+    if (mode == core::LaunchMode::Quit) return 1;
     platform::PrepareFileWrites(platform::ToFsPath(platform::ExecutableFolder()));
 
     QApplication::setApplicationName(QStringLiteral("Zelvor"));
@@ -133,9 +137,26 @@ int main(int argc, char* argv[]) {
     // Hidden to the tray, the program has no window but keeps running.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A request to end ("--quit", or one of the system's) ends the program as "Закрыть" in the
+    // tray menu does. One that comes while the window is being built is carried out as soon as
+    // the event loop runs, when the window stands.
+    TForm1* built = nullptr;
+    bool endWaiting = false;
+    const auto endAsked = [&] {
+        if (built) {
+            built->EndRequested();
+            return;
+        }
+        endWaiting = true;
+        // The building may be waiting in a message box, which would wait for a person: its
+        // loop ends now, as if the box had been answered, and so does every loop the rest of
+        // the building starts (Qt keeps them ended until the program's own loop runs), so the
+        // start-up goes on as it would after the box and the request is carried out at once.
+        QCoreApplication::exit(0);
+    };
+
     // The channel listens before the window is built, which may take a while with many
     // pictures: a "--toggle" sent meanwhile is taken and carried out once the window stands.
-    TForm1* built = nullptr;
     bool toggleWaiting = false;
     platform::InstanceChannel channel;
     QObject::connect(&channel, &platform::InstanceChannel::toggleRequested, [&] {
@@ -176,22 +197,11 @@ int main(int argc, char* argv[]) {
                              importsWaiting.push_back(run);
                          }
                      });
+    QObject::connect(&channel, &platform::InstanceChannel::quitRequested, endAsked);
     channel.listen();
 
-    // A request to end from the system ends the program as "Закрыть" in the tray menu does.
-    // It is taken from here on: one that comes while the window is being built is carried out
-    // as soon as the event loop runs, when the window stands.
-    // (The window's building may itself run an event loop, for a message box: a request taken
-    // then is remembered.)
-    bool endWaiting = false;
     platform::EndRequests endRequests;
-    QObject::connect(&endRequests, &platform::EndRequests::endRequested, [&] {
-        if (built) {
-            built->EndRequested();
-        } else {
-            endWaiting = true;
-        }
-    });
+    QObject::connect(&endRequests, &platform::EndRequests::endRequested, endAsked);
 
     TForm1 form(platform::ExecutableFolder(), platform::SystemServices());
     // The window asks to end from inside a handler; the program ends once that handler has

@@ -4,11 +4,13 @@
 #include "core/Colour.h"
 #include "core/Error.h"
 #include "core/Settings.h"
+#include "core/TextFile.h"
 #include "platform/Autostart.h"
 #include "platform/ColorDialog.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
 #include "platform/OneLineEdit.h"
+#include "platform/Paths.h"
 #include "platform/SystemText.h"
 #include "platform/WindowServices.h"
 #include "ui_Unit1.h"
@@ -50,6 +52,13 @@ SettingsPage::SettingsPage(QWidget* window, Ui::TForm1& ui, const platform::Serv
 SettingsPage::~SettingsPage() = default;
 
 void SettingsPage::ReadStartupSettings() {
+    // A pipe or a device at the file's name is never read (it could hold the start up for
+    // good): the settings are the defaults, and the user is told so here, once.
+    if (core::IsThereButNotOrdinaryFile(platform::ToFsPath(store_.Path()))) {
+        platform::ShowError(services_.messages, window_,
+                            QStringLiteral("Файл \"Zelvor.ini\" не является обычным файлом, "
+                                           "поэтому настройки взяты по умолчанию."));
+    }
     const core::Settings settings = core::ReadSettings(store_.File());
     // The slider keeps the value within 50..255; a change from its designed position applies
     // the opacity at once.

@@ -10,6 +10,7 @@
 #include "SmilePreview.h"
 #include "core/CategoryList.h"
 #include "core/Colour.h"
+#include "core/SmileCode.h"
 #include "core/SmileGrid.h"
 #include "platform/DirectoryScan.h"
 #include "platform/Messages.h"
@@ -64,7 +65,7 @@ QString SmilePanel::CellAddress(int k) const {
         return {};
     }
     const core::CategoryRecord& record = categories_[static_cast<std::size_t>(source->category)];
-    return QString::fromStdString(record.ServerUrl + source->file.toStdString());
+    return QString::fromStdString(core::SmileAddress(record.ServerUrl, source->file.toStdString()));
 }
 
 void SmilePanel::RecreateBox() {

@@ -13,11 +13,9 @@
 #include "CodeCopier.h"
 #include "SmilePanel.h"
 #include "core/CategoryList.h"
-#include "core/SmileKeywords.h"
-#include "core/TextFile.h"
 #include "platform/DirectoryScan.h"
 #include "platform/GuardedConnect.h"
-#include "platform/Paths.h"
+#include "platform/KeywordsFile.h"
 #include "widgets/ScrollBox.h"
 
 namespace zelvor::app {
@@ -45,20 +43,6 @@ protected:
 private:
     std::function<void()> onEscape_;
 };
-
-// The words of a folder's smileys by file name (any letter case); none without a keywords file.
-QHash<QString, QString> ReadKeywords(const QString& folder) {
-    QHash<QString, QString> words;
-    const auto bytes = core::ReadFileBytes(
-        platform::ToFsPath(folder + QString::fromLatin1(core::kKeywordsFileName)));
-    if (!bytes) return words;
-    for (const core::SmileKeywords& entry : core::ParseSmileKeywords(*bytes)) {
-        QString& shown = words[QString::fromStdString(entry.file).toCaseFolded()];
-        if (!shown.isEmpty()) shown += QLatin1Char(' ');
-        shown += QString::fromStdString(entry.words);
-    }
-    return words;
-}
 
 }  // namespace
 
@@ -133,7 +117,7 @@ void SmileSearch::Open() {
         if (!found.found) continue;
         const QString& folder = found.path;
         const QString name = QString::fromStdString(record.Name);
-        const QHash<QString, QString> keywords = ReadKeywords(folder);
+        const QHash<QString, QString> keywords = platform::ReadSmileKeywords(folder);
         for (const QString& file : platform::ListPictureFiles(folder)) {
             index_.push_back({category, folder, file,
                               name + QLatin1Char(' ') + keywords.value(file.toCaseFolded())});

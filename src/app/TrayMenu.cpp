@@ -9,6 +9,7 @@
 #include "core/RecentCodes.h"
 #include "platform/DesktopOpener.h"
 #include "platform/GuardedConnect.h"
+#include "platform/MenuText.h"
 #include "platform/Paths.h"
 #include "platform/TrayIcon.h"
 #include "platform/TrayPresence.h"
@@ -19,10 +20,7 @@ namespace {
 // A long code is cut in the menu so that the menu stays narrow; a click copies it whole.
 QString MenuText(const QString& code) {
     constexpr int kMaxShown = 60;
-    QString shown = code.size() > kMaxShown ? code.left(kMaxShown - 1) + QChar(0x2026) : code;
-    // "&" would otherwise mark the next letter as the item's shortcut.
-    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return shown;
+    return code.size() > kMaxShown ? code.left(kMaxShown - 1) + QChar(0x2026) : code;
 }
 
 }  // namespace
@@ -134,7 +132,8 @@ void TrayMenu::FillRecentMenu() {
     }
     for (const std::string& recent : recents) {
         const QString code = QString::fromStdString(recent);
-        QAction* item = RecentMenu->addAction(MenuText(code));
+        // Read as the code on every host: "&" or "_" would otherwise mark a shortcut letter.
+        QAction* item = RecentMenu->addAction(platform::MenuItemText(RecentMenu, MenuText(code)));
         item->setToolTip(code);
         platform::ConnectGuarded(services_.messages, item, &QAction::triggered, this,
                                  [this, code] { emit recentChosen(code); });

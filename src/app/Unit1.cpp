@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QSignalBlocker>
 
 #include "AboutPage.h"
@@ -27,6 +29,7 @@
 #include "platform/MouseRelease.h"
 #include "platform/PrivateFolder.h"
 #include "platform/Services.h"
+#include "platform/SystemMenu.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowServices.h"
 #include "ui_Unit1.h"
@@ -79,6 +82,9 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
     SetUpPanel();
     tray_ = new app::TrayMenu(this, services_, programDir_, *store_);
     ConnectControls();
+    // The system menu ends the program too, where the system lets a program add to it.
+    platform::AddSystemMenuCommand(this, QStringLiteral("Закрыть"),
+                                   platform::Guarded(services_.messages, this, &TForm1::N1Click));
 
     SetUpSearch();
 }
@@ -243,6 +249,29 @@ void TForm1::SessionEnding() {
 void TForm1::closeEvent(QCloseEvent* event) {
     event->ignore();
     platform::RunGuarded(services_.messages, [this] { FormCloseQuery(); });
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    // Only the free area: the pages, their group boxes and the status bar. The smiley box,
+    // whose cells have a menu of their own, and the controls are not free.
+    QWidget* under = childAt(event->pos());
+    const bool free = !under || QList<QWidget*>{ui->TabSheet1, ui->TabSheet2, ui->TabSheet3,
+                                                ui->GroupBox1, ui->GroupBox2, ui->StatusBar}
+                                    .contains(under);
+    if (!free) {
+        event->ignore();
+        return;
+    }
+    if (!windowMenu_) {
+        windowMenu_ = new QMenu(this);
+        windowMenu_->setObjectName(QStringLiteral("WindowMenu"));
+        QAction* close = windowMenu_->addAction(QStringLiteral("Закрыть"));
+        close->setObjectName(QStringLiteral("WindowCloseAction"));
+        platform::ConnectGuarded(services_.messages, close, &QAction::triggered, this,
+                                 &TForm1::N1Click);
+    }
+    windowMenu_->popup(event->globalPos());
+    event->accept();
 }
 
 void TForm1::ctClick() { tray_->Click(); }

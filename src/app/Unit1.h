@@ -12,6 +12,7 @@
 #include "StartResult.h"
 #include "platform/Services.h"
 
+class QMenu;
 class QMouseEvent;
 
 namespace Ui {
@@ -125,6 +126,10 @@ signals:
 protected:
     // FormCloseQuery: the title-bar close button, Alt+F4 and the system menu's "Close".
     void closeEvent(QCloseEvent* event) override;
+    // A right click on the window's free area: "Закрыть", as in the tray menu, so that the
+    // program can be ended from its window also where no tray holds the icon and the close
+    // button only minimises it.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -159,6 +164,8 @@ private:
     zelvor::app::SmileSearch* search_ = nullptr;
     zelvor::app::PictureAdder* adder_ = nullptr;
 
+    // The free area's menu, made when first asked for.
+    QMenu* windowMenu_ = nullptr;
     // The category editor opened last; closed, it is let go when the next one opens.
     QPointer<QWidget> categoryEditor_;
     // The import window the user has open (one at a time).

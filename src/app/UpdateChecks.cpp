@@ -12,6 +12,7 @@
 #include "Potok_UpdateSmile.h"
 #include "UpdateAnswer.h"
 #include "core/CategoryList.h"
+#include "core/SiteAddress.h"
 #include "platform/BoundedRead.h"
 #include "platform/Environment.h"
 #include "platform/GuardedConnect.h"
@@ -19,6 +20,15 @@
 #include "platform/Messages.h"
 
 namespace zelvor::app {
+namespace {
+
+const QString kErrorCaption = QStringLiteral("Ошибка");
+const QString kConnectionProblem =
+    QStringLiteral("При обновлении произошла ошибка! Возможно, вы отключены от интернета.");
+const QString kAnswerUnreadable =
+    QStringLiteral("При обновлении произошла ошибка! Не удалось прочитать ответ сервера.");
+
+}  // namespace
 
 UpdateChecks::UpdateChecks(QWidget* owner, QAbstractButton* button,
                            const platform::Services& services)
@@ -70,8 +80,9 @@ void UpdateChecks::Button_obnovClick() {
 
 void UpdateChecks::StartUpdateCheck(bool manual) {
     auto check = std::make_unique<TUpdateSmile>(
-        services_.http, platform::SiteBase() + QStringLiteral("/update/update.txt"), tempDir_,
-        updateTempName_, manual);
+        services_.http,
+        QString::fromStdString(core::UpdateDescriptorAddress(platform::SiteBase().toStdString())),
+        tempDir_, updateTempName_, manual);
     TUpdateSmile* started = check.get();
     // Queued: the messages are shown from the event loop, never inside the download's own
     // signal.
@@ -89,19 +100,36 @@ void UpdateChecks::CheckFinished(TUpdateSmile* check, const UpdateOutcome& outco
     if (it == checks_.end()) return;
     // Over: its download has reported, and the outcome is this call's own copy.
     checks_.erase(it);
-    if (outcome.stored) {
-        // The question is modal: whatever the user does meanwhile may take the window, and this
-        // object with it, away.
-        const QPointer<UpdateChecks> self(this);
-        // Whatever goes wrong in telling ends it without a further message.
-        try {
+    // The question is modal: whatever the user does meanwhile may take the window, and this
+    // object with it, away.
+    const QPointer<UpdateChecks> self(this);
+    // Whatever goes wrong in telling ends it without a further message.
+    try {
+        if (outcome.manual && outcome.verdict == UpdateOutcome::Verdict::Nothing && !ending_) {
+            TellNoVersion(outcome);
+        } else if (outcome.stored) {
             TellUpdateOutcome(outcome, owner_, services_.messages, services_.opener);
-        } catch (...) {
         }
-        if (!self || ending_) return;
+    } catch (...) {
+    }
+    if (!self) return;
+    if (outcome.stored) {
+        if (ending_) return;
         UpdateAnswerJudged();
     }
     emit checkEnded();
+}
+
+void UpdateChecks::TellNoVersion(const UpdateOutcome& outcome) {
+    // The watchdog says the connection failed when it finds a copy that is not one line; that
+    // it will, as long as it still waits. Anything else is said here, and the watchdog has
+    // nothing left to say.
+    if (outcome.stored && !outcome.oneLine && Timer_ChekUpdate->isActive()) return;
+    Timer_ChekUpdate->stop();
+    platform::ShowSystemBox(
+        services_.messages, owner_, kErrorCaption,
+        outcome.stored && outcome.empty ? kConnectionProblem : kAnswerUnreadable,
+        platform::MessageIcon::Error, false);
 }
 
 void UpdateChecks::UpdateAnswerJudged() {
@@ -125,10 +153,8 @@ void UpdateChecks::Timer_ChekUpdateTimer() {
     const std::vector<std::string> lines =
         core::SplitLinesAsList(std::string_view(bytes->constData(), bytes->size()));
     if (lines.size() != 1) {
-        platform::ShowSystemBox(
-            services_.messages, owner_, QStringLiteral("Ошибка"),
-            QStringLiteral("При обновлении произошла ошибка! Возможно, вы отключены от интернета."),
-            platform::MessageIcon::Error, false);
+        platform::ShowSystemBox(services_.messages, owner_, kErrorCaption, kConnectionProblem,
+                                platform::MessageIcon::Error, false);
     }
 }
 

@@ -62,6 +62,8 @@ private:
     void CheckFinished(TUpdateSmile* check, const UpdateOutcome& outcome);
     // A check has judged the answer it put in place as the local copy.
     void UpdateAnswerJudged();
+    // A check the user started found no version to compare: it still ends in a message.
+    void TellNoVersion(const UpdateOutcome& outcome);
 
     QPointer<QWidget> owner_;
     QPointer<QAbstractButton> button_;

@@ -5,6 +5,7 @@
 #include "core/Cp1251.h"
 #include "core/Error.h"
 #include "core/FileWriter.h"
+#include "core/SiteAddress.h"
 #include "core/SplitDelimited.h"
 #include "core/TextFile.h"
 
@@ -42,29 +43,38 @@ std::vector<std::string> SplitLinesForLoading(std::string_view bytes) {
     std::vector<std::string> lines;
     std::string line;
     bool atLineStart = true;  // no byte of the current line read yet
+    // Where the line end that starts at `pos` (CR, LF or CR LF) stops; `pos` itself when no line
+    // end starts there.
+    const auto pastLineEnd = [&bytes](std::size_t pos) {
+        if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+        if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+        return pos;
+    };
     for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
         const char c = bytes[pos];
         if (c == kCtrlZ) {
             if (atLineStart) return lines;  // end of file
-            // Ends the line; whatever follows up to its LF is not read.
+            // Ends the line; whatever follows up to its line end is not read.
             lines.push_back(decode(line));
             line.clear();
-            const std::size_t lf = bytes.find('\n', pos);
-            if (lf == std::string_view::npos) return lines;
-            pos = lf;
+            const std::size_t end = bytes.find_first_of("\r\n", pos);
+            if (end == std::string_view::npos) return lines;
+            pos = pastLineEnd(end) - 1;
             atLineStart = true;
             continue;
         }
-        if (c == '\n') {
+        // A lone CR ends a line as LF and CR LF do: a list saved with old Mac line ends
+        // would otherwise read as one line.
+        if (c == '\r' || c == '\n') {
             lines.push_back(decode(line));
             line.clear();
+            pos = pastLineEnd(pos) - 1;
             atLineStart = true;
             continue;
         }
         atLineStart = false;
-        if (c != '\r') line += c;
+        line += c;
     }
-    // A last line without LF still counts when it holds any byte, even a lone CR.
     if (!atLineStart) lines.push_back(decode(line));
     return lines;
 }
@@ -177,7 +187,7 @@ std::vector<CategoryRecord> DefaultCategories(std::string_view siteBase) {
     };
     std::vector<CategoryRecord> records;
     for (const auto& [name, folder] : kDefaults) {
-        records.push_back({name, folder, std::string(siteBase) + "/im/" + folder + "/"});
+        records.push_back({name, folder, CategoryAddress(siteBase, folder)});
     }
     return records;
 }

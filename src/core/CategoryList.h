@@ -23,9 +23,9 @@ struct CategoryRecord {
 // Both readers take a list that starts with a UTF-8 byte-order mark as UTF-8 (without the mark);
 // any other list is Windows-1251.
 
-// The line reader, as used when the list is loaded: a line ends at LF, CR characters are
-// dropped, a Ctrl-Z at the start of a line ends the file and one inside a line ends that
-// line (the rest up to its LF is skipped). Lines come back decoded to UTF-8.
+// The line reader, as used when the list is loaded: a line ends at LF, CR LF or a lone CR, a
+// Ctrl-Z at the start of a line ends the file and one inside a line ends that line (the rest up
+// to its line end is skipped). Lines come back decoded to UTF-8.
 std::vector<std::string> SplitLinesForLoading(std::string_view bytes);
 
 // The list reader, as used by the line-list edits: a line ends at CR, LF or CR LF, a NUL ends
@@ -71,7 +71,8 @@ void AppendCategoryLine(FileWriter& writer, const std::filesystem::path& file,
 // end removes nothing).
 void DeleteCategoryLine(FileWriter& writer, const std::filesystem::path& file, std::size_t index);
 
-// The 13 default categories; each address is siteBase + "/im/" + folder + "/".
+// The 13 default categories; each address is the site (a trailing "/" of it dropped), "/im/",
+// the folder and "/".
 std::vector<CategoryRecord> DefaultCategories(std::string_view siteBase);
 // Replaces the file with the default list; false when it cannot be written.
 bool WriteDefaultCategories(FileWriter& writer, const std::filesystem::path& file,
@@ -81,7 +82,7 @@ bool WriteDefaultCategories(FileWriter& writer, const std::filesystem::path& fil
 // such a file line by line would drop everything after it. False when the file cannot be read.
 bool CategoryFileHasNul(const std::filesystem::path& file);
 
-// The program's web site as built in (no trailing "/").
+// The program's web site as built in (ZELVOR_SITE of the build, as given).
 std::string_view BuiltInSiteBase();
 
 // Whether a folder field names a folder inside "im": false when it is absolute, holds "..", a

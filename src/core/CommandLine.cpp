@@ -9,6 +9,7 @@ LaunchMode ParseLaunchMode(const std::vector<std::string>& arguments) {
     if (arguments.empty() || arguments.front().empty()) return LaunchMode::Shown;
     const std::string& first = arguments.front();
     if (first == "--toggle") return LaunchMode::Toggle;
+    if (first == "--quit") return LaunchMode::Quit;
     if (first == "--help") return LaunchMode::PrintHelp;
     if (first == "--version") return LaunchMode::PrintVersion;
     if (first == "--import" || first.rfind("--import=", 0) == 0 || first == "--address" ||
@@ -66,6 +67,8 @@ std::string UsageText(const std::string& programName) {
            "  --toggle          показать или скрыть окно уже запущенной программы;\n"
            "                    если программа не запущена, запустить её с окном\n"
            "                    (удобно назначить на глобальную клавишу)\n"
+           "  --quit            завершить уже запущенную программу, как \"Закрыть\";\n"
+           "                    если программа не запущена, код выхода 1\n"
            "  --import ПУТЬ     открыть окно импорта набора смайлов (файл, папка или\n"
            "                    .zip: phpBB .pak, тема Pidgin, emoticons.xml,\n"
            "                    icondef.xml, Emoticons.plist, папка с картинками)\n"

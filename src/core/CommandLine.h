@@ -8,10 +8,11 @@
 namespace zelvor::core {
 
 enum class LaunchMode {
-    Shown,         // no argument
-    Hidden,        // any other non-empty first argument
-    Toggle,        // "--toggle": show or hide the running copy, or start shown when none runs
-    PrintHelp,     // "--help": print the usage and end
+    Shown,      // no argument
+    Hidden,     // any other non-empty first argument
+    Toggle,     // "--toggle": show or hide the running copy, or start shown when none runs
+    Quit,       // "--quit": end the running copy as "Закрыть" does; nothing when none runs
+    PrintHelp,  // "--help": print the usage and end
     PrintVersion,  // "--version": print the version and end
     Import         // "--import PATH [--address URL]": import a smiley pack (ImportArguments)
 };

@@ -27,6 +27,16 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path,
                                          std::error_code& error) {
     error.clear();
+    // Looked at before opening: opening a pipe with no writer waits for one.
+    std::error_code statusError;
+    const std::filesystem::file_type type = std::filesystem::status(path, statusError).type();
+    if (!statusError && type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::not_found) {
+        error = std::make_error_code(type == std::filesystem::file_type::directory
+                                         ? std::errc::is_a_directory
+                                         : std::errc::invalid_argument);
+        return std::nullopt;
+    }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
@@ -44,6 +54,16 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path,
         return std::nullopt;
     }
     return bytes;
+}
+
+bool IsThereButNotOrdinaryFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    // A link whose target is missing is no file at all; one that cannot be looked at is
+    // something there all the same.
+    if (status.type() == std::filesystem::file_type::not_found) return false;
+    if (error) return error != std::errc::no_such_file_or_directory;
+    return status.type() != std::filesystem::file_type::regular;
 }
 
 bool WriteFileAtomically(FileWriter& writer, const std::filesystem::path& path,

@@ -74,6 +74,10 @@ std::optional<UpdateDescriptor> ParseDescriptorLine(std::string_view line) {
     return descriptor;
 }
 
+std::string FormatDescriptor(std::string_view version, std::string_view address) {
+    return JoinLinesCrLf({QuoteField(version) + "|" + QuoteField(address)});
+}
+
 bool IsWebAddress(std::string_view address) {
     if (HasControlCharacter(address)) return false;
     std::string_view rest;

@@ -37,6 +37,10 @@ std::string FirstDescriptorLine(std::string_view bytes);
 // The fields of a descriptor line; nothing when the line holds no item at all.
 std::optional<UpdateDescriptor> ParseDescriptorLine(std::string_view line);
 
+// The descriptor a site publishes: one line, the version and the download address each quoted,
+// then CR LF, in Windows-1251; what FirstDescriptorLine and ParseDescriptorLine read back.
+std::string FormatDescriptor(std::string_view version, std::string_view address);
+
 // Whether a download address (UTF-8) may go to the desktop's opener: an http or https address
 // with a host, and no control characters anywhere. Anything else (file:, a local path, another
 // scheme) is refused.

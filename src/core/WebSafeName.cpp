@@ -66,6 +66,9 @@ std::string SafeStem(std::string_view text) {
             gap = true;
         }
     }
+    // A dash between blanks ("Activities - size 16") is one separator, not three.
+    for (std::size_t at; (at = out.find("_-")) != std::string::npos;) out.erase(at, 1);
+    for (std::size_t at; (at = out.find("-_")) != std::string::npos;) out.erase(at + 1, 1);
     while (!out.empty() && (out.back() == '-' || out.back() == '_')) out.pop_back();
     while (!out.empty() && (out.front() == '-' || out.front() == '_')) out.erase(out.begin());
     if (out.size() > kMaxStem) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "core/CategoryList.h"
+#include "core/SiteAddress.h"
 
 namespace zelvor::platform {
 namespace {
@@ -38,8 +39,7 @@ QString TempFolder() {
 QString SiteBase() {
     QString site = qEnvironmentVariable("ZELVOR_SITE");
     if (site.isEmpty()) site = QString::fromUtf8(core::BuiltInSiteBase());
-    while (site.endsWith(QLatin1Char('/'))) site.chop(1);
-    return site;
+    return QString::fromStdString(core::SiteBase(site.toStdString()));
 }
 
 }  // namespace zelvor::platform

@@ -19,6 +19,7 @@ const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 // "failed <report>".
 const QByteArray kImportRequest = QByteArrayLiteral("import ");
 const QByteArray kImportToRequest = QByteArrayLiteral("import-to ");
+const QByteArray kQuitRequest = QByteArrayLiteral("quit\n");
 constexpr int kConnectMs = 2000;
 constexpr int kWriteMs = 2000;
 constexpr int kRetryMs = 50;
@@ -138,6 +139,7 @@ void InstanceChannel::takeLine(QLocalSocket* socket, const QByteArray& line) {
     drop(socket);
     if (line == kToggleRequest) emit toggleRequested();
     if (line == kShowRequest) emit showRequested();
+    if (line == kQuitRequest) emit quitRequested();
     if (line.startsWith(kImportRequest) && line.endsWith('\n')) {
         const QByteArray path = line.mid(kImportRequest.size()).chopped(1);
         if (!path.isEmpty() && !path.contains(' ')) {
@@ -203,6 +205,7 @@ std::optional<InstanceChannel::ImportAnswer> InstanceChannel::SendImportAndWait(
         QThread::msleep(kRetryMs);
     }
 }
+bool InstanceChannel::SendQuit(int waitMs) { return Send(kQuitRequest, waitMs); }
 
 bool InstanceChannel::Send(const QByteArray& request, int waitMs) {
     const QString name = InstanceChannelName();

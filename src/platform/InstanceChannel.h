@@ -1,11 +1,12 @@
 #pragma once
 // A private line between a second start of the program and the copy that already runs, so
 // that "--toggle" can show or hide the running copy, a plain second start can find a copy
-// that no tray holds, and "--import" hands a smiley pack to it (with "--address", the copy
-// imports it and answers what it did, which the second start prints). Only the copy that holds the
-// single-instance guard listens; only the same user can connect; only known requests count. Nobody
-// can wear it out: it holds only a few connections at a time, gives each a short time for its line,
-// and opens itself again when it is closed or its socket file goes.
+// that no tray holds, "--quit" can end it, and "--import" hands a smiley pack to it (with
+// "--address", the copy imports it and answers what it did, which the second start prints).
+// Only the copy that holds the single-instance guard listens; only the same user can connect;
+// only known requests count. Nobody can wear it out: it holds only a few connections at a time,
+// gives each a short time for its line, and opens itself again when it is closed or its socket
+// file goes.
 #include <deque>
 #include <functional>
 #include <optional>
@@ -68,6 +69,8 @@ public:
                                                          const QString& address,
                                                          int waitMs = kStartWaitMs,
                                                          int answerMs = kImportAnswerMs);
+    // From "--quit": asks the running copy to end.
+    static bool SendQuit(int waitMs = kStartWaitMs);
 
 signals:
     void toggleRequested();
@@ -77,6 +80,7 @@ signals:
     // nothing once the second start has gone.
     void importAndAnswerRequested(const QString& path, const QString& address,
                                   const AnswerImport& answer);
+    void quitRequested();
 
 private:
     bool open();

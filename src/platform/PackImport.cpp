@@ -300,8 +300,11 @@ std::map<std::string, std::string> WordsOf(const std::vector<core::SmileKeywords
 
 void RemoveLeftoversLocked(const fs::path& programDir) {
     const fs::path im = programDir / "im";
+    // Without the list nothing tells a pending folder whose line is in from one whose line
+    // never came: only the staging folders go then.
+    const auto lines = core::ReadCategoryLines(programDir / core::kCategoryFileName);
     std::set<std::string> listed;
-    if (const auto lines = core::ReadCategoryLines(programDir / core::kCategoryFileName)) {
+    if (lines) {
         for (const std::string& line : *lines) listed.insert(core::ParseCategoryLine(line).Folder);
     }
     std::error_code error;
@@ -309,6 +312,8 @@ void RemoveLeftoversLocked(const fs::path& programDir) {
         const fs::path folder = im / FromUtf8(name);
         if (IsTempPathFor(im / kStagingName, folder)) {
             fs::remove_all(folder, error);
+        } else if (!lines) {
+            continue;
         } else if (fs::exists(fs::symlink_status(folder / kPendingMark, error))) {
             // Renamed into place: whole, but its line never reached the list, or did just
             // before the kill.

@@ -80,7 +80,9 @@ void TrayIcon::presenceChanged(bool available) {
 }
 
 bool TrayIcon::isApplicationVisible() const {
-    return !minimised_ && !(window_ && window_->isMinimized());
+    // A window never shown (a start hidden in the tray) counts as hidden, so that the first
+    // click on the icon shows it rather than "minimising" what nobody sees.
+    return !minimised_ && window_ && window_->isVisible() && !window_->isMinimized();
 }
 
 void TrayIcon::withdraw() {

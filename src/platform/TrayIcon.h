@@ -16,8 +16,8 @@ namespace zelvor::platform {
 class TrayPresence;
 
 // Hidden means: no window and no taskbar entry, only the tray icon. The application counts
-// as visible while it is not minimised, so a window that was never shown (a start hidden in
-// the tray) counts as visible until it is first hidden to the tray.
+// as visible while its window is shown and not minimised; a window that was never shown (a
+// start hidden in the tray) is hidden, and the first click on the icon shows it.
 //
 // Where no tray can show the icon, nothing is ever hidden: hiding minimises the window, which
 // keeps its taskbar entry. The icon itself is made only once a tray exists, since Qt chooses

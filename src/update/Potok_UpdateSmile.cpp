@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "core/CategoryList.h"
 #include "core/UpdateCheck.h"
 #include "core/Version.h"
 #include "platform/DurableFile.h"
@@ -51,6 +52,9 @@ void TUpdateSmile::AnswerIn(const platform::HttpAnswer& answer) {
     outcome_.stored = platform::ReplaceFileWhole(platform::ToFsPath(tempDir_ + updateTempName_),
                                                  std::string_view(bytes.constData(), bytes.size()),
                                                  platform::kPrivateCopy, error);
+    outcome_.empty = bytes.isEmpty();
+    outcome_.oneLine =
+        core::SplitLinesAsList(std::string_view(bytes.constData(), bytes.size())).size() == 1;
     // Whatever goes wrong in judging ends the check without a message.
     try {
         if (outcome_.stored) Judge(bytes);

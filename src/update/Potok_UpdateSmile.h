@@ -29,6 +29,9 @@ struct UpdateOutcome {
     };
     bool manual = false;  // the check was started by the user
     bool stored = false;  // its answer (an empty one when none came) was put in place
+    bool empty = true;    // no answer came, or an empty one
+    // What was stored holds exactly one line, the one kind of copy the watchdog says nothing of.
+    bool oneLine = false;
     Verdict verdict = Verdict::Nothing;
     // The descriptor's first line; for a newer version, the question put to the user.
     QString descriptorLine;

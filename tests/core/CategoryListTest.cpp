@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "TestWriter.h"
 #include "core/CategoryList.h"
 #include "core/Error.h"
+#include "core/SiteAddress.h"
 #include "core/SplitDelimited.h"
 
 namespace zelvor::core {
@@ -31,7 +33,7 @@ std::string ErrorOf(Call call) {
     return "<no error>";
 }
 
-TEST(SplitLinesForLoading, EndsLinesAtLfAndDropsCr) {
+TEST(SplitLinesForLoading, EndsLinesAtLfCrLfOrALoneCr) {
     const struct {
         std::string bytes;
         Lines lines;
@@ -42,8 +44,17 @@ TEST(SplitLinesForLoading, EndsLinesAtLfAndDropsCr) {
         {"a\r\n\r\n", {"a", ""}},  // a trailing empty line is a line
         {"a\r\n\r", {"a", ""}},    // so is a lone CR after the last LF
         {"\n\n", {"", ""}},
-        {"a\rb\n", {"ab"}},  // a CR alone does not end the line
-        {"\x1A", {}},        // Ctrl-Z at the start of a line ends the file
+        // A lone CR ends a line too (old Mac text), as the list reader has it.
+        {"a\rb\n", {"a", "b"}},
+        {"a\rb\rc", {"a", "b", "c"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\rb\r\n", {"a", "", "b"}},
+        {"\"A\"|\"a\"|\"http://h/a/\"\r\"B\"|\"b\"|\"http://h/b/\"\r",
+         {"\"A\"|\"a\"|\"http://h/a/\"", "\"B\"|\"b\"|\"http://h/b/\""}},
+        {"ab\x1A"
+         "cd\ref\r",
+         {"ab", "ef"}},  // Ctrl-Z inside a line skips to that line's end, a CR as well
+        {"\x1A", {}},    // Ctrl-Z at the start of a line ends the file
         {"a\n\x1A"
          "b\nc\n",
          {"a"}},
@@ -229,10 +240,13 @@ TEST_F(CategoryFileTest, WritesTheThirteenDefaultCategories) {
     }
 }
 
-TEST(CategoryList, BuiltInSiteIsPlainHttpWithoutATrailingSlash) {
-    const std::string_view site = BuiltInSiteBase();
-    EXPECT_EQ(site.substr(0, 7), "http://");
-    EXPECT_NE(site.back(), '/');
+TEST(CategoryList, BuiltInSiteCanServe) {
+    EXPECT_EQ(SiteAddressProblem(BuiltInSiteBase()), std::nullopt);
+}
+
+TEST(CategoryList, DefaultAddressesDropTheSitesTrailingSlash) {
+    EXPECT_EQ(DefaultCategories("http://site.test/").front().ServerUrl,
+              "http://site.test/im/osnova/");
 }
 
 }  // namespace

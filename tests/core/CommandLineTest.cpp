@@ -18,6 +18,8 @@ TEST(ParseLaunchMode, OnlyTheFirstArgumentDecides) {
         {{"/startup"}, LaunchMode::Hidden},
         {{"x"}, LaunchMode::Hidden},
         {{"--toggle"}, LaunchMode::Toggle},
+        {{"--quit"}, LaunchMode::Quit},
+        {{"/startup", "--quit"}, LaunchMode::Hidden},
         {{"--toggle", "/startup"}, LaunchMode::Toggle},
         {{"/startup", "--toggle"}, LaunchMode::Hidden},
         {{"--help"}, LaunchMode::PrintHelp},
@@ -39,8 +41,8 @@ TEST(ParseLaunchMode, OnlyTheFirstArgumentDecides) {
 TEST(UsageText, NamesTheProgramTheVersionAndEveryOption) {
     const std::string text = UsageText("zelvor");
     EXPECT_NE(text.find(kProgramVersion), std::string::npos);
-    for (const char* part :
-         {"zelvor [", "/startup", "--toggle", "--import", "--address", "--help", "--version"}) {
+    for (const char* part : {"zelvor [", "/startup", "--toggle", "--quit", "--import", "--address",
+                             "--help", "--version"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
 }

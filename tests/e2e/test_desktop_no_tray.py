@@ -48,6 +48,48 @@ class NoTrayTest(harness.NoTrayTestCase):
         self.close_window(window)
         self.assertEqual(self.wait_exit(program), 0)
 
+    def test_hide_on_close_the_windows_own_menu_ends_the_program(self):
+        self.write_settings("[Nastroyki]\nSvora4ivat_zakritie=1\nMaska=[b]*[/b]\n")
+        program = self.start_program()
+        window = self.wait_main_window()
+        panel = wait_until(lambda: harness.drawn_panel(self.desktop, window), 10, "the window to be drawn")
+        self.close_window(window)
+        self.wait_minimised()
+        window = self.second_start_brings_back()
+        panel = wait_until(lambda: harness.drawn_panel(self.desktop, window), 10, "the window to be drawn again")
+
+        # A right click on the window's free area (beside the category selector) offers "Закрыть".
+        self.desktop.click(*panel.on_page(20, 15), button=3)
+        x, y, w, h = wait_until(lambda: self.tray_menu_free(program.pid, window), 10, "the window's menu")
+        self.desktop.wait_drawn((x, y, w, h), what="the window's menu")
+        self.keep_screenshot("-window-menu")
+        self.desktop.click(x + w // 2, y + h // 2)
+        self.assertEqual(self.wait_exit(program), 0)
+        # Ended as "Закрыть" in the tray menu ends it: the mask and the opacity are kept.
+        self.assertIn(b"Maska=[b]*[/b]\r\n", self.read_settings())
+        self.assertIn(b"prozra4=255\r\n", self.read_settings())
+
+    def tray_menu_free(self, pid, *known):
+        """The program's open popup menu where there is no tray: a visible window of its own that
+        is none of `known`, as (x, y, w, h); None while there is none."""
+        for found, geometry in self.desktop.visible_windows("--pid", str(pid)).items():
+            if found not in known and geometry[2] > 20 and geometry[3] > 10:
+                return geometry
+        return None
+
+    def test_quit_ends_the_running_copy_and_nothing_when_none_runs(self):
+        self.write_settings("[Nastroyki]\nSvora4ivat_zakritie=1\n")
+        alone = self.start_program("--quit")
+        self.assertEqual(self.wait_exit(alone, timeout=15), 1)
+        self.assertEqual(self.main_windows(), [])
+
+        program = self.start_program()
+        self.wait_main_window()
+        quit = self.start_program("--quit")
+        self.assertEqual(self.wait_exit(quit, timeout=15), 0)
+        self.assertEqual(self.wait_exit(program), 0)
+        self.assertIn(b"prozra4=255\r\n", self.read_settings())
+
     def test_start_with_an_argument_is_minimised_not_hidden(self):
         program = self.start_program("/startup")
         self.wait_minimised()

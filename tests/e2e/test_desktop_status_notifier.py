@@ -10,10 +10,22 @@ import unittest
 import dbus
 
 import harness
-from harness import wait_until
+from harness import hold_for, wait_until
 
 ITEM = "org.kde.StatusNotifierItem"
 MENU = "com.canonical.dbusmenu"
+
+
+def shown_label(label):
+    """A D-Bus menu label as a host draws it: "_" marks the next character as the mnemonic and
+    is not drawn, "__" is drawn as one "_"."""
+    shown, i = "", 0
+    while i < len(label):
+        if label[i] == "_" and i + 1 < len(label):
+            i += 1
+        shown += label[i]
+        i += 1
+    return shown
 
 
 class Item:
@@ -36,6 +48,17 @@ class Item:
         _, (_, _, children) = menu.GetLayout(dbus.Int32(0), dbus.Int32(-1), dbus.Array([], signature="s"),
                                              dbus_interface=MENU)
         return {str(props.get("label", "")): int(entry_id) for entry_id, props, _ in children}
+
+    def submenu_labels(self, label):
+        """The labels of submenu `label` as a panel shows them: asked to fill itself first
+        (AboutToShow), then read, each with the D-Bus menu's mnemonic rule applied ("_x" shows as
+        "x", "__" as "_")."""
+        menu = self.bus.get_object(self.name, self.properties()["Menu"])
+        parent = dbus.Int32(self.menu_items()[label])
+        menu.AboutToShow(parent, dbus_interface=MENU)
+        _, (_, _, children) = menu.GetLayout(parent, dbus.Int32(-1), dbus.Array([], signature="s"),
+                                             dbus_interface=MENU)
+        return [shown_label(str(props.get("label", ""))) for _, props, _ in children]
 
     def choose(self, label):
         menu = self.bus.get_object(self.name, self.properties()["Menu"])
@@ -70,6 +93,28 @@ class StatusNotifierTest(harness.DesktopTestCase):
             item.activate()
             self.wait_main_window(timeout=10)
 
+        item.choose("Закрыть")
+        self.assertEqual(self.wait_exit(program), 0)
+
+    def test_after_a_startup_start_the_first_activate_shows_the_window(self):
+        program = self.start_program("/startup")
+        item = Item(self.desktop, self.desktop.registered_item(program.pid))
+        hold_for(lambda: not self.main_windows() and not self.listed_main_windows(), 1.0,
+                 "started with an argument, no window shown and no taskbar entry")
+        item.activate()
+        window = self.wait_main_window(timeout=10)
+        self.assertEqual(self.listed_main_windows(), [window])
+        item.activate()
+        self.wait_hidden()
+        self.assertIsNone(program.poll())
+
+    def test_recent_codes_read_as_their_codes(self):
+        codes = ["[img]http://127.0.0.1:9/im/osnova/moy_blue.gif[/img]", "a__b & c_&d", "x_", "end&"]
+        self.write_settings("[Nedavnie]\n" + "".join(f'{i + 1}="{code}"\n' for i, code in enumerate(codes)))
+        program = self.start_program()
+        self.wait_main_window()
+        item = Item(self.desktop, self.desktop.registered_item(program.pid))
+        self.assertEqual(item.submenu_labels("Недавние"), codes)
         item.choose("Закрыть")
         self.assertEqual(self.wait_exit(program), 0)
 

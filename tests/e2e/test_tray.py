@@ -12,22 +12,19 @@ class TrayTest(harness.DesktopTestCase):
         line, _ = self.add_category(0, "Основные", "osnova", 3)
         self.write_category_list([line])
 
-    def test_hidden_start_shows_the_window_on_the_second_click(self):
+    def test_hidden_start_shows_the_window_on_the_first_click(self):
         program = self.start_program("/startup")
         self.tray_icon()
         # Watched for a while: a wrongly shown window would appear soon after the icon.
         hold_for(lambda: not self.main_windows() and not self.listed_main_windows(), 1.0,
                  "started with an argument, no window shown and no taskbar entry")
 
-        # Hidden but not minimised, the program counts as visible: the first click minimises it,
-        # which changes nothing on screen.
-        self.click_tray()
-        hold_for(lambda: not self.main_windows() and not self.listed_main_windows(), 1.0,
-                 "after the first click, no window shown and no taskbar entry")
-
+        # A copy that was never shown is hidden: one click shows it, the next hides it again.
         self.click_tray()
         window = self.wait_main_window(timeout=10)
         self.assertEqual(self.listed_main_windows(), [window])
+        self.click_tray()
+        self.wait_hidden()
         self.assertIsNone(program.poll())
 
     def test_each_click_toggles_after_a_normal_start(self):

@@ -475,8 +475,15 @@ TEST(RemoveImportLeftovers, RemovesWhatAKilledImportLeftAndNothingElse) {
     fs::create_directories(program.im() / "mine");
     PutBytes(program.im() / "mine" / ".hidden", "x");
 
+    // While the list cannot be read, a pending folder may be a listed one: it stays.
+    fs::rename(program.list(), dir / "list-aside");
     RemoveImportLeftovers(program.root());
     EXPECT_FALSE(fs::exists(staging));
+    EXPECT_TRUE(fs::exists(program.im() / "orphan"));
+    EXPECT_TRUE(fs::exists(program.im() / "listed" / "a.gif"));
+    fs::rename(dir / "list-aside", program.list());
+
+    RemoveImportLeftovers(program.root());
     EXPECT_FALSE(fs::exists(program.im() / "orphan"));
     EXPECT_TRUE(fs::exists(program.im() / "listed" / "a.gif"));
     EXPECT_FALSE(fs::exists(program.im() / "listed" / ".import-pending"));

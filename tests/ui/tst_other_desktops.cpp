@@ -80,7 +80,6 @@ private slots:
         // Whichever way it went, the tray's click or a second start brings the window back.
         if (tray) {
             window->ctClick();
-            if (way == Way::StartWithArgument) window->ctClick();
         } else {
             window->ShowFromSecondStart();
         }

@@ -418,6 +418,12 @@ private slots:
         // A folder where the settings file cannot be replaced: a directory stands at its name.
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Zelvor.ini")));
         auto window = OpenMainWindow(folder);
+        // What is not an ordinary file is said once, at start-up, and read as no file: the
+        // default mask.
+        QCOMPARE(env.messages.texts(),
+                 QStringList{QStringLiteral("Файл \"Zelvor.ini\" не является обычным файлом, "
+                                            "поэтому настройки взяты по умолчанию.")});
+        env.messages.shown.clear();
         window->CopySmileCode(1);
         QCOMPARE(clipboard.content,
                  QStringLiteral("[img]%1s02.gif[/img]").arg(QString::fromStdString(kAddress)));

@@ -2,11 +2,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
@@ -229,17 +231,44 @@ private slots:
         ProgramFolder folder;
         folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
-        // Started hidden: not minimised, so the first click only "minimises" it.
+        // Started hidden, never shown: the first click shows it, and every click toggles.
         QVERIFY(!window->isVisible());
+        QVERIFY(!Tray(window.get())->isApplicationVisible());
+        window->ctClick();
+        QVERIFY(window->isVisible());
         window->ctClick();
         QVERIFY(!window->isVisible());
         window->ctClick();
         QVERIFY(window->isVisible());
-        // From now on every click toggles.
-        window->ctClick();
-        QVERIFY(!window->isVisible());
-        window->ctClick();
-        QVERIFY(window->isVisible());
+    }
+
+    // The window's free area offers "Закрыть", which ends the program as the tray menu's does;
+    // the smiley box and the controls keep their own menus.
+    void freeAreaMenuEndsTheProgram() {
+        TestEnvironment env;
+        ProgramFolder folder;
+        folder.writeOneCategory();
+        auto window = OpenMainWindow(folder);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const auto rightClickOn = [&](QWidget* widget) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                    widget->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(widget, &event);
+            auto* menu = window->findChild<QMenu*>(QStringLiteral("WindowMenu"));
+            const bool shown = menu && menu->isVisible();
+            if (menu) menu->hide();
+            return shown;
+        };
+        QVERIFY(!rightClickOn(SmileBox(window.get())->viewport()));
+        QVERIFY(!rightClickOn(Child<QComboBox>(window.get(), "CB")));
+        QVERIFY(rightClickOn(Child<QWidget>(window.get(), "TabSheet1")));
+        Child<QTabWidget>(window.get(), "PageControl1")
+            ->setCurrentWidget(Child<QWidget>(window.get(), "TabSheet2"));
+        QVERIFY(rightClickOn(Child<QWidget>(window.get(), "GroupBox1")));
+        QVERIFY(!rightClickOn(Child<QWidget>(window.get(), "Button_obnov")));
+        QVERIFY(AsksToEnd(window.get(),
+                          [&] { Child<QAction>(window.get(), "WindowCloseAction")->trigger(); }));
     }
 
     void minimisingHidesToTray() {

@@ -41,6 +41,8 @@ const QString kUpToDate =
     QStringLiteral("На данный момент установленная версия (1.3.4.0) является самой новой.");
 const QString kErrorText =
     QStringLiteral("При обновлении произошла ошибка! Возможно, вы отключены от интернета.");
+const QString kUnreadable =
+    QStringLiteral("При обновлении произошла ошибка! Не удалось прочитать ответ сервера.");
 const QString kNoAddress = QStringLiteral(
     "Сведения о новой версии не содержат адреса для скачивания, поэтому открыть нечего.");
 const QString kRefused = QStringLiteral(
@@ -220,6 +222,55 @@ private slots:
             QCOMPARE(f.presenter.texts(), QStringList{kErrorText});
             QVERIFY(!QFileInfo::exists(f.copyPath()));
         }
+    }
+
+    // "Обновить" always ends in one message, from the check or from its watchdog, whatever
+    // came back.
+    void manualCheckAlwaysEndsInOneMessage_data() {
+        QTest::addColumn<int>("outcome");  // HttpAnswer::Outcome
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        const int complete = static_cast<int>(HttpAnswer::Outcome::Complete);
+        QTest::newRow("one line of text") << complete << QByteArray("Not Found") << kUnreadable;
+        QTest::newRow("a component not a number")
+            << complete << QByteArray("1.x.4.0|http://127.0.0.1/z.zip\r\n") << kUnreadable;
+        QTest::newRow("a component beyond 32 bits")
+            << complete << QByteArray("99999999999.0.0.0|http://127.0.0.1/z.zip") << kUnreadable;
+        QTest::newRow("an empty version") << complete << QByteArray("|x") << kUnreadable;
+        QTest::newRow("not a version, three lines")
+            << complete << QByteArray("<html>\r\n<body>404</body>\r\n</html>") << kErrorText;
+        QTest::newRow("empty") << complete << QByteArray() << kErrorText;
+        QTest::newRow("failed") << static_cast<int>(HttpAnswer::Outcome::Failed) << QByteArray()
+                                << kErrorText;
+        QTest::newRow("up to date") << complete << QByteArray("1.3.4.0|x") << kUpToDate;
+    }
+
+    void manualCheckAlwaysEndsInOneMessage() {
+        QFETCH(int, outcome);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        Checks f;
+        f.site.answers = {{static_cast<HttpAnswer::Outcome>(outcome), body}};
+        f.startManual();
+        f.waitForChecks(1);
+        // The watchdog's look, as it comes within 3 s.
+        f.checks->Timer_ChekUpdateTimer();
+        QCOMPARE(f.presenter.texts(), QStringList{message});
+        QVERIFY(!Child<QTimer>(&f.owner, "Timer_ChekUpdate")->isActive());
+        if (message != kUpToDate) {
+            QCOMPARE(f.presenter.shown[0].caption, QStringLiteral("Ошибка"));
+            QCOMPARE(f.presenter.shown[0].icon, MessageIcon::Error);
+        }
+    }
+
+    void manualCheckWithoutAPrivateFolderSaysSo() {
+        Checks f;
+        f.checks->SetCopyLocation(QString(), QStringLiteral("fghDg6nbx9gSA.tmp"));
+        f.startManual();
+        f.waitForChecks(1);
+        f.checks->Timer_ChekUpdateTimer();
+        QCOMPARE(f.presenter.texts(), QStringList{kUnreadable});
+        QVERIFY(f.site.requests.empty());
     }
 
     // A check started while another is under way gives its own answer, whichever of the two is

@@ -1,5 +1,7 @@
-"""A killed import leaves the program folder consistent: "zelvor --import PACK --address URL"
-(no copy running, so it imports into its own folder) is killed at random moments, 50 times;
+"""`zelvor --import PACK --address URL` with no copy running: it imports into its own folder,
+prints what it did and ends; a refused pack or address ends it with 1 and the reason, and
+changes nothing. A killed import leaves the program folder consistent: the command is killed
+at random moments, 50 times;
 after every kill each line of spisok.txt names a folder that holds the whole pack, and a
 folder the list does not name is one the next import removes (a hidden staging folder or one
 still marked as pending). A last, whole import then leaves no trace of the killed ones. No
@@ -23,7 +25,7 @@ ADDRESS = "http://127.0.0.1:9/imported/"
 LINE = re.compile(r'^"((?:[^"]|"")*)"\|"((?:[^"]|"")*)"\|"((?:[^"]|"")*)"$')
 
 
-class ImportKillTest(unittest.TestCase):
+class ImportCommandCase(unittest.TestCase):
     def setUp(self):
         if not harness.PROGRAM or not os.access(harness.PROGRAM, os.X_OK):
             raise RuntimeError(f"ZELVOR_PROGRAM does not name the built program: {harness.PROGRAM!r}")
@@ -59,10 +61,25 @@ class ImportKillTest(unittest.TestCase):
         self.env.pop("DISPLAY", None)
         self.env.pop("WAYLAND_DISPLAY", None)
 
-    def start_import(self):
-        return subprocess.Popen([self.executable, "--import", self.pack, "--address", ADDRESS],
+    def start_import(self, pack=None, address=ADDRESS):
+        return subprocess.Popen([self.executable, "--import", pack or self.pack, "--address", address],
                                 env=self.env, cwd=self.root, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE)
+
+    def run_import(self, *args):
+        process = subprocess.run([self.executable, *args], env=self.env, cwd=self.root,
+                                 capture_output=True, timeout=60)
+        return process.returncode, process.stdout.decode(), process.stderr.decode()
+
+    def folder_state(self):
+        state = {}
+        for folder, _, files in os.walk(self.program_dir):
+            for name in files:
+                path = os.path.join(folder, name)
+                if name != ".import-lock":
+                    with open(path, "rb") as f:
+                        state[os.path.relpath(path, self.program_dir)] = f.read()
+        return state
 
     def listed(self):
         with open(os.path.join(self.program_dir, "spisok.txt"), "rb") as f:
@@ -102,6 +119,50 @@ class ImportKillTest(unittest.TestCase):
             self.leftovers.add(entry)
         return len(records) - 1
 
+
+class ImportCommandTest(ImportCommandCase):
+    def test_a_phpbb_package_gets_its_forums_address_and_lists_what_it_lacks(self):
+        forum = os.path.join(self.root, "forum")
+        os.makedirs(forum)
+        shutil.copyfile(os.path.join(self.pack, "k01.gif"), os.path.join(forum, "icon_smile.gif"))
+        with open(os.path.join(forum, "forum.pak"), "w", encoding="utf-8") as f:
+            f.write("'icon_smile.gif', '15', '17', '1', 'Smile', ':)',\n"
+                    "'icon_gone.gif', '15', '17', '1', 'Gone', ':gone:',\n")
+        code, out, err = self.run_import("--import", os.path.join(forum, "forum.pak"),
+                                         "--address", "https://forum.example.org:8443/board")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(out.splitlines(), [
+            'Набор "forum" (phpBB) добавлен как категория "forum"',
+            "Папка: im/forum/",
+            "Адрес: https://forum.example.org:8443/board/images/smilies/",
+            "Картинок: 1 (скрытых в наборе: 0)",
+            "Нет в наборе: 1 (icon_gone.gif)",
+        ])
+        self.assertEqual(self.listed()[-1],
+                         ("forum", "forum", "https://forum.example.org:8443/board/images/smilies/"))
+        self.assertTrue(os.path.isfile(os.path.join(self.program_dir, "im", "forum", "icon_smile.gif")))
+
+    def test_what_is_refused_ends_with_its_reason_and_changes_nothing(self):
+        with open(os.path.join(self.root, "empty.zip"), "wb") as f:
+            f.write(b"PK\x05\x06" + bytes(18))
+        before = self.folder_state()
+        cases = [
+            (("--import", self.pack, "--address", "ftp://127.0.0.1/"), 1,
+             'Неверный адрес сервера: "ftp://127.0.0.1/"'),
+            (("--import", os.path.join(self.root, "empty.zip"), "--address", ADDRESS), 1,
+             'В наборе "empty" нет картинок, которые можно добавить.'),
+            (("--import", os.path.join(self.root, "absent"), "--address", ADDRESS), 1,
+             f'Файл или папка "{os.path.join(self.root, "absent")}" не найдены.'),
+            (("--import", "--address", ADDRESS), 2, "Не указан путь к набору после --import"),
+        ]
+        for args, expected_code, message in cases:
+            with self.subTest(args=args):
+                code, out, err = self.run_import(*args)
+                self.assertEqual((code, out, err.strip()), (expected_code, "", message))
+                self.assertEqual(self.folder_state(), before)
+
+
+class ImportKillTest(ImportCommandCase):
     def test_killed_imports_leave_the_list_and_the_folders_consistent(self):
         # Two whole imports first: the quicker sets the range of the kill moments.
         durations = []
