@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <atomic>
 #include <chrono>
@@ -27,6 +28,7 @@
 #include "UiTestSupport.h"
 #include "core/Cp1251.h"
 #include "forms/ImportWindow.h"
+#include "platform/InstanceChannel.h"
 #include "widgets/GifAnimator.h"
 
 using namespace zelvor::testing;
@@ -427,6 +429,42 @@ private slots:
         QVERIFY(run(QStringLiteral("not an address")));
         QVERIFY(!answer->first);
         QCOMPARE(shown.env.messages.shown.size(), std::size_t{0});
+    }
+
+    void aPackHandedOverTheChannelArrivesWholeAndIsAnswered() {
+        TestEnvironment env;
+        zelvor::platform::InstanceChannel channel;
+        QVERIFY(channel.listen());
+        // Blanks, a line break and a request's own words in the path change nothing.
+        const QString path = QStringLiteral("/tmp/мой набор\nimport-to x y/theme");
+        const QString address = QStringLiteral("https://127.0.0.1:8443/a b");
+        QStringList opened;
+        connect(&channel, &zelvor::platform::InstanceChannel::importRequested, this,
+                [&](const QString& p) { opened << p; });
+        QStringList asked;
+        connect(
+            &channel, &zelvor::platform::InstanceChannel::importAndAnswerRequested, this,
+            [&](const QString& p, const QString& a,
+                const zelvor::platform::InstanceChannel::AnswerImport& answer) {
+                asked << p << a;
+                // Answered later, as an import ends.
+                QTimer::singleShot(50, this, [answer] { answer({true, "Готово:\rдве строки"}); });
+            });
+        std::optional<zelvor::platform::InstanceChannel::ImportAnswer> answer;
+        std::atomic<bool> sent{false};
+        bool plain = false;
+        std::thread second([&] {
+            plain = zelvor::platform::InstanceChannel::SendImport(path);
+            answer = zelvor::platform::InstanceChannel::SendImportAndWait(path, address);
+            sent.store(true);
+        });
+        QVERIFY(QTest::qWaitFor([&] { return sent.load(); }, 20000));
+        second.join();
+        QVERIFY(plain);
+        QCOMPARE(opened, QStringList{path});
+        QCOMPARE(asked, (QStringList{path, address}));
+        QVERIFY(answer && answer->ok);
+        QCOMPARE(answer->report, QStringLiteral("Готово:\rдве строки"));
     }
 };
 
