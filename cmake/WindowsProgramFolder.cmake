@@ -1,6 +1,8 @@
 # The Windows program folder: beside Zelvor.exe the Qt and compiler run-time DLLs it imports
 # and the Qt plug-ins it loads, so that the folder (and the zip cpack makes of it) starts on a
-# Windows with nothing installed. Included by src/app when building for Windows with Qt.
+# Windows with nothing installed, and the licences of what it ships. Included by src/app when
+# building for Windows with Qt.
+include(${CMAKE_SOURCE_DIR}/cmake/WindowsLicences.cmake)
 
 # Loaded at run time, so no import names them: the platform, the styles, the picture readers
 # (smileys are GIF; the tray and window icons ICO) and the TLS back-end for HTTPS addresses.

@@ -46,7 +46,7 @@ endif()
 set(CPACK_PACKAGE_NAME "Zelvor")
 set(CPACK_PACKAGE_VENDOR "Zelvor")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tray panel of animated smileys that puts their codes on the clipboard")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${ZELVOR_SUMMARY}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${ZELVOR_SITE}")
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/packages")
 set(CPACK_STRIP_FILES ON)
@@ -57,6 +57,19 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake.in
 
 if(WIN32)
   set(CPACK_GENERATOR "ZIP")
+  # With the zip, the per-user installer made from the same staged folder
+  # (packaging/windows/make_msi.py). Its upgrade code is fixed for good: every version of the
+  # installer has it, which is how a newer one finds and replaces an older one.
+  set(CPACK_ZELVOR_UPGRADE_CODE "{3E0B7C6A-5D2F-4E8B-9C41-7A2F6D8E1B35}")
+  set(CPACK_ZELVOR_PUBLISHER "${ZELVOR_PUBLISHER}")
+  set(CPACK_ZELVOR_ICON "${CMAKE_SOURCE_DIR}/resources/icons/zelvor.ico")
+  # Code signing (docs/windows.md): a program and its arguments that sign the file named last,
+  # in place, e.g. a script around osslsigncode with the publisher's certificate. Zelvor.exe is
+  # signed before the zip and the installer are made, the installer after. Off when empty.
+  set(ZELVOR_SIGN_COMMAND "" CACHE STRING "Command that signs the file given as its last argument (empty: no signing)")
+  set(CPACK_ZELVOR_SIGN_COMMAND "${ZELVOR_SIGN_COMMAND}")
+  set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/packaging/windows/CPackSignProgram.cmake")
+  set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/packaging/windows/CPackInstaller.cmake")
 else()
   set(CPACK_GENERATOR "DEB;TGZ")
 endif()
@@ -92,13 +105,8 @@ if(UNIX AND NOT APPLE)
   # again whenever one of the sources changes.
   set(doc_out ${CMAKE_BINARY_DIR}/packaging/doc)
   file(MAKE_DIRECTORY ${doc_out})
-  file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/changelog)
-  if(NOT licence MATCHES "Copyright \\(c\\) ([^\n]+)\n")
-    message(FATAL_ERROR "LICENSE has no \"Copyright (c)\" line")
-  endif()
-  set(ZELVOR_COPYRIGHT "${CMAKE_MATCH_1}")
+  set(licence "${zelvor_licence}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog)
   # The licence's text from its grant on, as a field's continuation lines: each indented by a
   # blank, an empty line written as " .".
   string(FIND "${licence}" "Permission is hereby granted" grant)

@@ -26,8 +26,12 @@ run_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   # the WebP reader (static and animated) for category folders that hold WebP pictures
   qt6-image-formats-plugins
-  # X11: the program looks for a clipboard manager when it ends
-  libxcb1-dev
+  # X11: the program looks for a clipboard manager when it ends, and grabs its global shortcut
+  # on the root window (keysyms to key codes: libxcb-keysyms)
+  libxcb1-dev libxcb-keysyms1-dev
+  # X11: a smiley picked in the panel at the pointer is pasted into the window the user was in
+  # by a key press the XTest extension sends
+  libxcb-xtest0-dev
   # fonts with Cyrillic glyphs for the Russian interface
   fonts-dejavu-core fonts-liberation2
   # Free Pascal's CHM compiler builds Help.chm into the program folder
@@ -67,6 +71,9 @@ test_packages=(
   # with a StatusNotifier watcher of the tests' own, and weston with Xwayland, the Wayland
   # platform plug-in and the Wayland clipboard's reader
   dbus-daemon python3-dbus python3-gi weston xwayland qt6-wayland wl-clipboard
+  # the targets a smiley picked at the pointer is pasted into: a terminal and a browser's text
+  # box; the real portal frontend whose RemoteDesktop keyboard the test's own backend serves
+  xterm chromium xdg-desktop-portal
   # the accessibility bus and its Python client, which read the smileys' roles and names
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # the program's web site served as a host would (its nginx configuration) and its gallery
@@ -76,6 +83,9 @@ test_packages=(
   # UTF-8, some naming missing files), Pidgin's own theme, KDE's emoticon themes and Psi's icon
   # sets
   pidgin-themes pidgin-data libkf5emoticons-data psi-plus-common
+  # the global shortcut's tests: another X client that grabs the combination first (the portal
+  # frontend above serves their GlobalShortcuts backend too)
+  python3-xlib
 )
 
 cross_packages=(
@@ -90,6 +100,12 @@ cross_packages=(
   libz-mingw-w64-dev
   # dpkg-source unpacks Debian's Qt source for the Windows build of Qt (scripts/windows.sh)
   dpkg-dev
+  # the Windows installer: wixl builds the MSI, msitools' msiinfo and msiextract read it back;
+  # wrestool reads the version resource and the manifest out of Zelvor.exe; wine's own fonts
+  # (Tahoma, Marlett), so that menus and caption buttons under wine read as on Windows
+  wixl msitools icoutils fonts-wine
+  # the signing hook's test signs with a throw-away certificate that openssl makes
+  osslsigncode openssl
 )
 
 usage() {

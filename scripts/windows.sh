@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Windows program, built, packaged and tested here: Qt for Windows is built from Debian's
 # qt6-base source when its cache (~/.cache/zelvor/qt-<version>-win64) is missing (about 5
-# minutes on 8 free cores, an hour on two busy ones); then Zelvor.exe, its program folder and Zelvor-<version>-win64.zip
-# are built (build-win64/), and every test of the Windows build runs under wine: the core and
-# window tests (offscreen platform) and Zelvor.exe itself on a virtual X desktop, in a Western
-# and a Russian code page.
+# minutes on 8 free cores, an hour on two busy ones); then Zelvor.exe, its program folder,
+# Zelvor-<version>-win64.zip and the installer Zelvor-<version>-win64.msi are built
+# (build-win64/), and every test of the Windows build runs under wine: the core and window tests
+# (offscreen platform), Zelvor.exe itself on a virtual X desktop in a Western and a Russian code
+# page, and the installer's install, upgrade and uninstall in a fresh wine folder.
 #   bash scripts/windows.sh [ctest arguments, e.g. -L windows-e2e]
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

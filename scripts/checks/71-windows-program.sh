@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows program itself, when Qt for Windows is in its cache (bash scripts/windows.sh makes
-# it once, in about an hour): Zelvor.exe and its zip built in build-win64, then every test of
-# the Windows build under wine: the core and window tests (offscreen platform), the zip's
-# contents, and Zelvor.exe unpacked from the zip on a virtual X desktop in a Western and a
-# Russian code page. Without the cache it says so in one line and passes.
+# it once, in about an hour): Zelvor.exe, its zip and its installer built in build-win64, then
+# every test of the Windows build under wine: the core and window tests (offscreen platform), the
+# zip's and the installer's contents, Zelvor.exe unpacked from the zip on a virtual X desktop in
+# a Western and a Russian code page, the installer's install, upgrade and uninstall, and the
+# signing hook. Without the cache it says so in one line and passes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 start=$SECONDS
@@ -17,7 +18,7 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelvor-windows-program.XXXXXX")
 trap 'WINEPREFIX="$scratch/wine" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 export WINEPREFIX=$scratch/wine WINEDEBUG=-all
 
-echo "-- Building Zelvor.exe, its program folder and its zip"
+echo "-- Building Zelvor.exe, its program folder, its zip and its installer"
 bash scripts/windows/build-program.sh
 echo "-- Testing the Windows build under wine"
 ctest --test-dir build-win64 --output-on-failure -j 4

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows program (Zelvor.exe, its program folder with the DLLs it needs, the tests)
-# in build-win64 against the Qt for Windows cache that build-qt.sh makes, and its zip with cpack.
+# in build-win64 against the Qt for Windows cache that build-qt.sh makes, and its zip and installer
+# (Zelvor-<version>-win64.msi) with cpack.
 #   bash scripts/windows/build-program.sh
 # Environment: JOBS (default 6); WINEPREFIX for the build helpers run under wine.
 set -euo pipefail
@@ -25,4 +26,4 @@ cmake -S . -B "$build" -G Ninja \
   -DZELVOR_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-6}"
 (cd "$build" && cpack -G ZIP >/dev/null)
-ls "$build"/packages/*.zip
+ls "$build"/packages/*.zip "$build"/packages/*.msi

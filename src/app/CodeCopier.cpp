@@ -35,7 +35,9 @@ void CodeCopier::CopySmileCode(int k) {
     // After a reload that found no lines the old cells stay on screen with nothing behind them.
     const QString address = panel_.CellAddress(k);
     if (address.isNull() || panel_.Source(k)->file.isEmpty()) return;
+    const SmileSource used = *panel_.Source(k);
     PutCode(CodeAt(address));
+    emit smileUsed(used);
 }
 
 void CodeCopier::PutCode(const QString& code, bool remember) {

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "SmileSource.h"
+
 class QLineEdit;
 class QStatusBar;
 class QTimer;
@@ -42,6 +44,8 @@ public:
 signals:
     // A code has been copied that the recent codes are to keep.
     void codeToRemember(const QString& code);
+    // A smiley's code has been copied: one more use of it.
+    void smileUsed(const SmileSource& source);
 
 private:
     // The code of a smiley at `address` under the mask as it reads now.

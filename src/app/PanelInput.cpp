@@ -9,6 +9,7 @@
 
 #include "CellName.h"
 #include "CodeCopier.h"
+#include "SmileFavourites.h"
 #include "SmilePanel.h"
 #include "SmileTip.h"
 #include "core/GridNavigation.h"
@@ -146,7 +147,10 @@ bool PanelInput::CellEvent(GifAnimator* cell, QEvent* event) {
                 (move->position().toPoint() - dragStart_).manhattanLength() >=
                     QApplication::startDragDistance()) {
                 dragCell_ = nullptr;
-                platform::RunGuarded(messages_, [&] { StartDrag(cell); });
+                // Ctrl held as the drag starts asks for the file: what a drag offers is
+                // announced to the drop targets once, when it starts.
+                const bool asFile = move->modifiers() & Qt::ControlModifier;
+                platform::RunGuarded(messages_, [&] { StartDrag(cell, asFile); });
                 return true;
             }
             return false;
@@ -267,6 +271,17 @@ void PanelInput::ShowMenu(int k, const QPoint& at) {
     menu.addSeparator();
     QAction* folder = menu.addAction(QStringLiteral("Открыть папку"));
     folder->setObjectName(QStringLiteral("OpenFolderAction"));
+    QAction* favourite = nullptr;
+    const bool isFavourite = favourites_ && favourites_->IsFavourite(*panel_.Source(k));
+    if (favourites_) {
+        favourite = menu.addAction(isFavourite ? QStringLiteral("Убрать из избранного")
+                                               : QStringLiteral("В избранное"));
+        favourite->setObjectName(QStringLiteral("FavouriteAction"));
+    }
+    QAction* shortcut = menu.addAction(QStringLiteral("Сочетание клавиш…"));
+    shortcut->setObjectName(QStringLiteral("ShortcutSettingsMenuAction"));
+    QAction* check = menu.addAction(QStringLiteral("Проверить адреса"));
+    check->setObjectName(QStringLiteral("CheckAddressesAction"));
     menu.addSeparator();
     QAction* add = menu.addAction(QStringLiteral("Добавить картинки…"));
     add->setObjectName(QStringLiteral("AddPicturesAction"));
@@ -281,6 +296,15 @@ void PanelInput::ShowMenu(int k, const QPoint& at) {
         codes_.CopyPicture(k);
     } else if (chosen == address) {
         codes_.PutCode(panel_.CellAddress(k), /*remember=*/false);
+    } else if (chosen == check) {
+        emit addressCheckChosen();
+    } else if (chosen && chosen == favourite) {
+        // The box may have been built again while the menu was open.
+        if (const SmileSource* source = panel_.Source(k)) {
+            favourites_->SetFavourite(*source, !isFavourite);
+        }
+    } else if (chosen == shortcut) {
+        emit shortcutSettingsChosen();
     } else if (chosen == folder) {
         // The box may have been built again while the menu was open.
         if (const SmileSource* source = panel_.Source(k)) {
@@ -295,12 +319,13 @@ void PanelInput::ShowMenu(int k, const QPoint& at) {
     }
 }
 
-void PanelInput::StartDrag(GifAnimator* cell) {
+void PanelInput::StartDrag(GifAnimator* cell, bool asFile) {
     const int k = CellIndex(cell);
     if (!panel_.Source(k)) return;
     const QPointer<GifAnimator> source(cell);
     auto* drag = new QDrag(cell);
-    drag->setMimeData(widgets::MakeSmileyMimeData(panel_.CellPath(k), codes_.CodeFor(k)));
+    drag->setMimeData(widgets::MakeSmileyDragData(panel_.CellPath(k), codes_.CodeFor(k),
+                                                  panel_.CellAddress(k), asFile));
     drag->setPixmap(cell->grab(QRect(0, 0, qMin(cell->pictureWidth(), core::kCellSize),
                                      qMin(cell->pictureHeight(), core::kCellSize))));
     drag->exec(Qt::CopyAction, Qt::CopyAction);

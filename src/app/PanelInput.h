@@ -1,8 +1,9 @@
 #pragma once
 // The smiley box beyond the mouse click: the keyboard (a focus frame moved by the arrow keys,
 // Enter or Space to copy, typing to jump by name), a smiley's own menu on the right button or
-// the menu keys (copying, the folder, adding and removing pictures, importing a pack), and dragging
-// a smiley out as its code or its picture.
+// the menu keys (copying, the folder, favourites, the shortcut, the address check, adding and
+// removing pictures, importing a pack), and dragging a smiley out as its code (with Ctrl: as its
+// picture's file).
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -30,6 +31,7 @@ class ScrollBox;
 namespace zelvor::app {
 
 class CodeCopier;
+class SmileFavourites;
 class SmilePanel;
 class SmileTip;
 
@@ -44,10 +46,17 @@ public:
                platform::MessagePresenter& messages, platform::DesktopOpener& opener,
                platform::Clock& clock, QObject* parent = nullptr, MenuRunner runMenu = {});
 
+    // The smiley's menu also makes it a favourite or not; `favourites` outlive the input.
+    void SetFavourites(SmileFavourites* favourites) { favourites_ = favourites; }
+
     // The smiley the keyboard frame is on, or -1 while no frame shows.
     int KeyFocusedCell() const;
 
 signals:
+    // "Проверить адреса" in a smiley's menu.
+    void addressCheckChosen();
+    // "Сочетание клавиш…" in a smiley's menu: the global shortcut's settings window.
+    void shortcutSettingsChosen();
     // The smiley's menu: "Добавить картинки…", "Убрать из категории" (for cell k) and
     // "Импорт набора…", for the window to hand on.
     void addPicturesChosen();
@@ -66,7 +75,7 @@ private:
     void SetKeyFocus(int k);
     void HideKeyFocus();
     void ShowMenu(int k, const QPoint& at);
-    void StartDrag(widgets::GifAnimator* cell);
+    void StartDrag(widgets::GifAnimator* cell, bool asFile);
 
     SmilePanel& panel_;
     CodeCopier& codes_;
@@ -75,6 +84,7 @@ private:
     platform::DesktopOpener& opener_;
     platform::Clock& clock_;
     MenuRunner runMenu_;
+    SmileFavourites* favourites_ = nullptr;
 
     int keyFocus_ = -1;
     QPointer<widgets::FocusFrame> frame_;

@@ -1,6 +1,8 @@
 // The program's entry: one copy per login session, started hidden in the tray when given
 // any argument (autostart passes "/startup"). "--toggle" shows or hides the running copy; a
 // plain second start shows a running copy that no tray holds; "--quit" ends the running copy;
+// "--show" (the desktop's menu entry) shows the running copy's window; "--popup" opens the
+// running copy's panel at the pointer (a first start with it starts hidden and opens it);
 // "--import PATH" opens the running copy's import window for the pack (with "--address URL" the
 // running copy imports it and the second start prints what it did); "--help" and "--version"
 // print and end.
@@ -124,6 +126,12 @@ int main(int argc, char* argv[]) {
             return platform::InstanceChannel::SendToggle() ? 0 : 1;
         }
         if (mode == core::LaunchMode::Quit) return platform::InstanceChannel::SendQuit() ? 0 : 1;
+        if (mode == core::LaunchMode::Show) {
+            return platform::InstanceChannel::SendShowWindow() ? 0 : 1;
+        }
+        if (mode == core::LaunchMode::Popup) {
+            return platform::InstanceChannel::SendPopup() ? 0 : 1;
+        }
         if (import) return HandImportOver(*import);
         platform::InstanceChannel::SendShow();
         return 0;
@@ -166,6 +174,16 @@ int main(int argc, char* argv[]) {
             toggleWaiting = !toggleWaiting;
         }
     });
+    // "--popup" while the window is being built opens the panel once it stands, at the
+    // pointer as it is then.
+    bool popupWaiting = mode == core::LaunchMode::Popup;
+    QObject::connect(&channel, &platform::InstanceChannel::popupRequested, [&] {
+        if (built) {
+            built->OpenSmilePopup();
+        } else {
+            popupWaiting = true;
+        }
+    });
     // A plain second start arriving while the window is still being built finds it shown
     // (or about to be) once it stands, so nothing needs remembering for it.
     QObject::connect(&channel, &platform::InstanceChannel::showRequested, [&] {
@@ -198,6 +216,16 @@ int main(int argc, char* argv[]) {
                          }
                      });
     QObject::connect(&channel, &platform::InstanceChannel::quitRequested, endAsked);
+    // "--show" while the window is still being built: it is shown once it stands, unless the
+    // program was started hidden, so it is remembered.
+    bool showWaiting = false;
+    QObject::connect(&channel, &platform::InstanceChannel::showWindowRequested, [&] {
+        if (built) {
+            built->ShowFromCommand();
+        } else {
+            showWaiting = true;
+        }
+    });
     channel.listen();
 
     platform::EndRequests endRequests;
@@ -213,12 +241,14 @@ int main(int argc, char* argv[]) {
     built = &form;
     if (endWaiting) QTimer::singleShot(0, &form, [&form] { form.EndRequested(); });
 
-    if (mode == core::LaunchMode::Hidden) {
+    if (mode == core::LaunchMode::Hidden || mode == core::LaunchMode::Popup) {
         form.StartHidden();
     } else {
         form.show();
     }
     if (toggleWaiting) form.ToggleFromCommand();
+    if (showWaiting) form.ShowFromCommand();
+    if (popupWaiting) form.OpenSmilePopup();
     for (const auto& waiting : importsWaiting) waiting();
     importsWaiting.clear();
     // "--import PATH" with no copy running: the program starts with the pack's import window.

@@ -102,7 +102,17 @@ void SettingsPage::ChooseColour() {
 }
 
 void SettingsPage::AutostartClicked() {
-    platform::SetAutostart(ui_.a_z->isChecked(), platform::ExecutablePath());
+    const std::optional<QString> kept =
+        platform::SetAutostart(ui_.a_z->isChecked(), platform::ExecutablePath());
+    // The box keeps the user's choice; what stays on is said.
+    if (kept) {
+        platform::ShowInformation(
+            services_.messages, window_,
+            QStringLiteral("Автозагрузка программы для всех пользователей компьютера записана в "
+                           "%1, и убрать её оттуда может только администратор: программа "
+                           "по-прежнему будет запускаться вместе с Windows.")
+                .arg(*kept));
+    }
 }
 
 void SettingsPage::HideOnCloseClicked() {

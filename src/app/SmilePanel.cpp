@@ -73,7 +73,7 @@ void SmilePanel::RecreateBox() {
     delete box_;
     box_ = new widgets::ScrollBox(page_);
     box_->setObjectName(QStringLiteral("JvScrollBox1"));
-    box_->setGeometry(3, 36, 430, 180);
+    box_->setGeometry(boxPlace_);
     connect(box_, &widgets::ScrollBox::mouseEntered, this, &SmilePanel::boxEntered);
     connect(box_, &widgets::ScrollBox::mouseLeft, this, &SmilePanel::boxLeft);
     connect(box_, &widgets::ScrollBox::mouseWheel, this, &SmilePanel::boxWheel);
@@ -199,6 +199,11 @@ void SmilePanel::ShowSources(std::vector<SmileSource> sources) {
 void SmilePanel::Forget() {
     StopReading();
     sources_.clear();
+}
+
+void SmilePanel::SetBoxPlace(const QRect& place) {
+    boxPlace_ = place;
+    if (box_) box_->setGeometry(place);
 }
 
 void SmilePanel::Wheel(int wheelDelta, bool& handled) {

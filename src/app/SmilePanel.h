@@ -5,6 +5,7 @@
 // of the panel's own; its cells come as runs of pictures are checked.
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -61,6 +62,9 @@ public:
     void Forget();
 
     widgets::ScrollBox* Box() const { return box_; }
+    // Where the box stands on its page, now and for every box built after (the main window's
+    // box stands at its place; the panel at the pointer gives its box the room it has).
+    void SetBoxPlace(const QRect& place);
     // The cells of the box as built (null before the first build).
     widgets::SmileCells* Cells() const;
     const std::vector<SmileSource>& Sources() const { return sources_; }
@@ -134,6 +138,7 @@ private:
     std::unique_ptr<platform::SerialWorker> reader_;
     std::shared_ptr<std::atomic<int>> build_ = std::make_shared<std::atomic<int>>(0);
     bool reading_ = false;
+    QRect boxPlace_{3, 36, 430, 180};
 };
 
 }  // namespace zelvor::app

@@ -1,6 +1,5 @@
 #include "SmileSearch.h"
 
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,11 +10,10 @@
 
 #include "CategoryCatalog.h"
 #include "CodeCopier.h"
+#include "SmileIndex.h"
 #include "SmilePanel.h"
 #include "core/CategoryList.h"
-#include "platform/DirectoryScan.h"
 #include "platform/GuardedConnect.h"
-#include "platform/KeywordsFile.h"
 #include "widgets/ScrollBox.h"
 
 namespace zelvor::app {
@@ -110,19 +108,7 @@ void SmileSearch::Open() {
     pages_->setCurrentWidget(page_);
     // Every smiley of every category, as their folders hold them now. A folder that is missing
     // or would lead out of "im" is passed over: a search reports nothing about it.
-    index_.clear();
-    for (int category = 0; category < static_cast<int>(categories_.size()); ++category) {
-        const core::CategoryRecord& record = categories_[static_cast<std::size_t>(category)];
-        const CategoryFolder found = FolderOf(programDir_, record);
-        if (!found.found) continue;
-        const QString& folder = found.path;
-        const QString name = QString::fromStdString(record.Name);
-        const QHash<QString, QString> keywords = platform::ReadSmileKeywords(folder);
-        for (const QString& file : platform::ListPictureFiles(folder)) {
-            index_.push_back({category, folder, file,
-                              name + QLatin1Char(' ') + keywords.value(file.toCaseFolded())});
-        }
-    }
+    index_ = IndexSmiles(programDir_, categories_);
     SearchEscape->setEnabled(true);
     SearchEdit->setGeometry(status_->geometry());
     SearchEdit->show();
@@ -138,13 +124,7 @@ void SmileSearch::TextChanged(const QString& text) {
         if (showingMatches_) emit chosenCategoryWanted();
         return;
     }
-    std::vector<SmileSource> matches;
-    for (const SmileSource& source : index_) {
-        if (source.file.contains(text, Qt::CaseInsensitive) ||
-            source.words.contains(text, Qt::CaseInsensitive)) {
-            matches.push_back(source);
-        }
-    }
+    std::vector<SmileSource> matches = MatchSmiles(index_, text);
     // The names are matched in memory; the box reads a match's picture only when its cell
     // comes near sight, so a keystroke costs the few in sight whatever the number of matches.
     panel_.ShowSources(std::move(matches));

@@ -76,6 +76,11 @@ void TrayMenu::AddMenuExtras() {
     platform::ConnectGuarded(services_.messages, openFolder, &QAction::triggered, this,
                              &TrayMenu::OpenSmileyFolder);
 
+    auto* shortcut = new QAction(QStringLiteral("Сочетание клавиш…"), PM);
+    shortcut->setObjectName(QStringLiteral("ShortcutSettingsAction"));
+    PM->insertAction(N1, shortcut);
+    connect(shortcut, &QAction::triggered, this, &TrayMenu::shortcutSettingsChosen);
+
     auto* importPack = new QAction(QStringLiteral("Импорт набора…"), PM);
     importPack->setObjectName(QStringLiteral("ImportPackAction"));
     PM->insertAction(N1, importPack);
@@ -109,6 +114,8 @@ void TrayMenu::ShowFromSecondStart() {
     if (ct_->trayAvailable()) return;
     ct_->showApplication();
 }
+
+void TrayMenu::ShowWindow() { ct_->showApplication(); }
 
 void TrayMenu::StartHidden() { ct_->startHidden(); }
 

@@ -42,6 +42,9 @@ public:
     void Toggle();
     // A plain second start: shows the window when no tray could bring it back.
     void ShowFromSecondStart();
+    // "--show": the window shown and raised, whether hidden to the tray, minimised or behind
+    // others.
+    void ShowWindow();
     // A start with an argument: hidden in the tray, or minimised while there is none.
     void StartHidden();
     void HideApplication();
@@ -54,6 +57,8 @@ signals:
     void closeChosen();
     // An item of "Недавние".
     void recentChosen(const QString& code);
+    // "Сочетание клавиш…": the global shortcut's settings window.
+    void shortcutSettingsChosen();
     // "Импорт набора…".
     void importChosen();
 

@@ -12,6 +12,7 @@
 #include "AboutPage.h"
 #include "CategoryCatalog.h"
 #include "CodeCopier.h"
+#include "PopupShortcut.h"
 #include "SettingsPage.h"
 #include "SettingsStore.h"
 #include "SmilePanel.h"
@@ -75,6 +76,7 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
         },
         this);
     settings_ = new app::SettingsPage(this, *ui, services_, *store_);
+    shortcut_ = new app::PopupShortcut(this, services_, *store_);
     about_ = new app::AboutPage(this, *ui, services_, programDir_);
     drag_ = new platform::DragByBody(this, services_.messages,
                                      [this](QWidget* area) { FormMouseDown(area); });
@@ -96,6 +98,10 @@ void TForm1::ConnectControls() {
     platform::ConnectGuarded(messages, &tray_->Icon(), &platform::TrayIcon::leftClicked, this,
                              &TForm1::ctClick);
     platform::ConnectGuarded(messages, tray_, &app::TrayMenu::closeChosen, this, &TForm1::N1Click);
+    platform::ConnectGuarded(messages, tray_, &app::TrayMenu::shortcutSettingsChosen, this,
+                             &TForm1::ShortcutSettingsClick);
+    // The global shortcut opens the panel at the pointer (which guards its own work).
+    connect(shortcut_, &app::PopupShortcut::activated, this, &TForm1::OpenSmilePopup);
     connect(tray_, &app::TrayMenu::importChosen, this, [this] { ImportPackClick(); });
     connect(tray_, &app::TrayMenu::recentChosen, copier_,
             [this](const QString& code) { copier_->PutCode(code); });
@@ -131,6 +137,11 @@ TForm1::StartResult TForm1::Start() {
     // An error inside the start-up sequence ends the sequence only; the program goes on.
     StartResult result = StartResult::Running;
     platform::RunGuarded(services_.messages, [&] { result = FormCreate(); });
+    // The global shortcut comes after the sequence, whatever became of it: the program runs
+    // on with its tray icon, and the combination is its other way in.
+    if (result == StartResult::Running) {
+        platform::RunGuarded(services_.messages, [this] { shortcut_->Start(); });
+    }
     return result;
 }
 
@@ -292,6 +303,12 @@ void TForm1::ToggleFromCommand() {
 
 void TForm1::ShowFromSecondStart() {
     platform::RunGuarded(services_.messages, [this] { tray_->ShowFromSecondStart(); });
+}
+
+void TForm1::ShortcutSettingsClick() { shortcut_->OpenSettings(); }
+
+void TForm1::ShowFromCommand() {
+    platform::RunGuarded(services_.messages, [this] { tray_->ShowWindow(); });
 }
 
 void TForm1::StartHidden() {

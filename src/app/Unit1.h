@@ -27,10 +27,13 @@ namespace zelvor::app {
 class AboutPage;
 class CategoryCatalog;
 class CodeCopier;
+class PopupShortcut;
 class PictureAdder;
 class SettingsPage;
 class SettingsStore;
 class SmilePanel;
+class SmileFavourites;
+class SmilePopup;
 class SmileSearch;
 class TrayMenu;
 class UpdateChecks;
@@ -101,10 +104,15 @@ public:
     void Label16Click();
     void Label14Click();
     void JvXPButton2Click();
+    // "Сочетание клавиш…" in the tray menu or a smiley's menu: the global shortcut's window.
+    void ShortcutSettingsClick();
     // "--toggle" from a second start: show the window when it is hidden, else hide it.
     void ToggleFromCommand();
     // A plain second start: shows the window when no tray could bring it back.
     void ShowFromSecondStart();
+    // "--show" from a second start (the desktop's menu entry): the window shown, wherever it
+    // was.
+    void ShowFromCommand();
     // A start with an argument: hidden in the tray, or minimised while there is none.
     void StartHidden();
     // "Импорт набора…" (the tray's menu, the smiley's menu): the import window for the pack at
@@ -115,6 +123,11 @@ public:
     // whether the category stands and what was done.
     void ImportFromCommand(const QString& path, const QString& address,
                            std::function<void(bool ok, const QString& report)> reply);
+
+public slots:
+    // Opens the panel at the pointer, remembering the window that has the focus now: a pick
+    // there is pasted into that window.
+    void OpenSmilePopup();
 
 signals:
     // The program is to end at once: after a normal close, "Закрыть", a request of the system,
@@ -154,6 +167,8 @@ private:
     zelvor::app::SettingsPage* settings_ = nullptr;
     zelvor::app::AboutPage* about_ = nullptr;
     zelvor::app::TrayMenu* tray_ = nullptr;
+    // The global shortcut and its settings window.
+    zelvor::app::PopupShortcut* shortcut_ = nullptr;
     zelvor::platform::DragByBody* drag_ = nullptr;
     // The start-up check, "Обновить" and the watchdog, with their timers.
     zelvor::app::UpdateChecks* updateChecks_ = nullptr;
@@ -162,6 +177,10 @@ private:
     zelvor::app::SmilePanel* panel_ = nullptr;
     zelvor::app::CodeCopier* copier_ = nullptr;
     zelvor::app::SmileSearch* search_ = nullptr;
+    // The favourites and the smileys used most, shared by the box and the panel at the
+    // pointer; the panel is made when first opened.
+    zelvor::app::SmileFavourites* favourites_ = nullptr;
+    zelvor::app::SmilePopup* popup_ = nullptr;
     zelvor::app::PictureAdder* adder_ = nullptr;
 
     // The free area's menu, made when first asked for.

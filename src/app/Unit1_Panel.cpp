@@ -2,15 +2,20 @@
 // the work (SmilePanel, CodeCopier, PanelInput, SmileTip, SmileSearch).
 #include <QMouseEvent>
 
+#include "AddressCheck.h"
 #include "CategoryCatalog.h"
 #include "CellName.h"
 #include "CodeCopier.h"
 #include "PanelInput.h"
 #include "PictureAdder.h"
 #include "SettingsPage.h"
+#include "SettingsStore.h"
+#include "SmileFavourites.h"
 #include "SmilePanel.h"
+#include "SmilePopup.h"
 #include "SmileSearch.h"
 #include "SmileTip.h"
+#include "TrayMenu.h"
 #include "Unit1.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Messages.h"
@@ -44,11 +49,26 @@ void TForm1::SetUpPanel() {
                              &TForm1::JvGIFAnimator1MouseUp);
     copier_ = new app::CodeCopier(*panel_, *ui->EditMaska, *ui->StatusBar, services_.clipboard,
                                   messages, this);
+    favourites_ = new app::SmileFavourites(*store_, catalog_->Categories(), programDir_, this);
+    connect(copier_, &app::CodeCopier::smileUsed, favourites_, &app::SmileFavourites::Used);
     // The tooltip and the keyboard and menu answer the panel on their own; the window keeps
     // them as its children.
     auto* tip = new app::SmileTip(*panel_, *copier_, this);
     auto* input = new app::PanelInput(*panel_, *copier_, *tip, messages, services_.opener,
                                       services_.clock, this);
+    // Made when first chosen: most runs never ask a server about their pictures.
+    platform::ConnectGuarded(messages, input, &app::PanelInput::addressCheckChosen, this, [this] {
+        auto* check = findChild<app::AddressCheck*>(QStringLiteral("AddressCheck"),
+                                                    Qt::FindDirectChildrenOnly);
+        if (!check) {
+            check = new app::AddressCheck(*panel_, *ui->StatusBar, services_.messages,
+                                          services_.addresses, this);
+        }
+        check->Start();
+    });
+    platform::ConnectGuarded(messages, input, &app::PanelInput::shortcutSettingsChosen, this,
+                             &TForm1::ShortcutSettingsClick);
+    input->SetFavourites(favourites_);
     // The user's own pictures: dropped onto the box, or through the smiley's menu.
     adder_ = new app::PictureAdder(
         *panel_, catalog_->Categories(), programDir_, messages, services_.chooser, services_.files,
@@ -107,6 +127,22 @@ void TForm1::JvGIFAnimator1MouseDown(GifAnimator* cell, QMouseEvent* event) {
 
 void TForm1::JvGIFAnimator1MouseUp(GifAnimator* cell, QMouseEvent*) {
     panel_->PreviewRelease(cell, ui->animaciya->isChecked());
+}
+
+void TForm1::OpenSmilePopup() {
+    platform::RunGuarded(services_.messages, [this] {
+        if (!popup_) {
+            popup_ = new app::SmilePopup(
+                services_, *store_, *favourites_, catalog_->Categories(), programDir_,
+                *ui->EditMaska,
+                [this] {
+                    return app::PanelLook{settings_->BackColorHex(), settings_->AnimateSmiles()};
+                },
+                this);
+            connect(popup_, &app::SmilePopup::codeToRemember, tray_, &app::TrayMenu::Remember);
+        }
+        popup_->OpenAtPointer();
+    });
 }
 
 void TForm1::CopySmileCode(int k) { copier_->CopySmileCode(k); }

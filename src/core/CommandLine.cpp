@@ -10,6 +10,8 @@ LaunchMode ParseLaunchMode(const std::vector<std::string>& arguments) {
     const std::string& first = arguments.front();
     if (first == "--toggle") return LaunchMode::Toggle;
     if (first == "--quit") return LaunchMode::Quit;
+    if (first == "--show") return LaunchMode::Show;
+    if (first == "--popup") return LaunchMode::Popup;
     if (first == "--help") return LaunchMode::PrintHelp;
     if (first == "--version") return LaunchMode::PrintVersion;
     if (first == "--import" || first.rfind("--import=", 0) == 0 || first == "--address" ||
@@ -75,6 +77,10 @@ std::string UsageText(const std::string& programName) {
            "  --import ПУТЬ --address АДРЕС\n"
            "                    импортировать набор без вопросов: новая категория с\n"
            "                    адресом картинок АДРЕС (для phpBB: адрес форума)\n"
+           "  --show            показать окно уже запущенной программы;\n"
+           "                    если программа не запущена, запустить её с окном\n"
+           "  --popup           открыть панель смайлов у указателя мыши; выбранный\n"
+           "                    смайл вставляется в окно, где был курсор\n"
            "  --help            показать эту справку\n"
            "  --version         показать версию\n";
 }

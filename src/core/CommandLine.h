@@ -12,6 +12,8 @@ enum class LaunchMode {
     Hidden,     // any other non-empty first argument
     Toggle,     // "--toggle": show or hide the running copy, or start shown when none runs
     Quit,       // "--quit": end the running copy as "Закрыть" does; nothing when none runs
+    Show,       // "--show": show the running copy's window, or start shown when none runs
+    Popup,      // "--popup": the running copy's panel at the pointer, or start with it
     PrintHelp,  // "--help": print the usage and end
     PrintVersion,  // "--version": print the version and end
     Import         // "--import PATH [--address URL]": import a smiley pack (ImportArguments)

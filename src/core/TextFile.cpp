@@ -27,14 +27,15 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path,
                                          std::error_code& error) {
     error.clear();
-    // Looked at before opening: opening a pipe with no writer waits for one.
+    // Looked at before opening: opening a pipe with no writer waits for one. A folder is left to
+    // the open below, which fails at once with the system's own reason (the one every message
+    // about a folder in the file's way has always given).
     std::error_code statusError;
     const std::filesystem::file_type type = std::filesystem::status(path, statusError).type();
     if (!statusError && type != std::filesystem::file_type::regular &&
-        type != std::filesystem::file_type::not_found) {
-        error = std::make_error_code(type == std::filesystem::file_type::directory
-                                         ? std::errc::is_a_directory
-                                         : std::errc::invalid_argument);
+        type != std::filesystem::file_type::not_found &&
+        type != std::filesystem::file_type::directory) {
+        error = std::make_error_code(std::errc::invalid_argument);
         return std::nullopt;
     }
     errno = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // Starting the program with the user's session. The entry's command is the quoted executable
 // path followed by " /startup", which makes the program start hidden in the tray.
+#include <optional>
+
 #include <QString>
 
 namespace zelvor::platform {
@@ -8,15 +10,18 @@ namespace zelvor::platform {
 // The name of the autostart entry.
 inline constexpr const char* kAutostartName = "Zelvor";
 
-// True when the entry exists and holds a non-empty command.
-// Throws core::Error("Invalid data type for 'Zelvor'") when the entry is of an unusable kind.
+// True when an entry exists and holds a non-empty command (on Windows the user's or the
+// machine-wide one). Throws core::Error("Invalid data type for 'Zelvor'") when the entry is of an
+// unusable kind.
 bool IsAutostartOn();
 
-// On: write the entry for `executablePath`; throws core::Error("Failed to set data for 'Zelvor'")
-// when it cannot be written. Off: remove the entry; a failure is not reported.
-void SetAutostart(bool on, const QString& executablePath);
+// On: write the user's entry for `executablePath`; throws core::Error("Failed to set data for
+// 'Zelvor'") when it cannot be written. Off: remove every entry the user may remove; a failure is
+// not reported, but where an entry stays because only an administrator may remove it (Windows'
+// machine-wide one), its location is returned.
+std::optional<QString> SetAutostart(bool on, const QString& executablePath);
 
-// Where the entry lives, for messages and tests.
+// Where the user's entry lives, for messages and tests.
 QString AutostartLocation();
 
 }  // namespace zelvor::platform

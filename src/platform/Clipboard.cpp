@@ -11,6 +11,8 @@
 namespace zelvor::platform {
 namespace {
 
+constexpr qint64 kMaxSnapshotBytes = 64 * 1024 * 1024;
+
 class SystemClipboardAccess : public ClipboardAccess {
 public:
     bool setText(const QString& text) override {
@@ -31,6 +33,24 @@ public:
         clipboard->setMimeData(data, QClipboard::Clipboard);
         const QMimeData* now = clipboard->mimeData(QClipboard::Clipboard);
         return now && now->formats() == formats;
+    }
+    std::unique_ptr<QMimeData> snapshot() override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QMimeData* now = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+        if (!now) return nullptr;
+        auto copy = std::make_unique<QMimeData>();
+        qint64 held = 0;
+        for (const QString& format : now->formats()) {
+            // Qt's own stand-in for a picture is made again from the picture's formats.
+            if (format.startsWith(QLatin1String("application/x-qt-"))) continue;
+            QByteArray bytes = now->data(format);
+            // A content beyond what the program will hold for a moment is not kept whole:
+            // the formats that fit are.
+            if (held + bytes.size() > kMaxSnapshotBytes) continue;
+            held += bytes.size();
+            copy->setData(format, bytes);
+        }
+        return copy;
     }
     std::optional<QString> text() override {
         QClipboard* clipboard = QGuiApplication::clipboard();

@@ -1,5 +1,6 @@
 #pragma once
 // Text on the system clipboard.
+#include <memory>
 #include <optional>
 
 #include <QString>
@@ -17,6 +18,9 @@ public:
     virtual std::optional<QString> text() = 0;
     // Takes `data` over; false when the clipboard cannot be opened.
     virtual bool setMimeData(QMimeData* data) = 0;
+    // A copy of everything the clipboard holds now, in every format it offers (text, a
+    // picture, files, a program's own), for putting back later; null when it cannot be read.
+    virtual std::unique_ptr<QMimeData> snapshot() = 0;
 };
 
 // The system's own clipboard.

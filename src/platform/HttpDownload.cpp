@@ -3,11 +3,8 @@
 #include <utility>
 
 #include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -15,28 +12,6 @@
 
 namespace zelvor::platform {
 namespace {
-
-// The proxies the system gave for the request's address, for the one manager that makes it,
-// without touching the application-wide proxy.
-class LookedUpProxies : public QNetworkProxyFactory {
-public:
-    LookedUpProxies(QUrl address, QList<QNetworkProxy> proxies)
-        : address_(std::move(address)), proxies_(std::move(proxies)) {}
-
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        if (query.url() == address_) return proxies_;
-        // Only a redirect leads elsewhere, and the system may give that address another proxy
-        // (no_proxy, a PAC script). It is asked here, on the main thread, as every address was
-        // before the lookup moved to the pool: the new address is only known inside the
-        // manager's own call, a redirect is rare, and a wait once then beats going through the
-        // wrong proxy.
-        return systemProxyForQuery(query);
-    }
-
-private:
-    const QUrl address_;
-    const QList<QNetworkProxy> proxies_;
-};
 
 // Network-level failures (no connection, a dropped one, a proxy that cannot be reached) mean
 // the answer is missing or cut short; HTTP errors come with the server's whole page.
@@ -52,22 +27,10 @@ public:
         deadline_.setSingleShot(true);
         connect(&deadline_, &QTimer::timeout, this, [this] { End(HttpAnswer::Outcome::TimedOut); });
         deadline_.start(kHttpTimeoutMs);
-        // The system's proxy for the address is asked for away from the window: with automatic
-        // discovery (WPAD, a PAC script) the answer can take seconds. The deadline counts it.
-        // The answer comes back through a relay that lives on this thread and is deleted here
-        // once the lookup lets it go; only this thread looks at whether the request still is.
-        const std::shared_ptr<ProxyRelay> relay(new ProxyRelay,
-                                                [](ProxyRelay* gone) { gone->deleteLater(); });
-        connect(
-            relay.get(), &ProxyRelay::handed, relay.get(),
-            [back = relay.get(), request = QPointer<NetworkRequest>(this)] {
-                const QList<QNetworkProxy> proxies = back->Take();
-                if (request) request->Start(proxies);
-            },
-            Qt::QueuedConnection);
-        QThreadPool::globalInstance()->start([relay, url = request_.url()] {
-            relay->Hand(QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url)));
-        });
+        // The system's proxy for the address is asked for away from the window. The deadline
+        // counts it.
+        LookUpSystemProxies(this, request_.url(),
+                            [this](const QList<QNetworkProxy>& proxies) { Start(proxies); });
     }
 
     ~NetworkRequest() override {

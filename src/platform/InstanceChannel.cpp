@@ -20,6 +20,8 @@ const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 const QByteArray kImportRequest = QByteArrayLiteral("import ");
 const QByteArray kImportToRequest = QByteArrayLiteral("import-to ");
 const QByteArray kQuitRequest = QByteArrayLiteral("quit\n");
+const QByteArray kShowWindowRequest = QByteArrayLiteral("window\n");
+const QByteArray kPopupRequest = QByteArrayLiteral("popup\n");
 constexpr int kConnectMs = 2000;
 constexpr int kWriteMs = 2000;
 constexpr int kRetryMs = 50;
@@ -140,6 +142,8 @@ void InstanceChannel::takeLine(QLocalSocket* socket, const QByteArray& line) {
     if (line == kToggleRequest) emit toggleRequested();
     if (line == kShowRequest) emit showRequested();
     if (line == kQuitRequest) emit quitRequested();
+    if (line == kShowWindowRequest) emit showWindowRequested();
+    if (line == kPopupRequest) emit popupRequested();
     if (line.startsWith(kImportRequest) && line.endsWith('\n')) {
         const QByteArray path = line.mid(kImportRequest.size()).chopped(1);
         if (!path.isEmpty() && !path.contains(' ')) {
@@ -206,6 +210,8 @@ std::optional<InstanceChannel::ImportAnswer> InstanceChannel::SendImportAndWait(
     }
 }
 bool InstanceChannel::SendQuit(int waitMs) { return Send(kQuitRequest, waitMs); }
+bool InstanceChannel::SendShowWindow(int waitMs) { return Send(kShowWindowRequest, waitMs); }
+bool InstanceChannel::SendPopup(int waitMs) { return Send(kPopupRequest, waitMs); }
 
 bool InstanceChannel::Send(const QByteArray& request, int waitMs) {
     const QString name = InstanceChannelName();

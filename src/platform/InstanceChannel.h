@@ -71,6 +71,10 @@ public:
                                                          int answerMs = kImportAnswerMs);
     // From "--quit": asks the running copy to end.
     static bool SendQuit(int waitMs = kStartWaitMs);
+    // From "--show": asks the running copy to show its window, wherever it is now.
+    static bool SendShowWindow(int waitMs = kStartWaitMs);
+    // From "--popup": asks the running copy for its panel at the pointer.
+    static bool SendPopup(int waitMs = kStartWaitMs);
 
 signals:
     void toggleRequested();
@@ -81,6 +85,8 @@ signals:
     void importAndAnswerRequested(const QString& path, const QString& address,
                                   const AnswerImport& answer);
     void quitRequested();
+    void showWindowRequested();
+    void popupRequested();
 
 private:
     bool open();

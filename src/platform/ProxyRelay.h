@@ -2,12 +2,19 @@
 // The network client's own: how the system's proxies for a download, looked up on a thread of
 // Qt's pool, come back to the thread that makes the request. A class with a signal of its own
 // needs moc, hence a header.
+#include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 
 #include <QList>
 #include <QNetworkProxy>
+#include <QNetworkProxyFactory>
 #include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <QUrl>
 
 namespace zelvor::platform {
 
@@ -48,5 +55,74 @@ private:
     std::mutex mutex_;
     QList<QNetworkProxy> proxies_;
 };
+
+// The proxies the system gave for the request's address, for the one manager that makes it,
+// without touching the application-wide proxy.
+class LookedUpProxies : public QNetworkProxyFactory {
+public:
+    LookedUpProxies(QUrl address, QList<QNetworkProxy> proxies)
+        : address_(std::move(address)), proxies_(std::move(proxies)) {}
+
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        if (query.url() == address_) return proxies_;
+        // Only a redirect leads elsewhere, and the system may give that address another proxy
+        // (no_proxy, a PAC script). It is asked here, on the main thread, as every address was
+        // before the lookup moved to the pool: the new address is only known inside the
+        // manager's own call, a redirect is rare, and a wait once then beats going through the
+        // wrong proxy.
+        return systemProxyForQuery(query);
+    }
+
+private:
+    const QUrl address_;
+    const QList<QNetworkProxy> proxies_;
+};
+
+// The lookups handed to Qt's pool wait here, under a lock of the standard library: each task
+// the pool runs takes one and captures nothing, so that what one thread hands to the other is
+// ordered by a lock a race detector sees, as the way back through the relay is.
+struct ProxyLookups {
+    std::mutex mutex;
+    std::deque<std::pair<std::shared_ptr<ProxyRelay>, QUrl>> waiting;
+
+    static ProxyLookups& Queue() {
+        static ProxyLookups queue;
+        return queue;
+    }
+};
+
+// Asks the system for the proxies of `url` away from the calling thread: with automatic
+// discovery (WPAD, a PAC script) the answer can take seconds. `then` runs with them on the
+// calling thread, from its event loop, unless `requester` is gone by then. The answer comes back
+// through a relay that lives on the calling thread and is deleted there once the lookup lets it
+// go; only that thread looks at whether the requester still is.
+inline void LookUpSystemProxies(QObject* requester, const QUrl& url,
+                                std::function<void(const QList<QNetworkProxy>&)> then) {
+    const std::shared_ptr<ProxyRelay> relay(new ProxyRelay,
+                                            [](ProxyRelay* gone) { gone->deleteLater(); });
+    QObject::connect(
+        relay.get(), &ProxyRelay::handed, relay.get(),
+        [back = relay.get(), asker = QPointer<QObject>(requester), then = std::move(then)] {
+            const QList<QNetworkProxy> proxies = back->Take();
+            if (asker) then(proxies);
+        },
+        Qt::QueuedConnection);
+    {
+        const std::lock_guard lock(ProxyLookups::Queue().mutex);
+        ProxyLookups::Queue().waiting.emplace_back(relay, url);
+    }
+    QThreadPool::globalInstance()->start([] {
+        std::pair<std::shared_ptr<ProxyRelay>, QUrl> lookup;
+        {
+            ProxyLookups& queue = ProxyLookups::Queue();
+            const std::lock_guard lock(queue.mutex);
+            if (queue.waiting.empty()) return;
+            lookup = std::move(queue.waiting.front());
+            queue.waiting.pop_front();
+        }
+        lookup.first->Hand(
+            QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(lookup.second)));
+    });
+}
 
 }  // namespace zelvor::platform

@@ -1,15 +1,18 @@
 #include "platform/Services.h"
 
 #include "core/FileWriter.h"
+#include "platform/AddressProbe.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
 #include "platform/DurableFile.h"
 #include "platform/FileChooser.h"
+#include "platform/GlobalShortcut.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
+#include "platform/PasteTarget.h"
 #include "platform/TrayPresence.h"
 
 namespace zelvor::platform {
@@ -31,10 +34,13 @@ Clock& SystemClock() {
 }
 
 Services SystemServices() {
-    return Services{
-        SystemMessagePresenter(),    SystemClipboard(),   SystemDesktopOpener(), SystemHttpClient(),
-        SystemColorDialogAnswerer(), SystemModalRunner(), SystemFileWriter(),    SystemClock(),
-        SystemTrayPresence(),        SystemFileChooser()};
+    return Services{SystemMessagePresenter(),    SystemClipboard(),
+                    SystemDesktopOpener(),       SystemHttpClient(),
+                    SystemColorDialogAnswerer(), SystemModalRunner(),
+                    SystemFileWriter(),          SystemClock(),
+                    SystemTrayPresence(),        SystemAddressProber(),
+                    SystemGlobalShortcut(),      SystemPasteTarget(),
+                    SystemFileChooser()};
 }
 
 }  // namespace zelvor::platform

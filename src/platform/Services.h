@@ -17,6 +17,9 @@ class ColorDialogAnswerer;
 class ModalRunner;
 class Clock;
 class TrayPresence;
+class AddressProber;
+class GlobalShortcut;
+class PasteTarget;
 class FileChooser;
 
 struct Services {
@@ -29,6 +32,9 @@ struct Services {
     core::FileWriter& files;       // whole-file replacement of the program's files
     Clock& clock;                  // the time typed letters are measured by
     TrayPresence& tray;            // whether a notification area is there for the icon
+    AddressProber& addresses;      // whether the pictures are at their web addresses
+    GlobalShortcut& shortcut;      // the key combination that reaches the program from anywhere
+    PasteTarget& paste;            // the window the user was in, and the paste into it
     FileChooser& chooser;          // the file dialog: pictures to add, a pack to import
 };
 

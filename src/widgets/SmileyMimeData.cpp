@@ -24,6 +24,22 @@ QString PictureType(const QByteArray& bytes) {
     return format.isEmpty() ? QString() : QStringLiteral("image/") + QString::fromLatin1(format);
 }
 
+// The hosted picture as HTML, or nothing. The address comes from the category list, which
+// anyone may have edited: only a web address goes into the markup, written as a well-formed URL
+// and escaped for HTML.
+void SetHostedPicture(QMimeData& data, const QString& picturePath, const QString& address) {
+    const QUrl url(address);
+    if (!url.isValid() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
+        url.host().isEmpty()) {
+        return;
+    }
+    const QString name = QFileInfo(picturePath).completeBaseName();
+    data.setHtml(
+        QStringLiteral("<img src=\"%1\" alt=\"%2\">")
+            .arg(QString::fromLatin1(url.toEncoded()).toHtmlEscaped(), name.toHtmlEscaped()));
+}
+
 }  // namespace
 
 QMimeData* MakeSmileyMimeData(const QString& picturePath, const QString& code,
@@ -48,12 +64,17 @@ QMimeData* MakeSmileyMimeData(const QString& picturePath, const QString& code,
     data->setData(QStringLiteral("x-special/gnome-copied-files"),
                   QByteArrayLiteral("copy\n") + url.toEncoded());
     // The hosted picture, which a web editor or a chat program shows animated.
-    if (!hostedAddress.isEmpty()) {
-        data->setHtml(QStringLiteral("<img src=\"%1\" alt=\"%2\">")
-                          .arg(hostedAddress.toHtmlEscaped(),
-                               QFileInfo(picturePath).fileName().toHtmlEscaped()));
-    }
+    SetHostedPicture(*data, picturePath, hostedAddress);
     if (!code.isEmpty()) data->setText(code);
+    return data;
+}
+
+QMimeData* MakeSmileyDragData(const QString& gifPath, const QString& code, const QString& address,
+                              bool asFile) {
+    if (asFile) return MakeSmileyMimeData(gifPath, QString());
+    auto* data = new QMimeData;
+    if (!code.isEmpty()) data->setText(code);
+    SetHostedPicture(*data, gifPath, address);
     return data;
 }
 

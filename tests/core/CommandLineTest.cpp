@@ -21,7 +21,12 @@ TEST(ParseLaunchMode, OnlyTheFirstArgumentDecides) {
         {{"--quit"}, LaunchMode::Quit},
         {{"/startup", "--quit"}, LaunchMode::Hidden},
         {{"--toggle", "/startup"}, LaunchMode::Toggle},
+        {{"--show"}, LaunchMode::Show},
+        {{"--show", "--toggle"}, LaunchMode::Show},
+        {{"--Show"}, LaunchMode::Hidden},
         {{"/startup", "--toggle"}, LaunchMode::Hidden},
+        {{"--popup"}, LaunchMode::Popup},
+        {{"--popup", "--toggle"}, LaunchMode::Popup},
         {{"--help"}, LaunchMode::PrintHelp},
         {{"--version"}, LaunchMode::PrintVersion},
         // Options are matched whole and in their case; anything else starts hidden as before.
@@ -41,8 +46,8 @@ TEST(ParseLaunchMode, OnlyTheFirstArgumentDecides) {
 TEST(UsageText, NamesTheProgramTheVersionAndEveryOption) {
     const std::string text = UsageText("zelvor");
     EXPECT_NE(text.find(kProgramVersion), std::string::npos);
-    for (const char* part : {"zelvor [", "/startup", "--toggle", "--quit", "--import", "--address",
-                             "--help", "--version"}) {
+    for (const char* part : {"zelvor [", "/startup", "--toggle", "--quit", "--show", "--popup",
+                             "--import", "--address", "--help", "--version"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
 }

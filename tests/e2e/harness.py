@@ -210,6 +210,8 @@ class Desktop:
                    20, "the X server to answer")
         if self.weston:
             self.start_weston()
+            if self.session_bus:
+                self.start_session_bus()
             return
         # openbox runs its start-up command once it manages the screen; a window mapped before
         # that may be left unmanaged and unmapped.

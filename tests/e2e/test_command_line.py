@@ -1,5 +1,6 @@
-"""The command line: "--toggle" from a second process shows and hides the running copy, while a
-plain second start still ends silently; "--help" and "--version" print and end."""
+"""The command line: "--toggle" from a second process shows and hides the running copy, "--show"
+(the desktop's menu entry) shows it wherever it is, while a plain second start still ends
+silently; "--help" and "--version" print and end."""
 
 import hashlib
 import os
@@ -49,6 +50,38 @@ class CommandLineTest(harness.DesktopTestCase):
 
     def test_toggle_with_no_copy_running_starts_it_shown(self):
         program = self.start_program("--toggle")
+        self.wait_main_window()
+        self.assertIsNone(program.poll())
+
+    def test_show_brings_the_running_copys_window_from_wherever_it_is(self):
+        first = self.start_program("/startup")
+        self.tray_icon()
+        # Started hidden in the tray, hidden from shown, minimised, behind another window: each
+        # time "--show" gives the one window back, in front, and ends at once itself.
+        window = None
+        for where in ("started hidden", "hidden", "minimised", "behind"):
+            with self.subTest(where=where):
+                if where == "hidden":
+                    self.click_tray()
+                    self.wait_hidden()
+                elif where == "minimised":
+                    self.desktop.xdotool("windowminimize", "--sync", window)
+                    self.wait_hidden()
+                elif where == "behind":
+                    cover = harness.spawn([os.environ["ZELVOR_PAGE_VIEWER"], self.settings_path], env=self.env)
+                    self.addCleanup(harness.stop_process, cover)
+                    viewer = wait_until(lambda: [w for w in self.desktop.search("--onlyvisible", "--pid", str(cover.pid))
+                                                 if self.desktop.geometry(w)[2] > 200], 20, "the other window")[0]
+                    self.desktop.activate(viewer)
+                self.assertEqual(self.wait_exit(self.start_program("--show"), timeout=15), 0)
+                window = self.wait_main_window()
+                wait_until(lambda: self.desktop.xdotool("getactivewindow").strip() == str(window), 10,
+                           "the window to come to the front")
+                self.assertEqual(self.listed_main_windows(), [window])
+                self.assertIsNone(first.poll(), "the running copy ended")
+
+    def test_show_with_no_copy_running_starts_it_shown(self):
+        program = self.start_program("--show")
         self.wait_main_window()
         self.assertIsNone(program.poll())
 

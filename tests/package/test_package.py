@@ -270,8 +270,10 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(fields["Name"], "Zelvor")
         self.assertRegex(fields["Comment"], "[а-яё]")
         self.assertIn("Utility", fields["Categories"].split(";"))
-        # The command is the launcher the package puts on PATH, the icon one in the theme.
-        self.assertEqual(fields["Exec"], "zelvor")
+        # The command is the launcher the package puts on PATH, asked to show the running copy's
+        # window (a plain second start stays silent while a tray holds the program); the icon
+        # is one in the theme.
+        self.assertEqual(fields["Exec"], "zelvor --show")
         self.assertTrue(os.access(os.path.join(self.root, "usr/bin/zelvor"), os.X_OK))
         self.assertTrue(os.path.isfile(os.path.join(
             self.root, "usr/share/icons/hicolor/48x48/apps", fields["Icon"] + ".png")))

@@ -16,6 +16,9 @@ QString FolderInTheWayReason() {
     return QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message());
 }
 
+// The autostart entry and everything else lie in the folders the environment names.
+std::shared_ptr<void> IsolateSystemSettings() { return nullptr; }
+
 bool TurnAutostartOnForTest(const TestEnvironment& env) {
     QDir().mkpath(env.configFolder() + QStringLiteral("/autostart"));
     QFile entry(env.configFolder() + QStringLiteral("/autostart/Zelvor.desktop"));

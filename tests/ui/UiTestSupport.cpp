@@ -203,13 +203,34 @@ bool FakeClipboard::setMimeData(QMimeData* offered) {
     return true;
 }
 
+std::unique_ptr<QMimeData> FakeClipboard::snapshot() {
+    if (refuse) return nullptr;
+    auto copy = std::make_unique<QMimeData>();
+    if (data) {
+        for (const QString& format : data->formats()) copy->setData(format, data->data(format));
+    } else {
+        copy->setText(content);
+    }
+    return copy;
+}
+
 std::optional<QString> FakeClipboard::text() {
     if (refuse) return std::nullopt;
     return content;
 }
 
+void RecordingPasteTarget::paste(const QStringList& terminalClasses) {
+    pastes.push_back({clipboard ? clipboard->text().value_or(QString()) : QString(),
+                      platform::IsTerminalClass(windowClass, terminalClasses)});
+    QMetaObject::invokeMethod(
+        this, [this, answer = result] { emit pasted(answer); }, Qt::QueuedConnection);
+}
+
 TestServices::TestServices()
-    : bundle_{messages, clipboard, opener, http, colours, modal, files, clock, tray, chooser} {}
+    : bundle_{messages, clipboard, opener, http,       colours,  modal, files,
+              clock,    tray,      *addresses, shortcut, paste,    chooser} {
+    paste.clipboard = &clipboard;
+}
 
 TestServices::~TestServices() = default;
 
@@ -229,6 +250,7 @@ TestEnvironment::TestEnvironment() {
     QDir(home).mkpath(QStringLiteral("temp"));
     qputenv("TEMP", (home + QStringLiteral("/temp")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toUtf8());
+    systemSettings_ = IsolateSystemSettings();
     g_environment = this;
 }
 

@@ -26,14 +26,17 @@
 #include "Unit1.h"
 #include "core/Cp1251.h"
 #include "core/FileWriter.h"
+#include "platform/AddressProbe.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
 #include "platform/FileChooser.h"
+#include "platform/GlobalShortcut.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
+#include "platform/PasteTarget.h"
 #include "platform/Services.h"
 #include "platform/TrayPresence.h"
 
@@ -224,6 +227,8 @@ public:
     std::optional<QString> text() override;
     // Keeps the data; `content` becomes its text (empty when it offers none).
     bool setMimeData(QMimeData* data) override;
+    // The data last set, or the text as plain text.
+    std::unique_ptr<QMimeData> snapshot() override;
 
     QString content;
     std::unique_ptr<QMimeData> data;  // the last data set through setMimeData
@@ -256,6 +261,45 @@ public:
     std::vector<platform::FileChoice> asked;
 };
 
+// A global shortcut that records what it was asked to register and answers as the test says;
+// press() is the combination pressed.
+class FakeGlobalShortcut : public platform::GlobalShortcut {
+public:
+    void Register(const QKeySequence& keys) override {
+        registered.append(keys);
+        SetStatus(keys.isEmpty() ? Status::Off : answer, answerDetail);
+    }
+    void press() { emit activated(); }
+
+    QList<QKeySequence> registered;  // every Register, in order
+    Status answer = Status::Active;  // what the next non-empty Register ends in
+    QString answerDetail;
+};
+
+// The window the user was in, as a test plays it: it records what it was asked and answers a
+// paste with `result` (at once, through the event loop, as the system's answers come).
+class RecordingPasteTarget : public platform::PasteTarget {
+public:
+    void remember() override { ++remembered; }
+    QString targetClass() const override { return windowClass; }
+    void giveFocusBack() override { ++focusGivenBack; }
+    void paste(const QStringList& terminalClasses) override;
+
+    QString windowClass = QStringLiteral("gedit Gedit");
+    platform::PasteResult result = platform::PasteResult::Pasted;
+    int remembered = 0;
+    int focusGivenBack = 0;
+    // One entry per paste: the clipboard's text at that moment and whether it went as to a
+    // terminal.
+    struct Paste {
+        QString clipboardText;
+        bool asTerminal = false;
+    };
+    std::vector<Paste> pastes;
+    // Whose text a paste reads.
+    platform::ClipboardAccess* clipboard = nullptr;
+};
+
 // One test's services: fakes that record and answer, and the bundle made of them that the
 // windows are handed (a TestServices converts to it).
 class TestServices {
@@ -276,6 +320,13 @@ public:
     TestFileWriter files;
     TestClock clock;
     FakeTrayPresence tray;  // there unless the test takes it away
+    // The network itself, with a short bound: the tests ask only servers of their own on
+    // 127.0.0.1.
+    static constexpr int kTestProbeTimeoutMs = 3000;
+    std::unique_ptr<platform::AddressProber> addresses =
+        platform::MakeNetworkAddressProber(kTestProbeTimeoutMs);
+    FakeGlobalShortcut shortcut;
+    RecordingPasteTarget paste;
     FileChoices chooser;
 
 private:
@@ -296,10 +347,17 @@ public:
 
 private:
     QTemporaryDir home_;
+    std::shared_ptr<void> systemSettings_;
 };
 
+// While the returned object lives, what the program keeps in the system's own settings store
+// goes to a place of the test's own: on Windows the registry's user and machine roots are, for
+// this process, keys of a private tree (removed at the end). Null where such settings are files
+// in the folders the environment variables already move.
+std::shared_ptr<void> IsolateSystemSettings();
+
 // Turns autostart on for the test's private session the way the system keeps it; false where
-// the system keeps it only machine-wide (the registry), which a test leaves alone.
+// the system cannot keep it privately.
 bool TurnAutostartOnForTest(const TestEnvironment& env);
 
 // The services the windows of a test are handed: those of the TestEnvironment that lives now

@@ -324,7 +324,8 @@ private slots:
         QVERIFY(data);
         QCOMPARE(data->data(type), bytes);
         const QString address = QString::fromStdString(kAddress) + name;
-        QCOMPARE(data->html(), QStringLiteral("<img src=\"%1\" alt=\"%2\">").arg(address, name));
+        QCOMPARE(data->html(), QStringLiteral("<img src=\"%1\" alt=\"%2\">")
+                                   .arg(address, QFileInfo(name).completeBaseName()));
         const QUrl file = QUrl::fromLocalFile(shown.folder.path() + "im/faces/" + name);
         QCOMPARE(data->data("x-special/gnome-copied-files"), "copy\n" + file.toEncoded());
         QCOMPARE(data->urls(), QList<QUrl>{file});

@@ -1,6 +1,7 @@
 // The smiley features on their own, on a fixture folder with fakes, no main window: what a
 // category that cannot be shown comes to, one list of sources for a category and for a
-// search's matches, typed names measured by the clock handed in, and the menu runner.
+// search's matches, typed names measured by the clock handed in, the menu runner, and what a
+// smiley dragged out offers.
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include "UiTestSupport.h"
 #include "widgets/ScrollBox.h"
 #include "widgets/SmileCells.h"
+#include "widgets/SmileyMimeData.h"
 
 using namespace zelvor::testing;
 using zelvor::app::SmileSource;
@@ -64,6 +66,51 @@ class PanelFeaturesTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { FailOnUnexpectedWarnings(); }
+
+    // A plain drag is text for text fields, never the file (a browser would open it); the
+    // markup names only a web address, well formed and escaped; Ctrl gives the picture.
+    void aDragOffersTextOrWithCtrlThePicture_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("asFile");
+        QTest::addColumn<QStringList>("formats");
+        QTest::addColumn<QString>("html");
+        const QStringList text{QStringLiteral("text/plain")};
+        const QStringList rich{QStringLiteral("text/plain"), QStringLiteral("text/html")};
+        QTest::newRow("web address") << "http://h/im/a/s 1.gif" << false << rich
+                                     << "<img src=\"http://h/im/a/s%201.gif\" alt=\"s 1\">";
+        QTest::newRow("quotes and markup")
+            << "https://h/\"><b>x.gif" << false << rich
+            << "<img src=\"https://h/%22%3E%3Cb%3Ex.gif\" alt=\"s 1\">";
+        QTest::newRow("not a web address") << "javascript:alert(1)//s 1.gif" << false << text << "";
+        QTest::newRow("a local path") << "/srv/im/s 1.gif" << false << text << "";
+        QTest::newRow("ctrl: the picture")
+            << "http://h/im/a/s 1.gif" << true
+            << QStringList{QStringLiteral("image/gif"), QStringLiteral("application/x-qt-image"),
+                           QStringLiteral("text/uri-list"),
+                           QStringLiteral("x-special/gnome-copied-files")}
+            << "";
+    }
+    void aDragOffersTextOrWithCtrlThePicture() {
+        QFETCH(QString, address);
+        QFETCH(bool, asFile);
+        QFETCH(QStringList, formats);
+        QFETCH(QString, html);
+        ProgramFolder folder;
+        folder.addGif("faces", QStringLiteral("s 1.gif"));
+        const QString path = folder.path() + QStringLiteral("im/faces/s 1.gif");
+        const std::unique_ptr<QMimeData> data(zelvor::widgets::MakeSmileyDragData(
+            path, QStringLiteral("[img]") + address + QStringLiteral("[/img]"), address, asFile));
+        QStringList offered = data->formats();
+        offered.sort();
+        formats.sort();
+        QCOMPARE(offered, formats);
+        QCOMPARE(data->html(), html);
+        if (asFile) {
+            QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
+        } else {
+            QCOMPARE(data->text(), QStringLiteral("[img]") + address + QStringLiteral("[/img]"));
+        }
+    }
 
     void aCategoryThatCannotBeShownIsAResult_data() {
         QTest::addColumn<QString>("folder");
@@ -143,10 +190,10 @@ private slots:
         QSignalSpy remembered(rig.codes.get(), &zelvor::app::CodeCopier::codeToRemember);
         QTest::keyClick(rig.panel->Box(), Qt::Key_Right);
         QTest::keyClick(rig.panel->Box(), Qt::Key_Menu);
-        QCOMPARE(offered,
-                 (QStringList{"CopyCodeAction", "CopyPictureAction", "CopyAddressAction", QString(),
-                              "OpenFolderAction", QString(), "AddPicturesAction",
-                              "RemovePictureAction", "ImportPackAction"}));
+        QCOMPARE(offered, (QStringList{"CopyCodeAction", "CopyPictureAction", "CopyAddressAction",
+                                       QString(), "OpenFolderAction", "ShortcutSettingsMenuAction",
+                                       "CheckAddressesAction", QString(), "AddPicturesAction",
+                                       "RemovePictureAction", "ImportPackAction"}));
         QCOMPARE(rig.clipboard.content, QStringLiteral("http://h/a/a.gif"));
         QCOMPARE(rig.status.currentMessage(), QStringLiteral("Буфер обмена: http://h/a/a.gif"));
         // An address is no code: the recent codes do not keep it.

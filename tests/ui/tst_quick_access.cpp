@@ -282,7 +282,8 @@ private slots:
             offered,
             QStringList({QStringLiteral("Копировать код"), QStringLiteral("Копировать картинку"),
                          QStringLiteral("Копировать адрес"), QStringLiteral("Открыть папку"),
-                         QStringLiteral("Добавить картинки…"),
+                         QStringLiteral("В избранное"), QStringLiteral("Сочетание клавиш…"),
+                         QStringLiteral("Проверить адреса"), QStringLiteral("Добавить картинки…"),
                          QStringLiteral("Убрать из категории"), QStringLiteral("Импорт набора…")}));
         QVERIFY(clipboard.data);
         QCOMPARE(clipboard.data->data(QStringLiteral("image/gif")), bytes);
@@ -297,6 +298,12 @@ private slots:
         rightClick(QStringLiteral("CopyCodeAction"));
         QCOMPARE(clipboard.content,
                  QStringLiteral("[img]%1s02.gif[/img]").arg(QString::fromStdString(kAddress)));
+
+        // The global shortcut's window, as from the tray menu.
+        offered.clear();
+        rightClick(QStringLiteral("ShortcutSettingsMenuAction"));
+        QTRY_VERIFY(window->findChild<QWidget*>(QStringLiteral("TForm_Klavisha")) &&
+                    window->findChild<QWidget*>(QStringLiteral("TForm_Klavisha"))->isVisible());
 
         // Closed without a choice: nothing changes, and no left click copied anything.
         offered.clear();
@@ -315,6 +322,7 @@ private slots:
         for (QAction* action : actions) texts << action->text();
         QCOMPARE(texts, QStringList({QStringLiteral("Недавние"), QStringLiteral("Показать/Скрыть"),
                                      QStringLiteral("Открыть папку смайлов"),
+                                     QStringLiteral("Сочетание клавиш…"),
                                      QStringLiteral("Импорт набора…"), QString(),
                                      QStringLiteral("Закрыть")}));
         QCOMPARE(actions.last()->objectName(), QStringLiteral("N1"));

@@ -64,11 +64,11 @@ bool IsAutostartOn() {
     return !ExecValue(QString::fromUtf8(file.readAll())).isEmpty();
 }
 
-void SetAutostart(bool on, const QString& executablePath) {
+std::optional<QString> SetAutostart(bool on, const QString& executablePath) {
     const QString path = EntryPath();
     if (!on) {
         QFile::remove(path);
-        return;
+        return std::nullopt;
     }
     const QString failed =
         QStringLiteral("Failed to set data for '%1'").arg(QString::fromLatin1(kAutostartName));
@@ -84,6 +84,7 @@ void SetAutostart(bool on, const QString& executablePath) {
                               .arg(QuoteForExec(executablePath));
     file.write(entry.toUtf8());
     if (!file.commit()) throw core::Error(failed.toStdString());
+    return std::nullopt;
 }
 
 }  // namespace zelvor::platform

@@ -1,4 +1,8 @@
-// The value "Zelvor" under HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run.
+// The value "Zelvor" under the Run key of HKEY_CURRENT_USER, where a program started without
+// elevation may write (a 64-bit program gets no registry virtualisation, so HKEY_LOCAL_MACHINE is
+// closed to it under User Account Control). A value of the same name under HKEY_LOCAL_MACHINE,
+// where earlier versions and administrators put it, counts as on too, and unticking removes it
+// where the user may.
 #include <string>
 
 #include "core/Error.h"
@@ -13,26 +17,15 @@ namespace {
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr wchar_t kValueName[] = L"Zelvor";
 
-// The key is opened for full access, created when missing; without the right to write there
-// this fails, and the value then reads as absent.
-HKEY OpenRunKey() {
+QString Location(const char* root) {
+    return QLatin1String(root) + QLatin1Char('\\') + QString::fromWCharArray(kRunKey);
+}
+
+// Whether the value under `root` holds a non-empty text. Reading needs no more than the right
+// to query, which every user has on both keys.
+bool ValueOn(HKEY root) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS) {
-        return nullptr;
-    }
-    return key;
-}
-
-}  // namespace
-
-QString AutostartLocation() {
-    return QStringLiteral("HKEY_LOCAL_MACHINE\\") + QString::fromWCharArray(kRunKey);
-}
-
-bool IsAutostartOn() {
-    HKEY key = OpenRunKey();
-    if (!key) return false;
+    if (RegOpenKeyExW(root, kRunKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
     DWORD type = 0;
     DWORD size = 0;
     const LONG found = RegQueryValueExW(key, kValueName, nullptr, &type, nullptr, &size);
@@ -50,16 +43,41 @@ bool IsAutostartOn() {
     return data.c_str()[0] != L'\0';  // up to the first zero character
 }
 
-void SetAutostart(bool on, const QString& executablePath) {
-    HKEY key = OpenRunKey();
-    if (!on) {
-        if (key) {
-            RegDeleteValueW(key, kValueName);
-            RegCloseKey(key);
-        }
-        return;
+bool ValueExists(HKEY root) {
+    return RegGetValueW(root, kRunKey, kValueName, RRF_RT_ANY, nullptr, nullptr, nullptr) ==
+           ERROR_SUCCESS;
+}
+
+// Removes the value under `root`; false only when it is there and the user may not remove it.
+bool RemoveValue(HKEY root) {
+    if (!ValueExists(root)) return true;
+    HKEY key = nullptr;
+    LONG result = RegOpenKeyExW(root, kRunKey, 0, KEY_SET_VALUE, &key);
+    if (result == ERROR_SUCCESS) {
+        result = RegDeleteValueW(key, kValueName);
+        RegCloseKey(key);
     }
-    if (!key) throw core::Error("Failed to set data for 'Zelvor'");
+    return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND || !ValueExists(root);
+}
+
+}  // namespace
+
+QString AutostartLocation() { return Location("HKEY_CURRENT_USER"); }
+
+bool IsAutostartOn() { return ValueOn(HKEY_CURRENT_USER) || ValueOn(HKEY_LOCAL_MACHINE); }
+
+std::optional<QString> SetAutostart(bool on, const QString& executablePath) {
+    if (!on) {
+        // The user's own value goes unless something odd holds it; that is not reported.
+        RemoveValue(HKEY_CURRENT_USER);
+        if (!RemoveValue(HKEY_LOCAL_MACHINE)) return Location("HKEY_LOCAL_MACHINE");
+        return std::nullopt;
+    }
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+        throw core::Error("Failed to set data for 'Zelvor'");
+    }
     const std::wstring data =
         (QLatin1Char('"') + executablePath + QStringLiteral("\" /startup")).toStdWString();
     const LONG written =
@@ -67,6 +85,7 @@ void SetAutostart(bool on, const QString& executablePath) {
                        static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
     if (written != ERROR_SUCCESS) throw core::Error("Failed to set data for 'Zelvor'");
+    return std::nullopt;
 }
 
 }  // namespace zelvor::platform

@@ -1,6 +1,6 @@
 """Zelvor.exe under wine, checking what only the Windows code does: the window and its smileys,
 the Windows clipboard (also after the program ended), the named mutex and the pipe of
---toggle, the registry's Run value, the durable settings writer with the file's attributes,
+--toggle and --show, the global shortcut's hot key, the registry's Run value, the durable settings writer with the file's attributes,
 and the help handed to the system's opener; in a Western and a Russian code page."""
 
 import os
@@ -46,6 +46,32 @@ class InstanceTest(wine_harness.WineTestCase):
         wait_until(lambda: not self.main_windows(), 10, "the window to hide")
         toggle = self.start_program("--toggle")
         self.assertEqual(self.wait_exit(toggle, timeout=30), 0)
+        wait_until(self.main_windows, 10, "the window to show again")
+        self.assertIsNone(program.poll())
+
+
+class ShortcutTest(wine_harness.WineTestCase):
+    def test_the_hot_key_opens_the_panel_and_show_brings_the_window_back(self):
+        self.fixture_panel()
+        program, window, panel = self.start_with_panel()
+        # Wine hands a registered hot key over only while one of its own windows has the focus
+        # (it grabs nothing on the X server), so the press is made over the main window.
+        self.desktop.activate(window)
+        known = set(self.desktop.search("--pid", str(program.pid)))
+        x, y, w, h = self.desktop.geometry(window)
+        self.desktop.move_mouse(x + 40, y + 60)
+        self.desktop.key("ctrl+alt+z")
+        wait_until(lambda: self.windows_of(program, *known), 20, "the panel at the pointer")
+        self.keep_screenshot("-panel")
+        self.desktop.key("Escape")
+        wait_until(lambda: not self.windows_of(program, *known), 20, "the panel to close")
+
+        # "--show" brings back the window hidden with "--toggle", through the pipe.
+        toggle = self.start_program("--toggle")
+        self.assertEqual(self.wait_exit(toggle, timeout=30), 0)
+        wait_until(lambda: not self.main_windows(), 10, "the window to hide")
+        show = self.start_program("--show")
+        self.assertEqual(self.wait_exit(show, timeout=30), 0)
         wait_until(self.main_windows, 10, "the window to show again")
         self.assertIsNone(program.poll())
 

@@ -1,15 +1,19 @@
 """The Windows zip: the program folder with exactly what Zelvor.exe needs to start on a Windows
-with nothing installed, stripped, and of a size worth downloading."""
+with nothing installed, stripped, and of a size worth downloading; the licences of what it
+ships; the executable's version information and manifest, read back with wrestool."""
 
 import os
 import re
+import struct
 import subprocess
 import tempfile
 import unittest
 import zipfile
+from xml.etree import ElementTree
 
 ZIP = os.environ.get("ZELVOR_WINDOWS_ZIP", "")
 OBJDUMP = os.environ.get("ZELVOR_OBJDUMP") or "x86_64-w64-mingw32-objdump"
+WRESTOOL = "wrestool"  # icoutils
 # What Windows itself provides, as wine provides it: its own builds of the system DLLs.
 SYSTEM_DLLS = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows"
 # Loaded at run time, so no import names them.
@@ -74,6 +78,43 @@ class WindowsZipTest(unittest.TestCase):
         resources = dump.partition("The .rsrc Resource Directory section:")[2]
         top = {int(value, 16) for value in re.findall(r"^\S+\s{3}Entry: ID: (0x[0-9a-f]+)", resources, re.M)}
         self.assertLessEqual({0x3, 0xE}, top)  # RT_ICON and RT_GROUP_ICON
+
+    def test_the_executable_carries_its_version_and_its_manifest(self):
+        exe = os.path.join(self.folder, "Zelvor.exe")
+        version = re.search(r"Zelvor-([\d.]+)-win64", ZIP).group(1)
+
+        def resource(kind):
+            return subprocess.run([WRESTOOL, "-x", "--raw", f"--type={kind}", exe],
+                                  capture_output=True, check=True).stdout
+
+        info = resource(16)  # RT_VERSION
+        fixed = info.index(struct.pack("<I", 0xFEEF04BD))
+        ms, ls = struct.unpack_from("<II", info, fixed + 8)
+        self.assertEqual(f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}", version)
+        texts = info.decode("utf-16-le", errors="replace")
+        strings = dict(re.findall(r"(CompanyName|FileDescription|FileVersion|LegalCopyright|"
+                                  r"OriginalFilename|ProductName|ProductVersion)\0+([^\0]+)", texts))
+        self.assertEqual((strings["OriginalFilename"], strings["ProductName"]), ("Zelvor.exe", "Zelvor"))
+        self.assertEqual((strings["FileVersion"], strings["ProductVersion"]), (version, version))
+        self.assertTrue(strings["CompanyName"] and strings["FileDescription"])
+        self.assertRegex(strings["LegalCopyright"], r"^Copyright \(c\) \d{4}")
+
+        manifest = ElementTree.fromstring(resource(24))  # RT_MANIFEST
+        found = {element.tag.rsplit("}", 1)[-1]: element for element in manifest.iter()}
+        self.assertEqual(found["requestedExecutionLevel"].get("level"), "asInvoker")
+        self.assertEqual(found["dpiAwareness"].text, "PerMonitorV2")
+        self.assertEqual(found["longPathAware"].text, "true")
+        self.assertEqual(found["supportedOS"].get("Id"), "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")  # 10, 11
+        controls = [e for e in manifest.iter() if e.get("name") == "Microsoft.Windows.Common-Controls"]
+        self.assertEqual([e.get("version") for e in controls], ["6.0.0.0"])
+
+    def test_the_licences_are_in_the_folder(self):
+        for name in ("LICENSE.txt", "licenses/LGPL-3.0.txt", "licenses/GPL-3.0.txt",
+                     "licenses/GCC-runtime-library-exception.txt", "licenses/mingw-w64.txt",
+                     "licenses/THIRD-PARTY.txt"):
+            self.assertIn(name, self.files)
+        with open(os.path.join(self.folder, "LICENSE.txt"), "rb") as text:
+            self.assertTrue(text.read().startswith(b"MIT License\r\n"))
 
     def test_binaries_are_stripped_and_the_zip_is_small(self):
         for binary in self.binaries:

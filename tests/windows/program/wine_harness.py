@@ -28,7 +28,7 @@ from harness import wait_until  # noqa: E402,F401
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver64"
 ZIP = os.environ.get("ZELVOR_WINDOWS_ZIP", "")
-RUN_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Run"
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 ADDRESS = "http://127.0.0.1:9/im/osnova/"
 
 
@@ -138,7 +138,7 @@ class WineTestCase(harness.DesktopTestCase):
         return subprocess.run([WINE, *argv], env=self.env, capture_output=True, timeout=timeout)
 
     def run_value(self):
-        """The "Zelvor" value under HKLM's Run key as `reg query` prints it, or None."""
+        """The "Zelvor" value under the user's Run key as `reg query` prints it, or None."""
         result = self.wine("reg", "query", RUN_KEY, "/v", "Zelvor")
         if result.returncode != 0:
             return None

@@ -1,0 +1,35 @@
+#include "core/PopupSettings.h"
+
+#include <algorithm>
+
+namespace zelvor::core {
+
+std::vector<std::string> SplitClassList(const std::string& list) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : list) {
+        if (c == ' ' || c == ',' || c == '\t' || c == ';') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+PopupSettings ReadPopupSettings(const ProfileFile& file) {
+    PopupSettings settings;
+    settings.width = std::clamp(file.ReadInteger(kPopupSection, kKeyPopupWidth, kPopupDefaultWidth),
+                                kPopupMinWidth, kPopupMaxSide);
+    settings.height =
+        std::clamp(file.ReadInteger(kPopupSection, kKeyPopupHeight, kPopupDefaultHeight),
+                   kPopupMinHeight, kPopupMaxSide);
+    settings.terminals =
+        SplitClassList(file.ReadString(kPopupSection, kKeyTerminals, kDefaultTerminals));
+    settings.restoreClipboard = file.ReadBool(kPopupSection, kKeyRestoreClipboard, true);
+    return settings;
+}
+
+}  // namespace zelvor::core
