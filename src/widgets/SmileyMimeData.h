@@ -10,8 +10,9 @@ class QMimeData;
 namespace zelvor::widgets {
 
 // `picturePath` is the picture's full path; `code` may be empty (no text offered); the HTML
-// picture of `hostedAddress` is offered only for a web address (http or https). The caller owns the result. Throws
-// core::Error("Cannot open file "<path>". <reason>") when the picture cannot be read.
+// picture of `hostedAddress` is offered only for a web address (http or https). The caller owns the
+// result. Throws core::Error("Cannot open file "<path>". <reason>") when the picture cannot be
+// read.
 QMimeData* MakeSmileyMimeData(const QString& picturePath, const QString& code,
                               const QString& hostedAddress = QString());
 

@@ -320,11 +320,11 @@ private slots:
         const QList<QAction*> actions = Child<QMenu>(window.get(), "PM")->actions();
         QStringList texts;
         for (QAction* action : actions) texts << action->text();
-        QCOMPARE(texts, QStringList({QStringLiteral("Недавние"), QStringLiteral("Показать/Скрыть"),
-                                     QStringLiteral("Открыть папку смайлов"),
-                                     QStringLiteral("Сочетание клавиш…"),
-                                     QStringLiteral("Импорт набора…"), QString(),
-                                     QStringLiteral("Закрыть")}));
+        QCOMPARE(texts,
+                 QStringList({QStringLiteral("Недавние"), QStringLiteral("Показать/Скрыть"),
+                              QStringLiteral("Открыть папку смайлов"),
+                              QStringLiteral("Сочетание клавиш…"), QStringLiteral("Импорт набора…"),
+                              QString(), QStringLiteral("Закрыть")}));
         QCOMPARE(actions.last()->objectName(), QStringLiteral("N1"));
     }
 
