@@ -37,7 +37,8 @@ struct BenchApplication {
         const platform::Services system = platform::SystemServices();
         return platform::Services{presenter,      system.clipboard, system.opener,   system.http,
                                   system.colours, system.modal,     system.files,    system.clock,
-                                  system.tray,    system.addresses, system.shortcut, system.paste};
+                                  system.tray,    system.addresses, system.shortcut, system.paste,
+                                  system.chooser};
     }();
 };
 

@@ -23,6 +23,13 @@ set(zelvor_plugins ${ZELVOR_WINDOWS_QT_PLUGINS})
 if(EXISTS "${ZELVOR_QT_WINDOWS_PREFIX}/plugins/tls/qschannelbackend.dll")
   list(APPEND zelvor_plugins tls/qschannelbackend.dll)
 endif()
+# The readers of the other picture formats a category folder may hold, where this Qt has them
+# (JPEG comes with qtbase, WebP with the image formats module; PNG is built into Qt's GUI).
+foreach(reader qjpeg qwebp)
+  if(EXISTS "${ZELVOR_QT_WINDOWS_PREFIX}/plugins/imageformats/${reader}.dll")
+    list(APPEND zelvor_plugins imageformats/${reader}.dll)
+  endif()
+endforeach()
 
 # The compiler's own run-time DLLs lie where the compiler finds its libraries.
 set(zelvor_runtime_dirs "")

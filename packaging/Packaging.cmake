@@ -91,6 +91,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 # The dependencies are those of the libraries the executable links, as dpkg-shlibdeps
 # finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, so no library names it: the WebP reader for the category folders that
+# hold WebP pictures (PNG and JPEG come with Qt's own GUI library).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins")
 # The help, the links and the folders open through xdg-open, and the help viewer is looked up
 # with xdg-mime; without them the program says what it could not open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")

@@ -24,6 +24,8 @@ run_packages=(
   zlib1g-dev
   # Qt 6 Widgets and Network, with the X11 platform plug-in and the GIF reader (libqt6gui6)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  # the WebP reader (static and animated) for category folders that hold WebP pictures
+  qt6-image-formats-plugins
   # X11: the program looks for a clipboard manager when it ends, and grabs its global shortcut
   # on the root window (keysyms to key codes: libxcb-keysyms)
   libxcb1-dev libxcb-keysyms1-dev

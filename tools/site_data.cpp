@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
         }
         const QHash<QString, QString> keywords = platform::ReadSmileKeywords(folder);
         QJsonArray smileys;
-        for (const QString& file : platform::ListGifFiles(folder)) {
+        for (const QString& file : platform::ListPictureFiles(folder)) {
             const std::string address = core::SmileAddress(record.ServerUrl, file.toStdString());
             smileys.append(QJsonObject{
                 {"file", file},

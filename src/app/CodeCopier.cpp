@@ -47,8 +47,9 @@ void CodeCopier::PutCode(const QString& code, bool remember) {
 }
 
 void CodeCopier::CopyPicture(int k) {
-    platform::SetClipboardMimeData(clipboard_,
-                                   widgets::MakeSmileyMimeData(panel_.CellPath(k), QString()));
+    platform::SetClipboardMimeData(
+        clipboard_,
+        widgets::MakeSmileyMimeData(panel_.CellPath(k), QString(), panel_.CellAddress(k)));
     // The status bar names the picture.
     const SmileSource* source = panel_.Source(k);
     ShowCopied(source ? source->file : QString(),

@@ -35,7 +35,8 @@ public:
     // to be kept among the recent codes. A clipboard that cannot be opened throws and changes
     // nothing else.
     void PutCode(const QString& code, bool remember = true);
-    // Cell k's picture as a GIF, a file and the image; the status bar names the file.
+    // Cell k's picture as its own data (a GIF as image/gif), a file, the image and an HTML picture
+    // of its hosted address; the status bar names the file.
     void CopyPicture(int k);
     // The watch's tick: the status clears once the clipboard holds something else.
     void TimerTimer();

@@ -282,6 +282,13 @@ void PanelInput::ShowMenu(int k, const QPoint& at) {
     shortcut->setObjectName(QStringLiteral("ShortcutSettingsMenuAction"));
     QAction* check = menu.addAction(QStringLiteral("Проверить адреса"));
     check->setObjectName(QStringLiteral("CheckAddressesAction"));
+    menu.addSeparator();
+    QAction* add = menu.addAction(QStringLiteral("Добавить картинки…"));
+    add->setObjectName(QStringLiteral("AddPicturesAction"));
+    QAction* remove = menu.addAction(QStringLiteral("Убрать из категории"));
+    remove->setObjectName(QStringLiteral("RemovePictureAction"));
+    QAction* import = menu.addAction(QStringLiteral("Импорт набора…"));
+    import->setObjectName(QStringLiteral("ImportPackAction"));
     QAction* chosen = runMenu_(menu, at);
     if (chosen == code) {
         codes_.CopySmileCode(k);
@@ -303,6 +310,12 @@ void PanelInput::ShowMenu(int k, const QPoint& at) {
         if (const SmileSource* source = panel_.Source(k)) {
             platform::OpenLocalFile(opener_, messages_, source->folder);
         }
+    } else if (chosen == add) {
+        emit addPicturesChosen();
+    } else if (chosen == remove) {
+        emit removeChosen(k);
+    } else if (chosen == import) {
+        emit importChosen();
     }
 }
 

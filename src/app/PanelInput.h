@@ -1,7 +1,9 @@
 #pragma once
 // The smiley box beyond the mouse click: the keyboard (a focus frame moved by the arrow keys,
 // Enter or Space to copy, typing to jump by name), a smiley's own menu on the right button or
-// the menu keys, and dragging a smiley out as its code (with Ctrl: as its picture's file).
+// the menu keys (copying, the folder, favourites, the shortcut, the address check, adding and
+// removing pictures, importing a pack), and dragging a smiley out as its code (with Ctrl: as its
+// picture's file).
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -58,6 +60,11 @@ signals:
     void addressCheckChosen();
     // "Сочетание клавиш…" in a smiley's menu: the global shortcut's settings window.
     void shortcutSettingsChosen();
+    // The smiley's menu: "Добавить картинки…", "Убрать из категории" (for cell k) and
+    // "Импорт набора…", for the window to hand on.
+    void addPicturesChosen();
+    void removeChosen(int k);
+    void importChosen();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,8 +3,11 @@
 // plain second start shows a running copy that no tray holds; "--quit" ends the running copy;
 // "--show" (the desktop's menu entry) shows the running copy's window; "--popup" opens the
 // running copy's panel at the pointer (a first start with it starts hidden and opens it);
-// "--help" and "--version" print and end.
+// "--import PATH" opens the running copy's import window for the pack (with "--address URL" the
+// running copy imports it and the second start prints what it did); "--help" and "--version"
+// print and end.
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +39,31 @@
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
 
+namespace {
+
+// A pack named on the command line, as the running copy (whose folder is another) finds it.
+QString AbsolutePackPath(const std::string& path) {
+    return QFileInfo(QString::fromLocal8Bit(path.c_str())).absoluteFilePath();
+}
+
+// "--import" handed to the copy that runs; what it did is printed, line by line.
+int HandImportOver(const core::ImportArguments& import) {
+    const QString path = AbsolutePackPath(import.path);
+    if (!import.address) return platform::InstanceChannel::SendImport(path) ? 0 : 1;
+    const auto answer = platform::InstanceChannel::SendImportAndWait(
+        path, QString::fromLocal8Bit(import.address->c_str()));
+    if (!answer) {
+        std::fputs("Программа уже запущена, но не ответила на импорт.\n", stderr);
+        return 1;
+    }
+    QString text = answer->report;
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), answer->ok ? stdout : stderr);
+    return answer->ok ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     // A copy started only to keep the clipboard's text after the program ended.
     if (const auto served = platform::ServeClipboardIfAsked(argc, argv)) return *served;
@@ -54,8 +82,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    std::optional<core::ImportArguments> import;
     if (mode == core::LaunchMode::Import) {
-        std::optional<core::ImportArguments> import;
         try {
             import = core::ParseImportArguments(arguments);
         } catch (const core::Error& error) {
@@ -63,17 +91,12 @@ int main(int argc, char* argv[]) {
             return 2;
         }
         // With an address the import needs no window: with no copy running it goes straight
-        // into the program folder, without a display.
+        // into the program folder, without a display; a running copy is handed it and answers
+        // what it did.
         if (import->address) {
             QCoreApplication application(argc, argv);
             platform::SingleInstanceGuard instance;
-            if (!instance.acquire()) {
-                std::fputs(
-                    "Программа уже запущена: закройте её, чтобы импортировать набор из "
-                    "командной строки.\n",
-                    stderr);
-                return 1;
-            }
+            if (!instance.acquire()) return HandImportOver(*import);
             const auto programDir = platform::ToFsPath(platform::ExecutableFolder());
             platform::PrepareFileWrites(programDir);
             return zelvor::app::RunImportCommand(
@@ -109,6 +132,7 @@ int main(int argc, char* argv[]) {
         if (mode == core::LaunchMode::Popup) {
             return platform::InstanceChannel::SendPopup() ? 0 : 1;
         }
+        if (import) return HandImportOver(*import);
         platform::InstanceChannel::SendShow();
         return 0;
     }
@@ -165,6 +189,32 @@ int main(int argc, char* argv[]) {
     QObject::connect(&channel, &platform::InstanceChannel::showRequested, [&] {
         if (built) built->ShowFromSecondStart();
     });
+    // Packs handed over while the window is still being built wait for it.
+    std::vector<std::function<void()>> importsWaiting;
+    QObject::connect(&channel, &platform::InstanceChannel::importRequested,
+                     [&](const QString& path) {
+                         const auto open = [&built, path] { built->ImportPackClick(path); };
+                         if (built) {
+                             open();
+                         } else {
+                             importsWaiting.push_back(open);
+                         }
+                     });
+    QObject::connect(&channel, &platform::InstanceChannel::importAndAnswerRequested,
+                     [&](const QString& path, const QString& address,
+                         const platform::InstanceChannel::AnswerImport& answer) {
+                         const auto run = [&built, path, address, answer] {
+                             built->ImportFromCommand(path, address,
+                                                      [answer](bool ok, const QString& report) {
+                                                          answer({ok, report});
+                                                      });
+                         };
+                         if (built) {
+                             run();
+                         } else {
+                             importsWaiting.push_back(run);
+                         }
+                     });
     QObject::connect(&channel, &platform::InstanceChannel::quitRequested, endAsked);
     // "--show" while the window is still being built: it is shown once it stands, unless the
     // program was started hidden, so it is remembered.
@@ -199,6 +249,10 @@ int main(int argc, char* argv[]) {
     if (toggleWaiting) form.ToggleFromCommand();
     if (showWaiting) form.ShowFromCommand();
     if (popupWaiting) form.OpenSmilePopup();
+    for (const auto& waiting : importsWaiting) waiting();
+    importsWaiting.clear();
+    // "--import PATH" with no copy running: the program starts with the pack's import window.
+    if (import && !import->address) form.ImportPackClick(AbsolutePackPath(import->path));
     // Asked before the loop runs (there is no loop to return from): ended here.
     if (end.requested()) platform::EndProgramNow();
     const int code = QApplication::exec();

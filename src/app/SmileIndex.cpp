@@ -18,7 +18,7 @@ std::vector<SmileSource> IndexSmiles(const QString& programDir,
         const QString& folder = found.path;
         const QString name = QString::fromStdString(record.Name);
         const QHash<QString, QString> keywords = platform::ReadSmileKeywords(folder);
-        for (const QString& file : platform::ListGifFiles(folder)) {
+        for (const QString& file : platform::ListPictureFiles(folder)) {
             index.push_back({category, folder, file,
                              name + QLatin1Char(' ') + keywords.value(file.toCaseFolded())});
         }

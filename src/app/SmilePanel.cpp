@@ -165,7 +165,7 @@ StartResult SmilePanel::FillCategory(int index, QString& failure) {
     }
     // Names are resolved against the category folder explicitly rather than through the
     // process's current directory.
-    const QStringList files = platform::ListGifFiles(folder_);
+    const QStringList files = platform::ListPictureFiles(folder_);
     SetSources(index, folder_, files);
     widgets::PictureBatch batch = widgets::ReadPictures(folder_, files);
     cells_->reserve(static_cast<int>(batch.pictures.size()));
@@ -250,7 +250,7 @@ void SmilePanel::ReadAway() {
         };
         if (replaced()) return;
         try {
-            const QStringList names = platform::ListGifFiles(folder);
+            const QStringList names = platform::ListPictureFiles(folder);
             QMetaObject::invokeMethod(
                 this,
                 [this, build, names, folder, category] {

@@ -81,6 +81,11 @@ void TrayMenu::AddMenuExtras() {
     shortcut->setObjectName(QStringLiteral("ShortcutSettingsAction"));
     PM->insertAction(N1, shortcut);
     connect(shortcut, &QAction::triggered, this, &TrayMenu::shortcutSettingsChosen);
+
+    auto* importPack = new QAction(QStringLiteral("Импорт набора…"), PM);
+    importPack->setObjectName(QStringLiteral("ImportPackAction"));
+    PM->insertAction(N1, importPack);
+    connect(importPack, &QAction::triggered, this, &TrayMenu::importChosen);
     PM->insertSeparator(N1);
 }
 

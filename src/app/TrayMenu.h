@@ -1,6 +1,7 @@
 #pragma once
 // The tray: the icon `ct` with its menu `PM` — the codes copied last ("Недавние"), showing or
-// hiding the window, the smileys' folder and "Закрыть" (`N1`) — and hiding the window to it.
+// hiding the window, the smileys' folder, "Импорт набора…" and "Закрыть" (`N1`) — and hiding the
+// window to it.
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ signals:
     void recentChosen(const QString& code);
     // "Сочетание клавиш…": the global shortcut's settings window.
     void shortcutSettingsChosen();
+    // "Импорт набора…".
+    void importChosen();
 
 private:
     void AddMenuExtras();

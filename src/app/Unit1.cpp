@@ -19,8 +19,10 @@
 #include "SmilePanel.h"
 #include "TrayMenu.h"
 #include "UpdateChecks.h"
+#include "forms/ImportWindow.h"
 #include "forms/PutDoServera.h"
 #include "platform/FileAttributes.h"
+#include "platform/FileChooser.h"
 #include "platform/FixedWindow.h"
 #include "platform/GuardedConnect.h"
 #include "platform/HandlerGuard.h"
@@ -101,6 +103,7 @@ void TForm1::ConnectControls() {
                              &TForm1::ShortcutSettingsClick);
     // The global shortcut opens the panel at the pointer (which guards its own work).
     connect(shortcut_, &app::PopupShortcut::activated, this, &TForm1::OpenSmilePopup);
+    connect(tray_, &app::TrayMenu::importChosen, this, [this] { ImportPackClick(); });
     connect(tray_, &app::TrayMenu::recentChosen, copier_,
             [this](const QString& code) { copier_->PutCode(code); });
     connect(copier_, &app::CodeCopier::codeToRemember, tray_, &app::TrayMenu::Remember);
@@ -313,4 +316,70 @@ void TForm1::ShowFromCommand() {
 
 void TForm1::StartHidden() {
     platform::RunGuarded(services_.messages, [this] { tray_->StartHidden(); });
+}
+
+void TForm1::ImportPackClick(const QString& path) {
+    platform::RunGuarded(services_.messages, [&] {
+        QString pack = path;
+        if (pack.isEmpty()) {
+            platform::FileChoice choice;
+            choice.caption = QStringLiteral("Импорт набора смайлов");
+            choice.filters = {QStringLiteral("Наборы смайлов (*.zip *.pak theme emoticons.xml "
+                                             "emoticons icondef.xml Emoticons.plist *.gif *.png "
+                                             "*.jpg *.jpeg *.webp)"),
+                              QStringLiteral("Все файлы (*)")};
+            const QStringList chosen = services_.chooser.choose(this, choice);
+            if (chosen.isEmpty()) return;
+            pack = chosen.front();
+        }
+        // One import window at a time: one still importing keeps its pack.
+        if (importWindow_ && importWindow_->Importing()) {
+            importWindow_->show();
+            importWindow_->raise();
+            importWindow_->activateWindow();
+            return;
+        }
+        delete importWindow_;
+        auto* window = new zelvor::forms::ImportWindow(*catalog_, services_, pack, this);
+        if (!window->HasPack()) {
+            const QString why = window->ReadError();
+            delete window;
+            platform::ShowError(services_.messages, this, why);
+            return;
+        }
+        importWindow_ = window;
+        connect(window, &zelvor::forms::ImportWindow::finished, this,
+                [this](bool ok, const QString& folder) {
+                    if (ok) ChooseCategoryOfFolder(folder);
+                });
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+void TForm1::ImportFromCommand(const QString& path, const QString& address,
+                               std::function<void(bool ok, const QString& report)> reply) {
+    auto* window = new zelvor::forms::ImportWindow(*catalog_, services_, path, this);
+    window->hide();
+    connect(window, &zelvor::forms::ImportWindow::finished, this,
+            [this, window, reply](bool ok, const QString& folder, const QString& report) {
+                if (ok) ChooseCategoryOfFolder(folder);
+                reply(ok, report);
+                window->deleteLater();
+            });
+    window->ImportWithoutAsking(address);
+}
+
+void TForm1::ChooseCategoryOfFolder(const QString& folder) {
+    const auto& records = catalog_->Categories();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (QString::fromStdString(records[i].Folder) == folder) {
+            // The selector's change builds the panel for it.
+            if (ui->CB->currentIndex() != static_cast<int>(i)) {
+                ui->CB->setCurrentIndex(static_cast<int>(i));
+            }
+            return;
+        }
+    }
 }

@@ -2,6 +2,7 @@
 // The main window: three pages (smileys, settings, about) and the tray icon. It wires the
 // controls to the feature objects that do the work: the category list, the tray, the settings
 // and about pages, moving the window by its body, the smiley panel and the update check.
+#include <functional>
 #include <memory>
 
 #include <QPointer>
@@ -28,6 +29,7 @@ class CategoryCatalog;
 class CodeCopier;
 class PopupShortcut;
 class SearchIndex;
+class PictureAdder;
 class SettingsPage;
 class SettingsStore;
 class SmilePanel;
@@ -41,6 +43,10 @@ class UpdateChecks;
 namespace zelvor::widgets {
 class GifAnimator;
 }  // namespace zelvor::widgets
+
+namespace zelvor::forms {
+class ImportWindow;
+}  // namespace zelvor::forms
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -110,6 +116,14 @@ public:
     void ShowFromCommand();
     // A start with an argument: hidden in the tray, or minimised while there is none.
     void StartHidden();
+    // "Импорт набора…" (the tray's menu, the smiley's menu): the import window for the pack at
+    // `path`, or for one the user picks in the file dialog when `path` is empty. A second
+    // start's "--import PATH" opens it the same way.
+    void ImportPackClick(const QString& path = QString());
+    // A second start's "--import PATH --address URL": imports with no question; `reply` gets
+    // whether the category stands and what was done.
+    void ImportFromCommand(const QString& path, const QString& address,
+                           std::function<void(bool ok, const QString& report)> reply);
 
 public slots:
     // Opens the panel at the pointer, remembering the window that has the focus now: a pick
@@ -142,6 +156,8 @@ private:
     void SetUpSearch();
     // The chosen category in the box again; a folder that is missing ends the program.
     void ShowChosenCategory();
+    // The category of that folder in the selector (and the panel), after an import.
+    void ChooseCategoryOfFolder(const QString& folder);
 
     zelvor::platform::Services services_;
     QString programDir_;
@@ -167,9 +183,12 @@ private:
     // pointer; the panel is made when first opened.
     zelvor::app::SmileFavourites* favourites_ = nullptr;
     zelvor::app::SmilePopup* popup_ = nullptr;
+    zelvor::app::PictureAdder* adder_ = nullptr;
 
     // The free area's menu, made when first asked for.
     QMenu* windowMenu_ = nullptr;
     // The category editor opened last; closed, it is let go when the next one opens.
     QPointer<QWidget> categoryEditor_;
+    // The import window the user has open (one at a time).
+    QPointer<zelvor::forms::ImportWindow> importWindow_;
 };

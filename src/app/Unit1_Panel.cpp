@@ -7,6 +7,7 @@
 #include "CellName.h"
 #include "CodeCopier.h"
 #include "PanelInput.h"
+#include "PictureAdder.h"
 #include "SearchIndex.h"
 #include "SettingsPage.h"
 #include "SettingsStore.h"
@@ -70,6 +71,15 @@ void TForm1::SetUpPanel() {
     platform::ConnectGuarded(messages, input, &app::PanelInput::shortcutSettingsChosen, this,
                              &TForm1::ShortcutSettingsClick);
     input->SetFavourites(favourites_);
+    // The user's own pictures: dropped onto the box, or through the smiley's menu.
+    adder_ = new app::PictureAdder(
+        *panel_, catalog_->Categories(), programDir_, messages, services_.chooser, services_.files,
+        [this] { ShowChosenCategory(); }, this);
+    platform::ConnectGuarded(messages, input, &app::PanelInput::addPicturesChosen, adder_,
+                             &app::PictureAdder::ChooseAndAdd);
+    platform::ConnectGuarded(messages, input, &app::PanelInput::removeChosen, adder_,
+                             &app::PictureAdder::Remove);
+    connect(input, &app::PanelInput::importChosen, this, [this] { ImportPackClick(); });
 }
 
 void TForm1::SetUpSearch() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/NaturalOrder.h"
+#include "core/SmileyPack.h"
 
 namespace zelvor::platform {
 
@@ -13,7 +14,7 @@ bool FolderExists(const QString& folder) { return QDir(folder).exists(); }
 
 bool CreateFolder(const QString& folder) { return QDir().mkdir(folder); }
 
-QStringList ListGifFiles(const QString& folder) {
+QStringList ListPictureFiles(const QString& folder) {
     // The ending is matched by hand so that "*.GIF" is taken on every system; without
     // QDir::Hidden hidden files are left out.
     // An iterator rather than QDir::entryList: the list keeps a QFileInfo of every entry
@@ -23,7 +24,7 @@ QStringList ListGifFiles(const QString& folder) {
     while (entries.hasNext()) {
         entries.next();
         const QString name = entries.fileName();
-        if (name.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
+        if (core::IsPictureName(name.toStdString())) {
             names.push_back(name.toStdString());
         }
     }

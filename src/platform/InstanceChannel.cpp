@@ -14,12 +14,19 @@ namespace {
 // The requests there are; anything else that arrives is ignored.
 const QByteArray kToggleRequest = QByteArrayLiteral("toggle\n");
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+// "import <path>" and "import-to <path> <address>", each part percent-encoded, so that no
+// blank or line break of a path can change the request; answered by "ok <report>" or
+// "failed <report>".
+const QByteArray kImportRequest = QByteArrayLiteral("import ");
+const QByteArray kImportToRequest = QByteArrayLiteral("import-to ");
 const QByteArray kQuitRequest = QByteArrayLiteral("quit\n");
 const QByteArray kShowWindowRequest = QByteArrayLiteral("window\n");
 const QByteArray kPopupRequest = QByteArrayLiteral("popup\n");
 constexpr int kConnectMs = 2000;
 constexpr int kWriteMs = 2000;
 constexpr int kRetryMs = 50;
+// An answer longer than this is no answer of the program's.
+constexpr qint64 kMaxAnswerBytes = qint64{1} << 20;
 
 }  // namespace
 
@@ -87,20 +94,62 @@ void InstanceChannel::take(QLocalSocket* socket) {
     // A silent or half-sent line is not waited for.
     QTimer::singleShot(kLineTimeMs, socket, [this, socket] { drop(socket); });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-        // A request is one short line; a peer that sends more is cut off.
-        if (socket->bytesAvailable() > kToggleRequest.size()) {
+        // A request is one line; a peer that sends more is cut off.
+        if (socket->bytesAvailable() > kMaxLineBytes) {
             drop(socket);
             return;
         }
         if (!socket->canReadLine()) return;
-        const QByteArray line = socket->readLine();
-        drop(socket);
-        if (line == kToggleRequest) emit toggleRequested();
-        if (line == kShowRequest) emit showRequested();
-        if (line == kQuitRequest) emit quitRequested();
-        if (line == kShowWindowRequest) emit showWindowRequested();
-        if (line == kPopupRequest) emit popupRequested();
+        takeLine(socket, socket->readLine());
     });
+}
+
+void InstanceChannel::takeLine(QLocalSocket* socket, const QByteArray& line) {
+    if (line.startsWith(kImportToRequest) && line.endsWith('\n')) {
+        const QList<QByteArray> parts = line.mid(kImportToRequest.size()).chopped(1).split(' ');
+        if (parts.size() != 2 || waitingImports_ >= kMaxWaitingImports) {
+            drop(socket);
+            return;
+        }
+        // The connection stays open for the answer, out of the count of those still sending.
+        const auto found = std::find(connections_.begin(), connections_.end(), socket);
+        if (found != connections_.end()) connections_.erase(found);
+        socket->disconnect(this);
+        ++waitingImports_;
+        const QPointer<QLocalSocket> peer(socket);
+        bool answered = false;
+        const AnswerImport answer = [this, peer, answered](const ImportAnswer& a) mutable {
+            if (answered) return;
+            answered = true;
+            --waitingImports_;
+            if (!peer) return;
+            peer->write((a.ok ? QByteArrayLiteral("ok ") : QByteArrayLiteral("failed ")) +
+                        a.report.toUtf8().toPercentEncoding() + '\n');
+            // The socket goes once its answer is out: deleted sooner, it would take the answer
+            // with it. A peer that reads nothing is not waited for long.
+            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            QTimer::singleShot(kLineTimeMs, peer, [peer] {
+                if (peer) peer->abort();
+            });
+            peer->disconnectFromServer();
+        };
+        emit importAndAnswerRequested(QString::fromUtf8(QByteArray::fromPercentEncoding(parts[0])),
+                                      QString::fromUtf8(QByteArray::fromPercentEncoding(parts[1])),
+                                      answer);
+        return;
+    }
+    drop(socket);
+    if (line == kToggleRequest) emit toggleRequested();
+    if (line == kShowRequest) emit showRequested();
+    if (line == kQuitRequest) emit quitRequested();
+    if (line == kShowWindowRequest) emit showWindowRequested();
+    if (line == kPopupRequest) emit popupRequested();
+    if (line.startsWith(kImportRequest) && line.endsWith('\n')) {
+        const QByteArray path = line.mid(kImportRequest.size()).chopped(1);
+        if (!path.isEmpty() && !path.contains(' ')) {
+            emit importRequested(QString::fromUtf8(QByteArray::fromPercentEncoding(path)));
+        }
+    }
 }
 
 void InstanceChannel::drop(QLocalSocket* socket) {
@@ -116,6 +165,50 @@ bool InstanceChannel::SendToggle(int waitMs) { return Send(kToggleRequest, waitM
 
 bool InstanceChannel::SendShow(int waitMs) { return Send(kShowRequest, waitMs); }
 
+bool InstanceChannel::SendImport(const QString& path, int waitMs) {
+    return Send(kImportRequest + path.toUtf8().toPercentEncoding() + '\n', waitMs);
+}
+
+std::optional<InstanceChannel::ImportAnswer> InstanceChannel::SendImportAndWait(
+    const QString& path, const QString& address, int waitMs, int answerMs) {
+    const QByteArray request = kImportToRequest + path.toUtf8().toPercentEncoding() + ' ' +
+                               address.toUtf8().toPercentEncoding() + '\n';
+    if (request.size() > kMaxLineBytes) return std::nullopt;
+    const QString name = InstanceChannelName();
+    if (name.isEmpty()) return std::nullopt;
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (socket.waitForConnected(
+                static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, kConnectMs)))) {
+            socket.write(request);
+            if (!socket.waitForBytesWritten(kWriteMs)) return std::nullopt;
+            // The answer comes once the import has ended, in one line.
+            const QDeadlineTimer answered(answerMs);
+            while (!socket.canReadLine()) {
+                if (answered.hasExpired() || socket.bytesAvailable() > kMaxAnswerBytes) {
+                    return std::nullopt;
+                }
+                const bool more = socket.waitForReadyRead(
+                    static_cast<int>(std::clamp<qint64>(answered.remainingTime(), 1, 1000)));
+                if (!more && socket.state() != QLocalSocket::ConnectedState &&
+                    !socket.canReadLine()) {
+                    return std::nullopt;
+                }
+            }
+            const QByteArray line = socket.readLine().trimmed();
+            const qsizetype blank = line.indexOf(' ');
+            const QByteArray outcome = blank < 0 ? line : line.left(blank);
+            if (outcome != "ok" && outcome != "failed") return std::nullopt;
+            return ImportAnswer{outcome == "ok",
+                                QString::fromUtf8(QByteArray::fromPercentEncoding(
+                                    blank < 0 ? QByteArray() : line.mid(blank + 1)))};
+        }
+        if (deadline.hasExpired()) return std::nullopt;
+        QThread::msleep(kRetryMs);
+    }
+}
 bool InstanceChannel::SendQuit(int waitMs) { return Send(kQuitRequest, waitMs); }
 bool InstanceChannel::SendShowWindow(int waitMs) { return Send(kShowWindowRequest, waitMs); }
 bool InstanceChannel::SendPopup(int waitMs) { return Send(kPopupRequest, waitMs); }

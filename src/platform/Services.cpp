@@ -7,6 +7,7 @@
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
 #include "platform/DurableFile.h"
+#include "platform/FileChooser.h"
 #include "platform/GlobalShortcut.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
@@ -38,7 +39,8 @@ Services SystemServices() {
                     SystemColorDialogAnswerer(), SystemModalRunner(),
                     SystemFileWriter(),          SystemClock(),
                     SystemTrayPresence(),        SystemAddressProber(),
-                    SystemGlobalShortcut(),      SystemPasteTarget()};
+                    SystemGlobalShortcut(),      SystemPasteTarget(),
+                    SystemFileChooser()};
 }
 
 }  // namespace zelvor::platform

@@ -20,6 +20,7 @@ class TrayPresence;
 class AddressProber;
 class GlobalShortcut;
 class PasteTarget;
+class FileChooser;
 
 struct Services {
     MessagePresenter& messages;    // every message box and question
@@ -34,6 +35,7 @@ struct Services {
     AddressProber& addresses;      // whether the pictures are at their web addresses
     GlobalShortcut& shortcut;      // the key combination that reaches the program from anywhere
     PasteTarget& paste;            // the window the user was in, and the paste into it
+    FileChooser& chooser;          // the file dialog: pictures to add, a pack to import
 };
 
 // The system's own services; each lives as long as the process. Call it once the application

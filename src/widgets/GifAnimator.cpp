@@ -102,9 +102,18 @@ core::Error CannotShow(const QString& path, const char* reason) {
                            .toStdString());
 }
 
-// The whole file, or the reason it cannot be shown, in the words the user is used to. No more
+PictureTooLarge TooLargeFile(const QString& path, qint64 size) {
+    return PictureTooLarge(QStringLiteral("File \"%1\" is too large for a smiley: %2 bytes, at "
+                                          "most %3 MB are read")
+                               .arg(QDir::toNativeSeparators(path))
+                               .arg(size)
+                               .arg(GifAnimator::kMaxFileBytes / kMiB)
+                               .toStdString());
+}
+
+// The whole file, or the reason it cannot be opened, in the words the user is used to. No more
 // than a smiley's worth is read, whatever the file claims to be.
-QByteArray ReadGif(const QString& path) {
+QByteArray ReadPictureFile(const QString& path) {
     QFile file(path);
     // Unbuffered: the file is read whole into its own array, with no copy on the way.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -112,14 +121,7 @@ QByteArray ReadGif(const QString& path) {
                               .arg(QDir::toNativeSeparators(path), file.errorString())
                               .toStdString());
     }
-    const auto tooLarge = [&path](qint64 size) {
-        return core::Error(QStringLiteral("File \"%1\" is too large for a smiley: %2 bytes, at "
-                                          "most %3 MB are read")
-                               .arg(QDir::toNativeSeparators(path))
-                               .arg(size)
-                               .arg(GifAnimator::kMaxFileBytes / kMiB)
-                               .toStdString());
-    };
+    const auto tooLarge = [&path](qint64 size) { return TooLargeFile(path, size); };
     const qint64 size = file.size();
     if (size > GifAnimator::kMaxFileBytes) throw tooLarge(size);
     QByteArray bytes(size, Qt::Uninitialized);
@@ -134,10 +136,21 @@ QByteArray ReadGif(const QString& path) {
         bytes.append(chunk, got);
     }
     if (bytes.size() > GifAnimator::kMaxFileBytes) throw tooLarge(bytes.size());
-    if (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")) {
-        throw CannotShow(path, "Unknown GIF version");
-    }
     return bytes;
+}
+
+bool IsGif(const QByteArray& bytes) {
+    return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
+}
+
+PictureTooLarge TooLargeDecoded(const QString& path, int width, int height) {
+    return PictureTooLarge(QStringLiteral("Picture \"%1\" is too large for a smiley: its frames "
+                                          "of %2 x %3 would take more than %4 MB decoded")
+                               .arg(QDir::toNativeSeparators(path))
+                               .arg(width)
+                               .arg(height)
+                               .arg(GifAnimator::kMaxDecodedBytes / kMiB)
+                               .toStdString());
 }
 
 void LimitDecoderAllocations() {
@@ -189,11 +202,18 @@ std::optional<QByteArray> CornerCopy(const QByteArray& bytes, const GifLayout& l
     return copy;
 }
 
+// Of a large first frame, the corner the cell shows (see Picture::corner); null for a small one.
+QImage CornerOf(const QImage& first) {
+    if (qint64{first.width()} * first.height() <= kCornerFromPixels) return {};
+    return first.copy(0, 0, std::min(first.width(), kCornerSide),
+                      std::min(first.height(), kCornerSide));
+}
+
 }  // namespace
 
 // The decoder over the cell's bytes, positioned after the frame shown.
 struct GifAnimator::Player {
-    explicit Player(const QByteArray& bytes) {
+    Player(const QByteArray& bytes, const QByteArray& format) : format(format) {
         buffer.setData(bytes);  // shared, not copied
         buffer.open(QIODevice::ReadOnly);
         rewind();
@@ -201,9 +221,9 @@ struct GifAnimator::Player {
     void rewind() {
         reader.reset();
         buffer.seek(0);
-        reader = std::make_unique<QImageReader>(&buffer, QByteArrayLiteral("gif"));
-        // The format is known: only the GIF plugin is asked, instead of every image plugin in
-        // turn until one says it reads GIF (which loads each of them).
+        reader = std::make_unique<QImageReader>(&buffer, format);
+        // The format is known (from the content): only its plugin is asked, instead of every
+        // image plugin in turn until one says it reads it (which loads each of them).
         reader->setAutoDetectImageFormat(false);
         next = 0;
     }
@@ -217,6 +237,7 @@ struct GifAnimator::Player {
         return image;
     }
 
+    QByteArray format;
     QBuffer buffer;
     std::unique_ptr<QImageReader> reader;
     int next = 0;
@@ -227,17 +248,25 @@ GifAnimator::GifAnimator(QWidget* parent) : QWidget(parent) {}
 GifAnimator::~GifAnimator() { dropPlayer(); }
 
 GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
+    return readPicture(path, ReadPictureFile(path));
+}
+
+GifAnimator::Picture GifAnimator::readPicture(const QString& path, QByteArray bytes) {
     LimitDecoderAllocations();
-    QByteArray bytes = ReadGif(path);
+    if (bytes.size() > kMaxFileBytes) throw TooLargeFile(path, bytes.size());
+    if (IsGif(bytes)) return readGif(path, std::move(bytes));
+    // A file named as a GIF is refused as it always was; any other name may hold the formats
+    // people keep smileys in besides.
+    if (path.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
+        throw CannotShow(path, "Unknown GIF version");
+    }
+    return readOther(path, std::move(bytes));
+}
+
+GifAnimator::Picture GifAnimator::readGif(const QString& path, QByteArray bytes) {
     const GifLayout layout = ScanGif(bytes, kMaxDecodedBytes);
     if (layout.decodedBytes > kMaxDecodedBytes) {
-        throw core::Error(QStringLiteral("Picture \"%1\" is too large for a smiley: its frames "
-                                         "of %2 x %3 would take more than %4 MB decoded")
-                              .arg(QDir::toNativeSeparators(path))
-                              .arg(layout.width)
-                              .arg(layout.height)
-                              .arg(kMaxDecodedBytes / kMiB)
-                              .toStdString());
+        throw TooLargeDecoded(path, layout.width, layout.height);
     }
     // The first frame is decoded now: a picture that cannot be shown is reported as the panel
     // is built, not when it is scrolled into view. Of a large one only the corner is decoded.
@@ -246,23 +275,53 @@ GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
     const bool large = qint64{size.width()} * size.height() > kCornerFromPixels;
     const std::optional<QByteArray> cornerCopy =
         large ? CornerCopy(bytes, layout, size) : std::nullopt;
+    const QByteArray gif = QByteArrayLiteral("gif");
     if (cornerCopy) {
-        Player check(*cornerCopy);
+        Player check(*cornerCopy, gif);
         int delay = 0;
         corner = check.read(delay);
         if (corner.isNull()) throw CannotShow(path, "GIF encoded data is corrupt");
     } else {
-        Player check(bytes);
+        Player check(bytes, gif);
         int delay = 0;
         const QImage first = check.read(delay);
         if (first.isNull()) throw CannotShow(path, "GIF encoded data is corrupt");
         size = first.size();
-        if (qint64{size.width()} * size.height() > kCornerFromPixels) {
-            corner = first.copy(0, 0, std::min(size.width(), kCornerSide),
-                                std::min(size.height(), kCornerSide));
-        }
+        corner = CornerOf(first);
     }
-    return {std::move(bytes), size, layout.frames, std::move(corner)};
+    return {std::move(bytes), size, layout.frames, std::move(corner), gif};
+}
+
+GifAnimator::Picture GifAnimator::readOther(const QString& path, QByteArray bytes) {
+    // The format is the content's, never the name's: a ".png" that holds a JPEG is a JPEG.
+    QByteArray format;
+    {
+        QBuffer probe(&bytes);
+        probe.open(QIODevice::ReadOnly);
+        format = QImageReader::imageFormat(&probe);
+    }
+    static const QList<QByteArray> kTaken{"png", "jpeg", "webp"};
+    if (!kTaken.contains(format)) throw CannotShow(path, "Unknown picture format");
+    Player check(bytes, format);
+    // What the header says is checked against the budget before any pixel is decoded; the
+    // decoder's own allocation limit stands behind it for a header that lies.
+    const QSize claimed = check.reader->size();
+    const int frames = std::max(1, check.reader->imageCount());
+    const auto overBudget = [frames](QSize size) {
+        return qint64{size.width()} * size.height() * 4 * frames > kMaxDecodedBytes;
+    };
+    if (claimed.isValid() && overBudget(claimed)) {
+        throw TooLargeDecoded(path, claimed.width(), claimed.height());
+    }
+    int delay = 0;
+    const QImage first = check.read(delay);
+    if (first.isNull()) {
+        throw CannotShow(path, qPrintable(check.reader->errorString()));
+    }
+    if (overBudget(first.size())) {
+        throw TooLargeDecoded(path, first.width(), first.height());
+    }
+    return {std::move(bytes), first.size(), frames, CornerOf(first), std::move(format)};
 }
 
 void GifAnimator::setPicture(Picture picture) {
@@ -285,7 +344,7 @@ void GifAnimator::restart() {
 GifAnimator::State GifAnimator::takeState() {
     timer_.stop();
     dropFrames();
-    State state{{std::move(bytes_), pictureSize_, frameCount_, std::move(corner_)},
+    State state{{std::move(bytes_), pictureSize_, frameCount_, std::move(corner_), format_},
                 frameNumber_,
                 animate_,
                 greyed_};
@@ -301,6 +360,7 @@ void GifAnimator::setState(State state) {
     dropFrames();
     bytes_ = std::move(state.picture.bytes);
     corner_ = std::move(state.picture.corner);
+    format_ = std::move(state.picture.format);
     frameCount_ = state.picture.frameCount;
     pictureSize_ = state.picture.size;
     frameNumber_ = state.frameNumber;
@@ -360,7 +420,7 @@ void GifAnimator::restoreFrame() {
         update();
         return;
     }
-    auto player = std::make_unique<Player>(bytes_);
+    auto player = std::make_unique<Player>(bytes_, format_);
     QImage image;
     int delay = 0;
     for (int i = 0; i <= frameNumber_; ++i) {

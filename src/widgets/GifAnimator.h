@@ -1,5 +1,6 @@
 #pragma once
-// A cell that shows an animated GIF at its own size from the top-left corner, neither scaled
+// A cell that shows an animated picture (GIF, or PNG, JPEG or WebP through Qt's readers)
+// at its own size from the top-left corner, neither scaled
 // nor centred: a larger picture is cut off at the cell's edges, and around a smaller one (and
 // through its transparent pixels) the parent's colour shows.
 //
@@ -16,7 +17,15 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/Error.h"
+
 namespace zelvor::widgets {
+
+// A picture refused for its size: its file, or its frames decoded, would exceed the caps.
+class PictureTooLarge : public core::Error {
+public:
+    using core::Error::Error;
+};
 
 class GifAnimator : public QWidget {
     Q_OBJECT
@@ -38,6 +47,8 @@ public:
         // Of a large picture only: the top-left corner of its first frame, kept from the check
         // so that a cell showing that frame still needs no second decoding of the whole frame.
         QImage corner;
+        // The reader the bytes are decoded with: "gif", or "png", "jpeg", "webp".
+        QByteArray format = QByteArrayLiteral("gif");
     };
 
     explicit GifAnimator(QWidget* parent = nullptr);
@@ -46,9 +57,12 @@ public:
     // Reads the picture (a path relative to the current directory is resolved against it) and
     // checks its first frame. Throws core::Error naming the file and the reason when it cannot
     // be shown: "Cannot show picture "<path>". Unknown GIF version" (or "GIF encoded data is
-    // corrupt"), "Cannot open file "<path>"..." or that it is too large for a smiley. Touches
-    // no widget: any thread may call it.
+    // corrupt"), "Cannot open file "<path>"..." or that it is too large for a smiley. A file
+    // that is no GIF is taken when its content is PNG, JPEG or WebP, under the same caps;
+    // a file named ".gif" must be a GIF. Touches no widget: any thread may call it.
     static Picture readPicture(const QString& path);
+    // The same for a file's bytes read already; `path` names it in the messages.
+    static Picture readPicture(const QString& path, QByteArray bytes);
     void setPicture(Picture picture);
     // Both of the above.
     void loadFile(const QString& path);
@@ -116,6 +130,8 @@ protected:
 
 private:
     struct Player;
+    static Picture readGif(const QString& path, QByteArray bytes);
+    static Picture readOther(const QString& path, QByteArray bytes);
     bool shouldRun() const;
     void applyAnimate();
     // Decodes the held frame again (the frames before it included) when the cell comes into
@@ -132,6 +148,7 @@ private:
     void updateOpaque();
 
     QByteArray bytes_;
+    QByteArray format_ = QByteArrayLiteral("gif");
     QImage corner_;  // see Picture::corner
     QSize pictureSize_;
     QSize placedSize_;  // the size the cell had when its first picture came

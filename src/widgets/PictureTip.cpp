@@ -42,7 +42,8 @@ void PictureTip::showFor(const QString& path, const QString& name, const QString
                          const QRect& cell) {
     picture_->setMovie(nullptr);
     delete movie_;
-    movie_ = new QMovie(path, QByteArray("gif"), this);
+    // The reader is chosen by the file's content, as the cells choose it.
+    movie_ = new QMovie(path, QByteArray(), this);
     path_ = path;
     // The picture at its own size: the first frame's, as the panel measures it; one larger
     // than the screen is scaled down to fit it, so that the tip can be seen whole.

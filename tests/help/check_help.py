@@ -57,6 +57,8 @@ TOPICS = {
     "search words": "keywords.txt",
     "the smiley's menu": "Копировать картинку",
     "dragging": "перетащить",
+    "the user's own pictures": "Добавить картинки…",
+    "importing a smiley pack": "Импорт набора…",
     "the tray menu": "Открыть папку смайлов",
     "recent codes": "Недавние",
     "showing and hiding from the command line": "--toggle",

@@ -253,9 +253,10 @@ class DebianPackageTest(unittest.TestCase):
                 self.assertIn(soname, resolved, f"{soname} of {elf} is not found on this system")
                 package = owning_package(resolved[soname])
                 self.assertIn(package, declared, f"{soname} ({package}) is not a dependency")
-        # Qt loads the X11 platform and the GIF reader as plug-ins, which no linker records.
+        # Qt loads the X11 platform and the picture readers as plug-ins, which no linker records.
         plugins = run(["qtpaths6", "--query", "QT_INSTALL_PLUGINS"], check=True).stdout.strip()
-        for plugin in ("platforms/libqxcb.so", "imageformats/libqgif.so"):
+        for plugin in ("platforms/libqxcb.so", "imageformats/libqgif.so", "imageformats/libqjpeg.so",
+                       "imageformats/libqwebp.so"):
             package = owning_package(os.path.join(plugins, plugin))
             self.assertIn(package, declared, f"{plugin} ({package}) is not a dependency")
 

@@ -228,8 +228,8 @@ void RecordingPasteTarget::paste(const QStringList& terminalClasses) {
 }
 
 TestServices::TestServices()
-    : bundle_{messages, clipboard, opener, http,       colours,  modal,
-              files,    clock,     tray,   *addresses, shortcut, paste} {
+    : bundle_{messages, clipboard, opener,     http,     colours, modal,  files,
+              clock,    tray,      *addresses, shortcut, paste,   chooser} {
     paste.clipboard = &clipboard;
 }
 

@@ -31,6 +31,7 @@
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
+#include "platform/FileChooser.h"
 #include "platform/GlobalShortcut.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
@@ -248,6 +249,18 @@ private:
     bool available_ = true;
 };
 
+// Answers the file dialog in advance, in order, and records what each dialog asked for; with
+// no answer left the user "cancels".
+class FileChoices : public platform::FileChooser {
+public:
+    QStringList choose(QWidget*, const platform::FileChoice& choice) override {
+        asked.push_back(choice);
+        return answers.isEmpty() ? QStringList() : answers.takeFirst();
+    }
+    QList<QStringList> answers;
+    std::vector<platform::FileChoice> asked;
+};
+
 // A global shortcut that records what it was asked to register and answers as the test says;
 // press() is the combination pressed.
 class FakeGlobalShortcut : public platform::GlobalShortcut {
@@ -317,6 +330,7 @@ public:
         platform::MakeNetworkAddressProber(kTestProbeTimeoutMs);
     FakeGlobalShortcut shortcut;
     RecordingPasteTarget paste;
+    FileChoices chooser;
 
 private:
     const platform::Services bundle_;

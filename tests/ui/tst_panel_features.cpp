@@ -192,7 +192,8 @@ private slots:
         QTest::keyClick(rig.panel->Box(), Qt::Key_Menu);
         QCOMPARE(offered, (QStringList{"CopyCodeAction", "CopyPictureAction", "CopyAddressAction",
                                        QString(), "OpenFolderAction", "ShortcutSettingsMenuAction",
-                                       "CheckAddressesAction"}));
+                                       "CheckAddressesAction", QString(), "AddPicturesAction",
+                                       "RemovePictureAction", "ImportPackAction"}));
         QCOMPARE(rig.clipboard.content, QStringLiteral("http://h/a/a.gif"));
         QCOMPARE(rig.status.currentMessage(), QStringLiteral("Буфер обмена: http://h/a/a.gif"));
         // An address is no code: the recent codes do not keep it.

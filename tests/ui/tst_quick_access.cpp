@@ -304,7 +304,8 @@ private slots:
             QStringList({QStringLiteral("Копировать код"), QStringLiteral("Копировать картинку"),
                          QStringLiteral("Копировать адрес"), QStringLiteral("Открыть папку"),
                          QStringLiteral("В избранное"), QStringLiteral("Сочетание клавиш…"),
-                         QStringLiteral("Проверить адреса")}));
+                         QStringLiteral("Проверить адреса"), QStringLiteral("Добавить картинки…"),
+                         QStringLiteral("Убрать из категории"), QStringLiteral("Импорт набора…")}));
         QVERIFY(clipboard.data);
         QCOMPARE(clipboard.data->data(QStringLiteral("image/gif")), bytes);
         QCOMPARE(clipboard.data->urls(), QList<QUrl>({QUrl::fromLocalFile(path)}));
@@ -340,10 +341,11 @@ private slots:
         const QList<QAction*> actions = Child<QMenu>(window.get(), "PM")->actions();
         QStringList texts;
         for (QAction* action : actions) texts << action->text();
-        QCOMPARE(texts, QStringList({QStringLiteral("Недавние"), QStringLiteral("Показать/Скрыть"),
-                                     QStringLiteral("Открыть папку смайлов"),
-                                     QStringLiteral("Сочетание клавиш…"), QString(),
-                                     QStringLiteral("Закрыть")}));
+        QCOMPARE(texts,
+                 QStringList({QStringLiteral("Недавние"), QStringLiteral("Показать/Скрыть"),
+                              QStringLiteral("Открыть папку смайлов"),
+                              QStringLiteral("Сочетание клавиш…"), QStringLiteral("Импорт набора…"),
+                              QString(), QStringLiteral("Закрыть")}));
         QCOMPARE(actions.last()->objectName(), QStringLiteral("N1"));
     }
 
