@@ -70,12 +70,12 @@ class GlobalShortcutTest(harness.DesktopTestCase):
     # the settings window
 
     def open_shortcut_window(self, program):
-        """Chooses "Сочетание клавиш…" in the tray menu (the item above "Закрыть")."""
+        """Chooses "Сочетание клавиш…" in the tray menu (above "Импорт набора…" and "Закрыть")."""
         known = set(self.desktop.search("--pid", str(program.pid)))
         self.click_tray(button=3)
         geometry = wait_until(lambda: self.tray_menu(program.pid, *known), 10, "the tray menu")
         self.desktop.wait_drawn(geometry, what="the tray menu")
-        self.desktop.key("Up", "Up", "Return")
+        self.desktop.key("Up", "Up", "Up", "Return")
         return wait_until(lambda: self.shortcut_window(program), 10, "the shortcut window")
 
     def shortcut_window(self, program):

@@ -148,7 +148,9 @@ private slots:
         auto window = WindowWith(folder, site.base() + QStringLiteral("/im/faces/"), names);
         QVERIFY(window);
         ChooseCheck(window.get());
-        QTRY_COMPARE(site.open, zelvor::app::AddressCheck::kMaxAtOnce);
+        // (Under the sanitizers on a loaded machine the first questions have taken 6 s to open.)
+        QTRY_COMPARE_WITH_TIMEOUT(site.open, zelvor::app::AddressCheck::kMaxAtOnce,
+                                  3 * TestServices::kTestProbeTimeoutMs);
 
         QTest::keyClick(window.get(), Qt::Key_Escape);
         const int asked = site.requests;
