@@ -68,9 +68,9 @@ SmilePopup::SmilePopup(const platform::Services& services, SettingsStore& store,
       services_(services),
       store_(store),
       favourites_(favourites),
-      index_(index),
       categories_(categories),
-      programDir_(programDir) {
+      programDir_(programDir),
+      index_(index) {
     setObjectName(QStringLiteral("SmilePopup"));
     setWindowTitle(QStringLiteral("Zelvor"));
     setMinimumSize(core::kPopupMinWidth, core::kPopupMinHeight);
