@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QStringList>
+#include <QTimer>
 #include <mutex>
 #include <optional>
 
@@ -15,6 +16,10 @@
 namespace zelvor::app {
 
 namespace {
+
+// How often the window's thread looks whether a listing under way has come in: far below what a
+// person notices, and a search opened meanwhile waits for the listing at once.
+constexpr int kLookEveryMs = 15;
 
 struct Listing {
     std::vector<SmileSource> sources;
@@ -55,7 +60,9 @@ SearchIndex::SearchIndex(SmilePanel& panel, const std::vector<core::CategoryReco
       landing_(std::make_shared<Landing>()) {
     setObjectName(QStringLiteral("SearchIndex"));
     landing_->owner = this;
-    connect(this, &SearchIndex::landed, this, &SearchIndex::Take, Qt::QueuedConnection);
+    look_ = new QTimer(this);
+    look_->setInterval(kLookEveryMs);
+    connect(look_, &QTimer::timeout, this, &SearchIndex::Take);
 }
 
 SearchIndex::~SearchIndex() {
@@ -83,12 +90,11 @@ void SearchIndex::Refresh() {
     listing_ = true;
     panel_.RunOnReader([landing = landing_, categories = categories_, programDir = programDir_] {
         Listing listing = List(categories, programDir);
-        // Told under the lock: the index may go as soon as it has been told.
         const std::lock_guard lock(landing->mutex);
         if (!landing->owner) return;
         landing->listing = std::move(listing);
-        emit landing->owner->landed();
     });
+    look_->start();
 }
 
 void SearchIndex::WaitForFirstListing() {
@@ -105,6 +111,7 @@ void SearchIndex::Take() {
         listing.swap(landing_->listing);
     }
     if (!listing) return;
+    look_->stop();
     listing_ = false;
     sources_ = std::move(listing->sources);
     ready_ = true;

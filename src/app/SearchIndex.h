@@ -12,6 +12,7 @@
 #include "core/CategoryList.h"
 
 class QFileSystemWatcher;
+class QTimer;
 
 namespace zelvor::app {
 
@@ -44,9 +45,6 @@ public:
 signals:
     // A new listing has come in.
     void changed();
-    // The reading thread has left a listing (it carries nothing: the listing is taken under a
-    // lock, which a race detector sees).
-    void landed();
 
 private:
     struct Landing;
@@ -56,6 +54,10 @@ private:
     const std::vector<core::CategoryRecord>& categories_;
     QString programDir_;
     QFileSystemWatcher* watcher_ = nullptr;
+    // While a listing is under way the window's thread looks for it now and then, under the
+    // landing's lock: the reading thread posts nothing to the window's event queue, whose lock
+    // (Qt's own) a race detector cannot see.
+    QTimer* look_ = nullptr;
     std::shared_ptr<Landing> landing_;
     std::vector<SmileSource> sources_;
     bool started_ = false;
