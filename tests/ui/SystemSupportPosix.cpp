@@ -16,6 +16,8 @@ QString FolderInTheWayReason() {
     return QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message());
 }
 
+bool PictureFormatsMayBeMissing() { return false; }
+
 // The autostart entry and everything else lie in the folders the environment names.
 std::shared_ptr<void> IsolateSystemSettings() { return nullptr; }
 

@@ -91,6 +91,8 @@ QString FolderInTheWayReason() {
     return QString::fromStdString(std::make_error_code(std::errc::permission_denied).message());
 }
 
+bool PictureFormatsMayBeMissing() { return true; }
+
 // The user's Run value, in the test's private registry.
 bool TurnAutostartOnForTest(const TestEnvironment&) {
     const wchar_t data[] = L"\"C:\\a\\Zelvor.exe\" /startup";

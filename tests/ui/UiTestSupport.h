@@ -188,6 +188,9 @@ private:
 
 // What the system reports when a folder stands where a file is to be written.
 QString FolderInTheWayReason();
+// Whether this build's Qt may lack the JPEG and WebP plug-ins: the Windows Qt made here from
+// qtbase alone reads neither. Elsewhere a missing plug-in is a fault the tests must see.
+bool PictureFormatsMayBeMissing();
 
 // While it lives no file can grow, whoever runs the test (root included): writes fail as on a
 // full disk, while reads go on. Only where Possible() says so; a test that needs it skips

@@ -2,11 +2,13 @@
 // archives dropped onto the box or picked through the smiley's menu, a picture removed, the
 // picture copy's formats, and a smiley pack imported through the import window.
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,9 +36,23 @@
 using namespace zelvor::testing;
 using zelvor::widgets::GifAnimator;
 
+// Skips where this build's Qt may lack the plug-in for the picture's format and does.
+#define SKIP_UNLESS_READABLE(bytes)                                           \
+    do {                                                                      \
+        if (PictureFormatsMayBeMissing() && !Readable(bytes))                 \
+            QSKIP("this build's Qt has no plug-in for the picture's format"); \
+    } while (false)
+
 namespace {
 
 const std::string kAddress = "http://127.0.0.1:8080/im/faces/";
+
+// Whether this Qt reads the picture (it has a plug-in for its format).
+bool Readable(QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).canRead();
+}
 
 // "Лица" in "faces" with the given files.
 void FacesWith(ProgramFolder& folder, const QList<QPair<QString, QByteArray>>& files) {
@@ -140,6 +156,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, size);
         QFETCH(int, frames);
+        SKIP_UNLESS_READABLE(bytes);
         ShownMainWindow shown([&](ProgramFolder& folder) { FacesWith(folder, {{name, bytes}}); });
         QVERIFY(shown.window);
         QVERIFY(QTest::qWaitForWindowExposed(shown.window.get()));
@@ -157,6 +174,8 @@ private slots:
     }
 
     void mixedFormatsStandInTheNaturalOrderOfTheirNames() {
+        SKIP_UNLESS_READABLE(EncodedPicture("webp", 8, 8));
+        SKIP_UNLESS_READABLE(EncodedPicture("jpeg", 8, 8));
         ShownMainWindow shown([](ProgramFolder& folder) {
             FacesWith(folder, {{"10.png", EncodedPicture("png", 8, 8)},
                                {"2.gif", Gif()},
@@ -248,6 +267,7 @@ private slots:
     }
 
     void aDroppedFolderOrArchiveBringsItsPicturesWithAProgressBar() {
+        SKIP_UNLESS_READABLE(AnimatedWebp(16, 16, 2));
         ShownMainWindow shown([](ProgramFolder& folder) { FacesWith(folder, {{"a.gif", Gif()}}); });
         QVERIFY(shown.window);
         QTemporaryDir outside;
@@ -277,6 +297,7 @@ private slots:
     }
 
     void theSmileysMenuAddsThroughTheFileDialogAndRemovesAfterAQuestion() {
+        SKIP_UNLESS_READABLE(EncodedPicture("jpeg", 16, 16));
         ShownMainWindow shown([](ProgramFolder& folder) {
             FacesWith(folder, {{"a.gif", Gif()}, {"b.gif", Gif()}});
         });
@@ -316,6 +337,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, type);
+        SKIP_UNLESS_READABLE(bytes);
         ShownMainWindow shown([&](ProgramFolder& folder) { FacesWith(folder, {{name, bytes}}); });
         QVERIFY(shown.window);
         QVERIFY(QTest::qWaitForWindowExposed(shown.window.get()));

@@ -323,6 +323,9 @@ class InstallerTest(wine_harness.WineTestCase):
                 self.assertEqual(f.read(), content, path)
         window, panel = self.start_from_shortcut(f"[b]{wine_harness.ADDRESS.replace('osnova', 'moi')}{names[1]}[/b]")
         self.end_program(window)
+        # The program itself writes Zelvor.ini as it runs (the click above counts a use): what
+        # the uninstaller and the next install must keep is the file as that run left it.
+        settings = self.read_settings()
 
         # Uninstalled: the program's files, its shortcut and its entry go; the user's stay.
         self.msiexec("/x", windows_path(self.new_msi))
