@@ -20,15 +20,18 @@ std::vector<std::string> SplitClassList(const std::string& list) {
 }
 
 PopupSettings ReadPopupSettings(const ProfileFile& file) {
+    // One reading of the file for every key: it may be large.
+    const ProfileSnapshot snapshot = file.Snapshot();
     PopupSettings settings;
-    settings.width = std::clamp(file.ReadInteger(kPopupSection, kKeyPopupWidth, kPopupDefaultWidth),
-                                kPopupMinWidth, kPopupMaxSide);
+    settings.width =
+        std::clamp(snapshot.ReadInteger(kPopupSection, kKeyPopupWidth, kPopupDefaultWidth),
+                   kPopupMinWidth, kPopupMaxSide);
     settings.height =
-        std::clamp(file.ReadInteger(kPopupSection, kKeyPopupHeight, kPopupDefaultHeight),
+        std::clamp(snapshot.ReadInteger(kPopupSection, kKeyPopupHeight, kPopupDefaultHeight),
                    kPopupMinHeight, kPopupMaxSide);
     settings.terminals =
-        SplitClassList(file.ReadString(kPopupSection, kKeyTerminals, kDefaultTerminals));
-    settings.restoreClipboard = file.ReadBool(kPopupSection, kKeyRestoreClipboard, true);
+        SplitClassList(snapshot.ReadString(kPopupSection, kKeyTerminals, kDefaultTerminals));
+    settings.restoreClipboard = snapshot.ReadBool(kPopupSection, kKeyRestoreClipboard, true);
     return settings;
 }
 

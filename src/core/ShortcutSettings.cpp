@@ -3,9 +3,11 @@
 namespace zelvor::core {
 
 ShortcutSettings ReadShortcutSettings(const ProfileFile& file) {
+    // One reading of the file for every key: it may be large.
+    const ProfileSnapshot snapshot = file.Snapshot();
     ShortcutSettings settings;
-    settings.on = file.ReadBool(kShortcutSection, kKeyShortcutOn, settings.on);
-    settings.keys = file.ReadString(kShortcutSection, kKeyShortcutKeys, settings.keys);
+    settings.on = snapshot.ReadBool(kShortcutSection, kKeyShortcutOn, settings.on);
+    settings.keys = snapshot.ReadString(kShortcutSection, kKeyShortcutKeys, settings.keys);
     return settings;
 }
 

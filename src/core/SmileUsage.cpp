@@ -114,15 +114,17 @@ std::vector<std::string> SmileUsage::MostUsed(std::int64_t now, std::size_t limi
 }
 
 SmileUsage SmileUsage::Read(const ProfileFile& file) {
+    // One reading of the file for every key: it may be large.
+    const ProfileSnapshot snapshot = file.Snapshot();
     SmileUsage usage;
     for (std::size_t i = 1; i <= kMaxFavourites; ++i) {
-        const std::string smiley = file.ReadString(kFavouritesSection, std::to_string(i), "");
+        const std::string smiley = snapshot.ReadString(kFavouritesSection, std::to_string(i), "");
         if (smiley.empty()) continue;
         usage.favouriteSlots_ = i;
         usage.AddFavourite(smiley);
     }
     for (std::size_t i = 1; i <= kMaxUsedSmileys; ++i) {
-        const std::string value = file.ReadString(kUsageSection, std::to_string(i), "");
+        const std::string value = snapshot.ReadString(kUsageSection, std::to_string(i), "");
         if (value.empty()) continue;
         usage.useSlots_ = i;
         const auto use = ParseUse(value);
