@@ -45,8 +45,15 @@ public:
     PrivateRegistry()
         : tree_(std::wstring(kTests) + L"\\" +
                 QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString()) {
-        user_ = Create(tree_ + L"\\user");
-        machine_ = Create(tree_ + L"\\machine");
+        // Another test program ending at the same time removes "Zelvor tests" once it holds
+        // no tree, which may fall between the making of that key and of ours below it: made
+        // again then.
+        for (int attempt = 0; attempt < 10 && !(user_ && machine_); ++attempt) {
+            if (user_) RegCloseKey(user_);
+            if (machine_) RegCloseKey(machine_);
+            user_ = Create(tree_ + L"\\user");
+            machine_ = Create(tree_ + L"\\machine");
+        }
         if (!user_ || !machine_ ||
             RegOverridePredefKey(HKEY_CURRENT_USER, user_) != ERROR_SUCCESS ||
             RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine_) != ERROR_SUCCESS) {
