@@ -67,18 +67,23 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
     updateChecks_ = new app::UpdateChecks(this, ui->Button_obnov, services_);
     connect(this, &TForm1::programEndRequested, updateChecks_, &app::UpdateChecks::ProgramEnding);
 
-    // The category windows reload the list at run time: a fatal problem then ends the program.
-    catalog_ = new app::CategoryCatalog(
-        programDir_, services_.messages,
-        [this] {
-            const StartResult result = LoadCategories();
-            if (result == StartResult::MustEnd) emit programEndRequested();
-            return result;
-        },
-        this);
-    settings_ = new app::SettingsPage(this, *ui, services_, *store_);
+    catalog_ = new app::CategoryCatalog(programDir_, services_.messages, this);
+    // The category windows change the list at run time: a fatal problem then ends the program.
+    connect(catalog_, &app::CategoryCatalog::listChanged, this, [this](StartResult& result) {
+        result = LoadCategories();
+        if (result == StartResult::MustEnd) emit programEndRequested();
+    });
+    settings_ =
+        new app::SettingsPage(this,
+                              {ui->EditMaska, ui->TB, ui->Button_cvet, ui->a_z, ui->svora4_close,
+                               ui->animaciya, ui->obnovlen, ui->Label2, ui->Label3, ui->Label19},
+                              services_, *store_);
     shortcut_ = new app::PopupShortcut(this, services_, *store_);
-    about_ = new app::AboutPage(this, *ui, services_, programDir_);
+    about_ = new app::AboutPage(
+        this,
+        {ui->PageControl1, ui->TabSheet3, ui->Label4, ui->Label5, ui->Label6, ui->Label7,
+         ui->Label8, ui->Label9, ui->Label10, ui->Label14, ui->Label16},
+        services_, programDir_);
     drag_ = new platform::DragByBody(this, services_.messages,
                                      [this](QWidget* area) { FormMouseDown(area); });
     // The empty box stands until the first category is shown.
@@ -147,32 +152,35 @@ TForm1::StartResult TForm1::Start() {
 }
 
 TForm1::StartResult TForm1::FormCreate() {
-    about_->ApplyTexts();                  // 1
-    ui->EditMaska->setToolTip(kMaskHint);  // 2
-    platform::CentreOnScreen(this);        // 3
-    updateChecks_->StopStartupCheck();     // 4
-    catalog_->SetCategoryAdded(false);
-    // 5: the update answer's copy, in a folder of the user's own: in a temporary folder every
-    // user shares, another user could otherwise put anything at the copy's fixed name first.
-    updateChecks_->SetCopyLocation(platform::PrivateTempFolder(),
-                                   QStringLiteral("fghDg6nbx9gSA.tmp"));
-    settings_->ReadStartupSettings();                                            // 6
-    settings_->ShowStartupSwitches();                                            // 7
-    if (LoadCategories() == StartResult::MustEnd) return StartResult::MustEnd;   // 8
-    ApplyTransparency();                                                         // 9
-    tray_->Show();                                                               // 10
-    settings_->ShowAutostartAndHideOnClose();                                    // 11, 12
-    drag_->watch({ui->GroupBox2, ui->GroupBox1, ui->TabSheet1, ui->StatusBar});  // 13
-    if (settings_->CheckUpdates()) {                                             // 14
-        updateChecks_->ArmStartupCheck();
-    }
-    platform::HideSettingsFile(store_->Path());  // 15
+    ShowTextsAndPlace();
+    ForgetLastRun();
+    settings_->ReadStartupSettings();
+    settings_->ShowStartupSwitches();
+    if (LoadCategories() == StartResult::MustEnd) return StartResult::MustEnd;
+    ApplyTransparency();
+    tray_->Show();
+    settings_->ShowAutostartAndHideOnClose();
+    // The window moves when dragged by its free area.
+    drag_->watch({ui->GroupBox2, ui->GroupBox1, ui->TabSheet1, ui->StatusBar});
+    if (settings_->CheckUpdates()) updateChecks_->ArmStartupCheck();
+    platform::HideSettingsFile(store_->Path());
     return StartResult::Running;
 }
 
-void TForm1::Timer_obnovlenieTimer() { updateChecks_->Timer_obnovlenieTimer(); }
-void TForm1::Button_obnovClick() { updateChecks_->Button_obnovClick(); }
-void TForm1::Timer_ChekUpdateTimer() { updateChecks_->Timer_ChekUpdateTimer(); }
+void TForm1::ShowTextsAndPlace() {
+    about_->ApplyTexts();
+    ui->EditMaska->setToolTip(kMaskHint);
+    platform::CentreOnScreen(this);
+}
+
+void TForm1::ForgetLastRun() {
+    updateChecks_->StopStartupCheck();
+    catalog_->SetCategoryAdded(false);
+    // The update answer's copy, in a folder of the user's own: in a temporary folder every
+    // user shares, another user could otherwise put anything at the copy's fixed name first.
+    updateChecks_->SetCopyLocation(platform::PrivateTempFolder(),
+                                   QStringLiteral("fghDg6nbx9gSA.tmp"));
+}
 
 TForm1::StartResult TForm1::LoadCategories() {
     panel_->Forget();
