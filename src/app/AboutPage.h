@@ -15,17 +15,17 @@ namespace zelvor::app {
 // The window's controls the about page fills and answers: the pages' tabs, the about page
 // itself and its labels.
 struct AboutControls {
-    QTabWidget* PageControl1;
-    QWidget* TabSheet3;
-    QLabel* Label4;   // the program's name
-    QLabel* Label5;   // "Автор программы:"
-    QLabel* Label6;   // the author
-    QLabel* Label7;   // the version
-    QLabel* Label8;   // "Сайт программы:"
-    QLabel* Label9;   // the contacts
-    QLabel* Label10;  // the credits
-    QLabel* Label14;  // the smileys' source, a link
-    QLabel* Label16;  // the site, a link
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QLabel* Label4 = nullptr;   // the program's name
+    QLabel* Label5 = nullptr;   // "Автор программы:"
+    QLabel* Label6 = nullptr;   // the author
+    QLabel* Label7 = nullptr;   // the version
+    QLabel* Label8 = nullptr;   // "Сайт программы:"
+    QLabel* Label9 = nullptr;   // the contacts
+    QLabel* Label10 = nullptr;  // the credits
+    QLabel* Label14 = nullptr;  // the smileys' source, a link
+    QLabel* Label16 = nullptr;  // the site, a link
 };
 
 class AboutPage final : public QObject {

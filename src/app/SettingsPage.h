@@ -26,17 +26,17 @@ class SettingsStore;
 
 // The controls of the settings page the page works with, all of them the window's.
 struct SettingsControls {
-    QLineEdit* EditMaska;
-    QSlider* TB;
-    QPushButton* Button_cvet;
-    QCheckBox* a_z;
-    QCheckBox* svora4_close;
-    QCheckBox* animaciya;
-    QCheckBox* obnovlen;
+    QLineEdit* EditMaska = nullptr;
+    QSlider* TB = nullptr;
+    QPushButton* Button_cvet = nullptr;
+    QCheckBox* a_z = nullptr;
+    QCheckBox* svora4_close = nullptr;
+    QCheckBox* animaciya = nullptr;
+    QCheckBox* obnovlen = nullptr;
     // The captions whose texts name the mask field, the slider and the colour button.
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label19;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label19 = nullptr;
 };
 
 class SettingsPage final : public QObject {

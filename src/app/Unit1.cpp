@@ -49,6 +49,38 @@ namespace {
 
 const QString kMaskHint = QStringLiteral("Символ \"*\" будет являться адресом до смайла");
 
+// The controls each page works with, out of the whole form.
+app::SettingsControls SettingsControlsOf(const Ui::TForm1& ui) {
+    return {
+        .EditMaska = ui.EditMaska,
+        .TB = ui.TB,
+        .Button_cvet = ui.Button_cvet,
+        .a_z = ui.a_z,
+        .svora4_close = ui.svora4_close,
+        .animaciya = ui.animaciya,
+        .obnovlen = ui.obnovlen,
+        .Label2 = ui.Label2,
+        .Label3 = ui.Label3,
+        .Label19 = ui.Label19,
+    };
+}
+
+app::AboutControls AboutControlsOf(const Ui::TForm1& ui) {
+    return {
+        .PageControl1 = ui.PageControl1,
+        .TabSheet3 = ui.TabSheet3,
+        .Label4 = ui.Label4,
+        .Label5 = ui.Label5,
+        .Label6 = ui.Label6,
+        .Label7 = ui.Label7,
+        .Label8 = ui.Label8,
+        .Label9 = ui.Label9,
+        .Label10 = ui.Label10,
+        .Label14 = ui.Label14,
+        .Label16 = ui.Label16,
+    };
+}
+
 }  // namespace
 
 TForm1::TForm1(const QString& programDir, const platform::Services& services, QWidget* parent)
@@ -73,17 +105,9 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
         result = LoadCategories();
         if (result == StartResult::MustEnd) emit programEndRequested();
     });
-    settings_ =
-        new app::SettingsPage(this,
-                              {ui->EditMaska, ui->TB, ui->Button_cvet, ui->a_z, ui->svora4_close,
-                               ui->animaciya, ui->obnovlen, ui->Label2, ui->Label3, ui->Label19},
-                              services_, *store_);
+    settings_ = new app::SettingsPage(this, SettingsControlsOf(*ui), services_, *store_);
     shortcut_ = new app::PopupShortcut(this, services_, *store_);
-    about_ = new app::AboutPage(
-        this,
-        {ui->PageControl1, ui->TabSheet3, ui->Label4, ui->Label5, ui->Label6, ui->Label7,
-         ui->Label8, ui->Label9, ui->Label10, ui->Label14, ui->Label16},
-        services_, programDir_);
+    about_ = new app::AboutPage(this, AboutControlsOf(*ui), services_, programDir_);
     drag_ = new platform::DragByBody(this, services_.messages,
                                      [this](QWidget* area) { FormMouseDown(area); });
     // The empty box stands until the first category is shown.
