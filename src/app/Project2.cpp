@@ -173,20 +173,7 @@ public:
         QObject::connect(&channel, &platform::InstanceChannel::showRequested, [this] {
             if (built_) built_->ShowFromSecondStart();
         });
-        QObject::connect(&channel, &platform::InstanceChannel::importRequested,
-                         [this](const QString& path) {
-                             WhenBuilt([this, path] { built_->ImportPackClick(path); });
-                         });
-        QObject::connect(&channel, &platform::InstanceChannel::importAndAnswerRequested,
-                         [this](const QString& path, const QString& address,
-                                const platform::InstanceChannel::AnswerImport& answer) {
-                             WhenBuilt([this, path, address, answer] {
-                                 built_->ImportFromCommand(
-                                     path, address, [answer](bool ok, const QString& report) {
-                                         answer({ok, report});
-                                     });
-                             });
-                         });
+        ListenForImports(channel);
         QObject::connect(&channel, &platform::InstanceChannel::quitRequested,
                          [this] { EndAsked(); });
         // "--show" while the window is still being built: it is shown once it stands, unless
@@ -219,6 +206,24 @@ public:
     }
 
 private:
+    // A pack handed over to open, or to import and answer what was done.
+    void ListenForImports(platform::InstanceChannel& channel) {
+        QObject::connect(&channel, &platform::InstanceChannel::importRequested,
+                         [this](const QString& path) {
+                             WhenBuilt([this, path] { built_->ImportPackClick(path); });
+                         });
+        QObject::connect(&channel, &platform::InstanceChannel::importAndAnswerRequested,
+                         [this](const QString& path, const QString& address,
+                                const platform::InstanceChannel::AnswerImport& answer) {
+                             WhenBuilt([this, path, address, answer] {
+                                 built_->ImportFromCommand(
+                                     path, address, [answer](bool ok, const QString& report) {
+                                         answer({ok, report});
+                                     });
+                             });
+                         });
+    }
+
     // A request to end ("--quit", or one of the system's) ends the program as "Закрыть" in
     // the tray menu does.
     void EndAsked() {
