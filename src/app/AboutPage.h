@@ -4,21 +4,26 @@
 #include <QSet>
 #include <QString>
 
-#include "platform/Services.h"
-
 class QWidget;
 
 namespace Ui {
 class TForm1;
 }
 
+namespace zelvor::platform {
+class DesktopOpener;
+class MessagePresenter;
+class ProgramEnvironment;
+}  // namespace zelvor::platform
+
 namespace zelvor::app {
 
 class AboutPage final : public QObject {
     Q_OBJECT
 public:
-    // `programDir` ends with "/" and holds "Help.chm".
-    AboutPage(QWidget* window, Ui::TForm1& ui, const platform::Services& services,
+    // `programDir` ends with "/" and holds "Help.chm"; the services outlive this.
+    AboutPage(QWidget* window, Ui::TForm1& ui, platform::MessagePresenter& messages,
+              platform::DesktopOpener& opener, platform::ProgramEnvironment& environment,
               const QString& programDir);
 
     // The window's caption now; the page's texts, in the order the start-up sets them, and the
@@ -35,7 +40,9 @@ private:
 
     QWidget* window_;
     Ui::TForm1& ui_;
-    platform::Services services_;
+    platform::MessagePresenter& messages_;
+    platform::DesktopOpener& opener_;
+    platform::ProgramEnvironment& environment_;
     QString programDir_;
     bool textsWanted_ = false;
     QSet<QWidget*> laidOut_;

@@ -29,7 +29,7 @@ core::Colour ToColour(const QColor& colour) {
 
 }  // namespace
 
-SettingsPage::SettingsPage(QWidget* window, Ui::TForm1& ui, const platform::Services& services,
+SettingsPage::SettingsPage(QWidget* window, Ui::TForm1& ui, const SettingsPageServices& services,
                            SettingsStore& store)
     : QObject(window),
       window_(window),
@@ -76,12 +76,12 @@ void SettingsPage::ShowStartupSwitches() {
 }
 
 void SettingsPage::ShowAutostartAndHideOnClose() {
-    ui_.a_z->setChecked(platform::IsAutostartOn());
+    ui_.a_z->setChecked(services_.autostart.isOn());
     ui_.svora4_close->setChecked(minimizeOnClose_);
 }
 
 void SettingsPage::ApplyTransparency() {
-    platform::SetWindowAlpha(window_, ui_.TB->value() & 0xFF);
+    services_.opacity.setAlpha(window_, ui_.TB->value() & 0xFF);
 }
 
 void SettingsPage::ChooseColour() {
@@ -103,7 +103,7 @@ void SettingsPage::ChooseColour() {
 
 void SettingsPage::AutostartClicked() {
     const std::optional<QString> kept =
-        platform::SetAutostart(ui_.a_z->isChecked(), platform::ExecutablePath());
+        services_.autostart.set(ui_.a_z->isChecked(), services_.environment.executablePath());
     // The box keeps the user's choice; what stays on is said.
     if (kept) {
         platform::ShowInformation(

@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QString>
 
-#include "platform/Services.h"
-
 class QWidget;
 
 namespace Ui {
@@ -16,18 +14,32 @@ class TForm1;
 }
 
 namespace zelvor::platform {
+class AutostartEntry;
 class ColorDialog;
+class ColorDialogAnswerer;
+class MessagePresenter;
+class ProgramEnvironment;
+class WindowOpacity;
 }  // namespace zelvor::platform
 
 namespace zelvor::app {
 
 class SettingsStore;
 
+// What the settings page asks of the desktop; each outlives the page.
+struct SettingsPageServices {
+    platform::MessagePresenter& messages;
+    platform::ColorDialogAnswerer& colours;     // the colour dialog's answers
+    platform::AutostartEntry& autostart;        // the box "a_z"
+    platform::WindowOpacity& opacity;           // the slider "TB"
+    platform::ProgramEnvironment& environment;  // the command the autostart entry starts
+};
+
 class SettingsPage final : public QObject {
     Q_OBJECT
 public:
     // `window` is the main window whose controls `ui` holds; `store` outlives this.
-    SettingsPage(QWidget* window, Ui::TForm1& ui, const platform::Services& services,
+    SettingsPage(QWidget* window, Ui::TForm1& ui, const SettingsPageServices& services,
                  SettingsStore& store);
     ~SettingsPage() override;
 
@@ -65,7 +77,7 @@ signals:
 private:
     QWidget* window_;
     Ui::TForm1& ui_;
-    platform::Services services_;
+    SettingsPageServices services_;
     SettingsStore& store_;
     std::unique_ptr<platform::ColorDialog> colorDialog_;
     bool minimizeOnClose_ = false;

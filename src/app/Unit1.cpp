@@ -64,7 +64,9 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
     // Screen readers hear the label a control stands beside and links as links.
     zelvor::widgets::InstallAccessibility();
 
-    updateChecks_ = new app::UpdateChecks(this, ui->Button_obnov, services_);
+    updateChecks_ = new app::UpdateChecks(
+        this, ui->Button_obnov,
+        {services_.http, services_.messages, services_.opener, services_.environment});
     connect(this, &TForm1::programEndRequested, updateChecks_, &app::UpdateChecks::ProgramEnding);
 
     // The category windows reload the list at run time: a fatal problem then ends the program.
@@ -76,14 +78,19 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
             return result;
         },
         this);
-    settings_ = new app::SettingsPage(this, *ui, services_, *store_);
-    shortcut_ = new app::PopupShortcut(this, services_, *store_);
-    about_ = new app::AboutPage(this, *ui, services_, programDir_);
+    settings_ = new app::SettingsPage(this, *ui,
+                                      {services_.messages, services_.colours, services_.autostart,
+                                       services_.opacity, services_.environment},
+                                      *store_);
+    shortcut_ = new app::PopupShortcut(this, services_.messages, services_.shortcut, *store_);
+    about_ = new app::AboutPage(this, *ui, services_.messages, services_.opener,
+                                services_.environment, programDir_);
     drag_ = new platform::DragByBody(this, services_.messages,
                                      [this](QWidget* area) { FormMouseDown(area); });
     // The empty box stands until the first category is shown.
     SetUpPanel();
-    tray_ = new app::TrayMenu(this, services_, programDir_, *store_);
+    tray_ = new app::TrayMenu(this, services_.messages, services_.opener, services_.tray,
+                              programDir_, *store_);
     ConnectControls();
     // The system menu ends the program too, where the system lets a program add to it.
     platform::AddSystemMenuCommand(this, QStringLiteral("Закрыть"),
@@ -154,7 +161,7 @@ TForm1::StartResult TForm1::FormCreate() {
     catalog_->SetCategoryAdded(false);
     // 5: the update answer's copy, in a folder of the user's own: in a temporary folder every
     // user shares, another user could otherwise put anything at the copy's fixed name first.
-    updateChecks_->SetCopyLocation(platform::PrivateTempFolder(),
+    updateChecks_->SetCopyLocation(services_.privateFolder.temporary(),
                                    QStringLiteral("fghDg6nbx9gSA.tmp"));
     settings_->ReadStartupSettings();                                            // 6
     settings_->ShowStartupSwitches();                                            // 7
@@ -166,7 +173,7 @@ TForm1::StartResult TForm1::FormCreate() {
     if (settings_->CheckUpdates()) {                                             // 14
         updateChecks_->ArmStartupCheck();
     }
-    platform::HideSettingsFile(store_->Path());  // 15
+    services_.attributes.hideSettingsFile(store_->Path());  // 15
     return StartResult::Running;
 }
 
@@ -229,7 +236,9 @@ void TForm1::Button_PutDoServeraClick() {
     // A new editor each time, as a fresh window; the one before it has been closed by now and
     // goes, so that opening the editor again and again holds one window, not one per opening.
     delete categoryEditor_;
-    auto* editor = new TForm_PutDoServera(*catalog_, services_, this);
+    auto* editor = new TForm_PutDoServera(
+        *catalog_, {services_.messages, services_.files, services_.modal, services_.environment},
+        this);
     categoryEditor_ = editor;
     services_.modal.run(editor);
 }
@@ -340,7 +349,8 @@ void TForm1::ImportPackClick(const QString& path) {
             return;
         }
         delete importWindow_;
-        auto* window = new zelvor::forms::ImportWindow(*catalog_, services_, pack, this);
+        auto* window = new zelvor::forms::ImportWindow(*catalog_, services_.messages,
+                                                       services_.files, pack, this);
         if (!window->HasPack()) {
             const QString why = window->ReadError();
             delete window;
@@ -360,7 +370,8 @@ void TForm1::ImportPackClick(const QString& path) {
 
 void TForm1::ImportFromCommand(const QString& path, const QString& address,
                                std::function<void(bool ok, const QString& report)> reply) {
-    auto* window = new zelvor::forms::ImportWindow(*catalog_, services_, path, this);
+    auto* window =
+        new zelvor::forms::ImportWindow(*catalog_, services_.messages, services_.files, path, this);
     window->hide();
     connect(window, &zelvor::forms::ImportWindow::finished, this,
             [this, window, reply](bool ok, const QString& folder, const QString& report) {
