@@ -17,11 +17,8 @@ start=$SECONDS
 bash scripts/setup.sh run desktop package cross
 bash scripts/windows/build-qt.sh
 
-# A wine folder of its own for this run (scripts/wine.sh makes it on the first start, in about
-# 10 s, once, however many programs start at once).
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelvor-windows-program.XXXXXX")
-trap 'WINEPREFIX="$scratch/wine" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-export WINEPREFIX=$scratch/wine WINEDEBUG=-all
+# A wine folder of its own for this run.
+source scripts/windows/private-wine-folder.sh zelvor-windows-program
 
 bash scripts/windows/build-program.sh
 echo "-- built in $((SECONDS - start)) s"

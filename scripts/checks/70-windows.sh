@@ -14,10 +14,8 @@ root=$PWD
 build=$root/build-windows
 start=$SECONDS
 
-# A wine folder of its own for this run (set up on the first start, in about 10 s).
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelvor-windows.XXXXXX")
-trap 'WINEPREFIX="$scratch/wine" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-export WINEPREFIX=$scratch/wine WINEDEBUG=-all
+# A wine folder of its own for this run; $scratch also holds the generated window headers.
+source scripts/windows/private-wine-folder.sh zelvor-windows
 
 echo "-- Cross-compiling the core and its tests for Windows"
 cmake --preset windows-core >/dev/null

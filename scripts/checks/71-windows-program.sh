@@ -13,10 +13,8 @@ if ! bash scripts/windows/build-qt.sh --ready; then
   exit 0
 fi
 
-# A wine folder of its own for this run (scripts/wine.sh makes it on the first start).
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelvor-windows-program.XXXXXX")
-trap 'WINEPREFIX="$scratch/wine" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-export WINEPREFIX=$scratch/wine WINEDEBUG=-all
+# A wine folder of its own for this run.
+source scripts/windows/private-wine-folder.sh zelvor-windows-program
 
 echo "-- Building Zelvor.exe, its program folder, its zip and its installer"
 bash scripts/windows/build-program.sh

@@ -314,17 +314,17 @@ class DebianPackageTest(unittest.TestCase):
                      "~/.local/share/zelvor/", "spisok.txt", "Zelvor.ini"):
             self.assertIn(name, page)
 
-    def test_lintian_reports_only_the_tags_the_readme_explains(self):
-        # The README explains each tag that stays, as "- `tag` (X): why"; no error or warning may.
-        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+    def test_lintian_reports_only_the_tags_the_build_guide_explains(self):
+        # The build guide explains each tag that stays, as "- `tag` (X): why"; no error or warning may.
+        with open(os.path.join(SOURCE, "docs", "building.md"), encoding="utf-8") as f:
             explained = set(re.findall(r"^- `([a-z0-9-]+)` \(([IP])\):", f.read(), re.M))
-        self.assertTrue(explained, "the README explains no lintian tag")
+        self.assertTrue(explained, "docs/building.md explains no lintian tag")
         if not shutil.which("lintian"):
             self.fail("lintian is missing (scripts/setup.sh test installs it)")
         result = run(["lintian", "--display-info", "--pedantic", DEB])
         reported = set((tag, level) for level, tag in
                        re.findall(r"^([A-Z]): zelvor(?: \w+)?: (\S+)", result.stdout, re.M))
-        self.assertTrue(reported <= explained, f"not explained in the README: {sorted(reported - explained)}"
+        self.assertTrue(reported <= explained, f"not explained in docs/building.md: {sorted(reported - explained)}"
                                                f"\n{result.stdout}{result.stderr}")
 
     def test_icon_at_every_shipped_size(self):
