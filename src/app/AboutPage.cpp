@@ -10,6 +10,7 @@
 #include "platform/DesktopOpener.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
 #include "ui_Unit1.h"
 #include "widgets/Accessibility.h"
 
@@ -86,14 +87,14 @@ void AboutPage::OpenSmileySource() {
 }
 
 void AboutPage::OpenHelp() {
-    const QString path = QDir::toNativeSeparators(programDir_ + QStringLiteral("Help.chm"));
+    const QString path = QDir::toNativeSeparators(platform::HelpFilePath(programDir_));
     if (!QFileInfo(path).isFile()) {
         platform::ShowError(services_.messages, window_,
                             QStringLiteral("Файл помощи \"%1\" не найден.").arg(path));
         return;
     }
     // Where the desktop has no viewer for the help file, the same pages open in the browser.
-    const QString pages = programDir_ + QStringLiteral("help/index.html");
+    const QString pages = platform::HelpPagesPath(programDir_);
     if (!services_.opener.hasChmViewer() && QFileInfo(pages).isFile()) {
         platform::OpenLocalFile(services_.opener, services_.messages,
                                 QDir::toNativeSeparators(pages));

@@ -15,6 +15,7 @@
 #include "core/ZipArchive.h"
 #include "platform/DurableFile.h"
 #include "platform/ImportFiles.h"
+#include "platform/ProgramFolder.h"
 
 namespace zelvor::platform {
 namespace fs = std::filesystem;
@@ -299,10 +300,10 @@ std::map<std::string, std::string> WordsOf(const std::vector<core::SmileKeywords
 }
 
 void RemoveLeftoversLocked(const fs::path& programDir) {
-    const fs::path im = programDir / "im";
+    const fs::path im = SmileysFolderPath(programDir);
     // Without the list nothing tells a pending folder whose line is in from one whose line
     // never came: only the staging folders go then.
-    const auto lines = core::ReadCategoryLines(programDir / core::kCategoryFileName);
+    const auto lines = core::ReadCategoryLines(CategoryListPath(programDir));
     std::set<std::string> listed;
     if (lines) {
         for (const std::string& line : *lines) listed.insert(core::ParseCategoryLine(line).Folder);
@@ -385,8 +386,8 @@ AddOutcome AddPicturesToFolder(core::FileWriter& writer, const fs::path& folder,
 ImportOutcome ImportPack(core::FileWriter& writer, const fs::path& programDir,
                          core::PackSource& source, const core::SmileyPack& pack,
                          const core::ImportChoice& choice, const ImportProgress& progress) {
-    const fs::path im = programDir / "im";
-    const fs::path list = programDir / core::kCategoryFileName;
+    const fs::path im = SmileysFolderPath(programDir);
+    const fs::path list = CategoryListPath(programDir);
     std::error_code error;
     if (!fs::is_directory(fs::symlink_status(im, error))) {
         throw core::Error("Папка \"im\" не найдена!");
@@ -486,8 +487,8 @@ ImportOutcome ImportPack(core::FileWriter& writer, const fs::path& programDir,
 
 void RemoveImportLeftovers(const fs::path& programDir) {
     std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(programDir / "im", error))) return;
-    const ImportLock lock(programDir / "im" / kLockName, kLockWaitSeconds);
+    if (!fs::is_directory(fs::symlink_status(SmileysFolderPath(programDir), error))) return;
+    const ImportLock lock(SmileysFolderPath(programDir) / kLockName, kLockWaitSeconds);
     RemoveLeftoversLocked(programDir);
 }
 
