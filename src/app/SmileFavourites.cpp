@@ -6,7 +6,6 @@
 #include "CategoryCatalog.h"
 #include "SettingsStore.h"
 #include "core/ProfileFile.h"
-#include "platform/Paths.h"
 
 namespace zelvor::app {
 

@@ -26,7 +26,6 @@
 #include "platform/GuardedConnect.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PasteTarget.h"
-#include "platform/Paths.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
 

@@ -12,7 +12,6 @@
 #include "platform/FirstFrame.h"
 #include "platform/GuardedConnect.h"
 #include "platform/MenuText.h"
-#include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TrayIcon.h"
 #include "platform/TrayPresence.h"

@@ -1,5 +1,6 @@
 #include "core/SmileyPack.h"
 
+#include "core/GifLayout.h"
 #include "core/PackNames.h"
 
 namespace zelvor::core {
@@ -48,8 +49,8 @@ bool LooksLikePicture(std::string_view bytes) {
     const auto starts = [&](std::string_view head, std::size_t at = 0) {
         return bytes.size() >= at + head.size() && bytes.substr(at, head.size()) == head;
     };
-    return starts("GIF87a") || starts("GIF89a") || starts("\x89PNG\r\n\x1a\n") ||
-           starts("\xFF\xD8\xFF") || (starts("RIFF") && starts("WEBP", 8));
+    return IsGif(bytes) || starts("\x89PNG\r\n\x1a\n") || starts("\xFF\xD8\xFF") ||
+           (starts("RIFF") && starts("WEBP", 8));
 }
 
 }  // namespace zelvor::core
