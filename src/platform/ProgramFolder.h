@@ -1,8 +1,8 @@
 #pragma once
 // What the program keeps in its own folder, and where: the category list, the settings file,
-// the smileys' folder "im" with one folder per category, and the help. Every path below the
-// program's folder is made here. The std::filesystem forms need no Qt, so the durable file
-// work (built without Qt) uses the same ones.
+// the smileys' folder "im" with one folder per category, and the help. Their paths are made
+// here and nowhere else. The std::filesystem forms need no Qt, so the import (built without Qt)
+// uses the same ones.
 #include <filesystem>
 
 #include "core/CategoryList.h"
