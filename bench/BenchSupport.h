@@ -9,6 +9,7 @@
 #include "SmilePanel.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
+#include "probes/SmilePanelProbe.h"
 
 namespace zelvor::bench {
 
@@ -46,6 +47,8 @@ struct BenchApplication {
 inline app::SmilePanel& PanelOf(QWidget& form) {
     return *form.findChild<app::SmilePanel*>(QStringLiteral("SmilePanel"));
 }
+// Whether every cell is in: a large category's come from the panel's reading thread.
+inline bool PanelBuilt(QWidget& form) { return app::SmilePanelProbe::Built(PanelOf(form)); }
 inline int SmileCount(QWidget& form) { return static_cast<int>(PanelOf(form).Sources().size()); }
 
 inline void ProcessEvents() {

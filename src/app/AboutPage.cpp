@@ -11,7 +11,6 @@
 #include "platform/Environment.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
-#include "ui_Unit1.h"
 #include "widgets/Accessibility.h"
 
 namespace zelvor::app {
@@ -31,9 +30,13 @@ QString SmileySourceAddress() {
 
 }  // namespace
 
-AboutPage::AboutPage(QWidget* window, Ui::TForm1& ui, const platform::Services& services,
-                     const QString& programDir)
-    : QObject(window), window_(window), ui_(ui), services_(services), programDir_(programDir) {
+AboutPage::AboutPage(QWidget* window, const AboutControls& controls,
+                     const platform::Services& services, const QString& programDir)
+    : QObject(window),
+      window_(window),
+      ui_(controls),
+      services_(services),
+      programDir_(programDir) {
     setObjectName(QStringLiteral("AboutPage"));
     widgets::MarkAsLink(ui_.Label16);
     widgets::MarkAsLink(ui_.Label14);

@@ -1,6 +1,13 @@
 #include "SettingsPage.h"
 
 #include "SettingsStore.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
 #include "core/Colour.h"
 #include "core/Error.h"
 #include "core/Settings.h"
@@ -14,7 +21,6 @@
 #include "platform/Paths.h"
 #include "platform/SystemText.h"
 #include "platform/WindowServices.h"
-#include "ui_Unit1.h"
 
 namespace zelvor::app {
 namespace {
@@ -27,11 +33,11 @@ core::Colour ToColour(const QColor& colour) {
 
 }  // namespace
 
-SettingsPage::SettingsPage(QWidget* window, Ui::TForm1& ui, const platform::Services& services,
-                           SettingsStore& store)
+SettingsPage::SettingsPage(QWidget* window, const SettingsControls& controls,
+                           const platform::Services& services, SettingsStore& store)
     : QObject(window),
       window_(window),
-      ui_(ui),
+      ui_(controls),
       services_(services),
       store_(store),
       colorDialog_(std::make_unique<platform::ColorDialog>(window, services.colours)) {

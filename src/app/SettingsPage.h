@@ -9,11 +9,12 @@
 
 #include "platform/Services.h"
 
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
 class QWidget;
-
-namespace Ui {
-class TForm1;
-}
 
 namespace zelvor::platform {
 class ColorDialog;
@@ -23,12 +24,27 @@ namespace zelvor::app {
 
 class SettingsStore;
 
+// The controls of the settings page the page works with, all of them the window's.
+struct SettingsControls {
+    QLineEdit* EditMaska = nullptr;
+    QSlider* TB = nullptr;
+    QPushButton* Button_cvet = nullptr;
+    QCheckBox* a_z = nullptr;
+    QCheckBox* svora4_close = nullptr;
+    QCheckBox* animaciya = nullptr;
+    QCheckBox* obnovlen = nullptr;
+    // The captions whose texts name the mask field, the slider and the colour button.
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label19 = nullptr;
+};
+
 class SettingsPage final : public QObject {
     Q_OBJECT
 public:
-    // `window` is the main window whose controls `ui` holds; `store` outlives this.
-    SettingsPage(QWidget* window, Ui::TForm1& ui, const platform::Services& services,
-                 SettingsStore& store);
+    // `window` is the main window, which holds the `controls`; `store` outlives this.
+    SettingsPage(QWidget* window, const SettingsControls& controls,
+                 const platform::Services& services, SettingsStore& store);
     ~SettingsPage() override;
 
     // Start-up: the stored opacity (on the slider, which keeps it within 50..255 and applies a
@@ -64,7 +80,7 @@ signals:
 
 private:
     QWidget* window_;
-    Ui::TForm1& ui_;
+    SettingsControls ui_;
     platform::Services services_;
     SettingsStore& store_;
     std::unique_ptr<platform::ColorDialog> colorDialog_;

@@ -278,7 +278,7 @@ bool AsksToEnd(TForm1* window, const std::function<void()>& action) {
 }
 
 bool WaitForSmilePanel(TForm1* window) {
-    return QTest::qWaitFor([window] { return Panel(window)->Built(); }, 20000);
+    return QTest::qWaitFor([window] { return PanelBuilt(window); }, 20000);
 }
 
 std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, TForm1::StartResult* started) {
