@@ -28,4 +28,8 @@ QString HelpPagesPath(const QString& programDir) {
     return programDir + QString::fromLatin1(kHelpPagesName);
 }
 
+QString TranslationsFolderPath(const QString& programDir) {
+    return programDir + QString::fromLatin1(kTranslationsFolderName);
+}
+
 }  // namespace zelvor::platform

@@ -17,6 +17,8 @@ inline constexpr const char* kSmileysFolderName = "im";
 // The help file, and the same pages for a browser where the desktop has no viewer for it.
 inline constexpr const char* kHelpFileName = "Help.chm";
 inline constexpr const char* kHelpPagesName = "help/index.html";
+// The toolkit's own Russian texts (the Yes/No buttons, the colour dialog), shipped beside it.
+inline constexpr const char* kTranslationsFolderName = "translations";
 
 inline std::filesystem::path CategoryListPath(const std::filesystem::path& programDir) {
     return programDir / core::kCategoryFileName;
@@ -34,5 +36,6 @@ QString SmileysFolderPath(const QString& programDir);
 QString CategoryFolderPath(const QString& programDir, const QString& folderField);
 QString HelpFilePath(const QString& programDir);
 QString HelpPagesPath(const QString& programDir);
+QString TranslationsFolderPath(const QString& programDir);
 
 }  // namespace zelvor::platform
