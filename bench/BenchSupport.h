@@ -36,10 +36,12 @@ struct BenchApplication {
     // The system's own services, but every message goes to `presenter`.
     const platform::Services services = [this] {
         const platform::Services system = platform::SystemServices();
-        return platform::Services{presenter,      system.clipboard, system.opener,   system.http,
-                                  system.colours, system.modal,     system.files,    system.clock,
-                                  system.tray,    system.addresses, system.shortcut, system.paste,
-                                  system.chooser};
+        return platform::Services{presenter,         system.clipboard, system.opener,
+                                  system.http,       system.colours,   system.modal,
+                                  system.files,      system.clock,     system.tray,
+                                  system.addresses,  system.shortcut,  system.paste,
+                                  system.chooser,    system.autostart, system.privateFolder,
+                                  system.attributes, system.opacity,   system.environment};
     }();
 };
 

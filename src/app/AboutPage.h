@@ -4,11 +4,15 @@
 #include <QSet>
 #include <QString>
 
-#include "platform/Services.h"
-
 class QLabel;
 class QTabWidget;
 class QWidget;
+
+namespace zelvor::platform {
+class DesktopOpener;
+class MessagePresenter;
+class ProgramEnvironment;
+}  // namespace zelvor::platform
 
 namespace zelvor::app {
 
@@ -31,8 +35,9 @@ struct AboutControls {
 class AboutPage final : public QObject {
     Q_OBJECT
 public:
-    // `programDir` ends with "/" and holds "Help.chm".
-    AboutPage(QWidget* window, const AboutControls& controls, const platform::Services& services,
+    // `programDir` ends with "/" and holds "Help.chm"; the services outlive this.
+    AboutPage(QWidget* window, const AboutControls& controls, platform::MessagePresenter& messages,
+              platform::DesktopOpener& opener, platform::ProgramEnvironment& environment,
               const QString& programDir);
 
     // The window's caption now; the page's texts, in the order the start-up sets them, and the
@@ -49,7 +54,9 @@ private:
 
     QWidget* window_;
     AboutControls ui_;
-    platform::Services services_;
+    platform::MessagePresenter& messages_;
+    platform::DesktopOpener& opener_;
+    platform::ProgramEnvironment& environment_;
     QString programDir_;
     bool textsWanted_ = false;
     QSet<QWidget*> laidOut_;

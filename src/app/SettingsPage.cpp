@@ -34,7 +34,7 @@ core::Colour ToColour(const QColor& colour) {
 }  // namespace
 
 SettingsPage::SettingsPage(QWidget* window, const SettingsControls& controls,
-                           const platform::Services& services, SettingsStore& store)
+                           const SettingsPageServices& services, SettingsStore& store)
     : QObject(window),
       window_(window),
       ui_(controls),
@@ -80,12 +80,12 @@ void SettingsPage::ShowStartupSwitches() {
 }
 
 void SettingsPage::ShowAutostartAndHideOnClose() {
-    ui_.a_z->setChecked(platform::IsAutostartOn());
+    ui_.a_z->setChecked(services_.autostart.isOn());
     ui_.svora4_close->setChecked(minimizeOnClose_);
 }
 
 void SettingsPage::ApplyTransparency() {
-    platform::SetWindowAlpha(window_, ui_.TB->value() & 0xFF);
+    services_.opacity.setAlpha(window_, ui_.TB->value() & 0xFF);
 }
 
 void SettingsPage::ChooseColour() {
@@ -107,7 +107,7 @@ void SettingsPage::ChooseColour() {
 
 void SettingsPage::AutostartClicked() {
     const std::optional<QString> kept =
-        platform::SetAutostart(ui_.a_z->isChecked(), platform::ExecutablePath());
+        services_.autostart.set(ui_.a_z->isChecked(), services_.environment.executablePath());
     // The box keeps the user's choice; what stays on is said.
     if (kept) {
         platform::ShowInformation(

@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QString>
 
-#include "platform/Services.h"
-
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -17,7 +15,12 @@ class QSlider;
 class QWidget;
 
 namespace zelvor::platform {
+class AutostartEntry;
 class ColorDialog;
+class ColorDialogAnswerer;
+class MessagePresenter;
+class ProgramEnvironment;
+class WindowOpacity;
 }  // namespace zelvor::platform
 
 namespace zelvor::app {
@@ -39,12 +42,21 @@ struct SettingsControls {
     QLabel* Label19 = nullptr;
 };
 
+// What the settings page asks of the desktop; each outlives the page.
+struct SettingsPageServices {
+    platform::MessagePresenter& messages;
+    platform::ColorDialogAnswerer& colours;     // the colour dialog's answers
+    platform::AutostartEntry& autostart;        // the box "a_z"
+    platform::WindowOpacity& opacity;           // the slider "TB"
+    platform::ProgramEnvironment& environment;  // the command the autostart entry starts
+};
+
 class SettingsPage final : public QObject {
     Q_OBJECT
 public:
     // `window` is the main window, which holds the `controls`; `store` outlives this.
     SettingsPage(QWidget* window, const SettingsControls& controls,
-                 const platform::Services& services, SettingsStore& store);
+                 const SettingsPageServices& services, SettingsStore& store);
     ~SettingsPage() override;
 
     // Start-up: the stored opacity (on the slider, which keeps it within 50..255 and applies a
@@ -81,7 +93,7 @@ signals:
 private:
     QWidget* window_;
     SettingsControls ui_;
-    platform::Services services_;
+    SettingsPageServices services_;
     SettingsStore& store_;
     std::unique_ptr<platform::ColorDialog> colorDialog_;
     bool minimizeOnClose_ = false;

@@ -58,7 +58,7 @@ QStringList ToQStrings(const std::vector<std::string>& words) {
 
 }  // namespace
 
-SmilePopup::SmilePopup(const platform::Services& services, SettingsStore& store,
+SmilePopup::SmilePopup(const SmilePopupServices& services, SettingsStore& store,
                        SmileFavourites& favourites, SearchIndex& index,
                        const std::vector<core::CategoryRecord>& categories,
                        const QString& programDir, const QLineEdit& mask,

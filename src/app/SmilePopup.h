@@ -16,7 +16,6 @@
 
 #include "SmileSource.h"
 #include "core/CategoryList.h"
-#include "platform/Services.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,6 +23,11 @@ class QMimeData;
 class QStatusBar;
 
 namespace zelvor::platform {
+class ClipboardAccess;
+class Clock;
+class DesktopOpener;
+class MessagePresenter;
+class PasteTarget;
 enum class PasteResult;
 }  // namespace zelvor::platform
 
@@ -37,13 +41,22 @@ class SmileFavourites;
 class SmilePanel;
 struct PanelLook;
 
+// What the panel at the pointer asks of the desktop; each outlives the panel.
+struct SmilePopupServices {
+    platform::MessagePresenter& messages;
+    platform::ClipboardAccess& clipboard;  // the code, and what the clipboard held before
+    platform::DesktopOpener& opener;       // the smiley menu's "open" entries
+    platform::Clock& clock;                // the type-ahead's timing
+    platform::PasteTarget& paste;          // the window the user was in
+};
+
 class SmilePopup : public QWidget {
     Q_OBJECT
 public:
     // `mask` is the window's mask field, read at each pick; `categories` and the rest outlive
     // the panel. `look` gives the box's colour and animation at each opening.
     // `index` is the window's search index, listed away from the window's thread.
-    SmilePopup(const platform::Services& services, SettingsStore& store,
+    SmilePopup(const SmilePopupServices& services, SettingsStore& store,
                SmileFavourites& favourites, SearchIndex& index,
                const std::vector<core::CategoryRecord>& categories, const QString& programDir,
                const class QLineEdit& mask, std::function<PanelLook()> look,
@@ -83,7 +96,7 @@ private:
     void SaveSize();
     void Notice(const QString& text);
 
-    platform::Services services_;
+    SmilePopupServices services_;
     SettingsStore& store_;
     SmileFavourites& favourites_;
     const std::vector<core::CategoryRecord>& categories_;

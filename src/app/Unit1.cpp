@@ -96,7 +96,9 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
     // Screen readers hear the label a control stands beside and links as links.
     zelvor::widgets::InstallAccessibility();
 
-    updateChecks_ = new app::UpdateChecks(this, ui->Button_obnov, services_);
+    updateChecks_ = new app::UpdateChecks(
+        this, ui->Button_obnov,
+        {services_.http, services_.messages, services_.opener, services_.environment});
     connect(this, &TForm1::programEndRequested, updateChecks_, &app::UpdateChecks::ProgramEnding);
 
     catalog_ = new app::CategoryCatalog(programDir_, services_.messages, this);
@@ -105,14 +107,19 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
         result = LoadCategories();
         if (result == StartResult::MustEnd) emit programEndRequested();
     });
-    settings_ = new app::SettingsPage(this, SettingsControlsOf(*ui), services_, *store_);
-    shortcut_ = new app::PopupShortcut(this, services_, *store_);
-    about_ = new app::AboutPage(this, AboutControlsOf(*ui), services_, programDir_);
+    settings_ = new app::SettingsPage(this, SettingsControlsOf(*ui),
+                                      {services_.messages, services_.colours, services_.autostart,
+                                       services_.opacity, services_.environment},
+                                      *store_);
+    shortcut_ = new app::PopupShortcut(this, services_.messages, services_.shortcut, *store_);
+    about_ = new app::AboutPage(this, AboutControlsOf(*ui), services_.messages, services_.opener,
+                                services_.environment, programDir_);
     drag_ = new platform::DragByBody(this, services_.messages,
                                      [this](QWidget* area) { FormMouseDown(area); });
     // The empty box stands until the first category is shown.
     SetUpPanel();
-    tray_ = new app::TrayMenu(this, services_, programDir_, *store_);
+    tray_ = new app::TrayMenu(this, services_.messages, services_.opener, services_.tray,
+                              programDir_, *store_);
     ConnectControls();
     // The system menu ends the program too, where the system lets a program add to it.
     platform::AddSystemMenuCommand(this, QStringLiteral("Закрыть"),
@@ -187,7 +194,7 @@ TForm1::StartResult TForm1::FormCreate() {
     // The window moves when dragged by its free area.
     drag_->watch({ui->GroupBox2, ui->GroupBox1, ui->TabSheet1, ui->StatusBar});
     if (settings_->CheckUpdates()) updateChecks_->ArmStartupCheck();
-    platform::HideSettingsFile(store_->Path());
+    services_.attributes.hideSettingsFile(store_->Path());
     return StartResult::Running;
 }
 
@@ -202,7 +209,7 @@ void TForm1::ForgetLastRun() {
     catalog_->SetCategoryAdded(false);
     // The update answer's copy, in a folder of the user's own: in a temporary folder every
     // user shares, another user could otherwise put anything at the copy's fixed name first.
-    updateChecks_->SetCopyLocation(platform::PrivateTempFolder(),
+    updateChecks_->SetCopyLocation(services_.privateFolder.temporary(),
                                    QStringLiteral("fghDg6nbx9gSA.tmp"));
 }
 
@@ -261,7 +268,9 @@ void TForm1::Button_PutDoServeraClick() {
     // A new editor each time, as a fresh window; the one before it has been closed by now and
     // goes, so that opening the editor again and again holds one window, not one per opening.
     delete categoryEditor_;
-    auto* editor = new TForm_PutDoServera(*catalog_, services_, this);
+    auto* editor = new TForm_PutDoServera(
+        *catalog_, {services_.messages, services_.files, services_.modal, services_.environment},
+        this);
     categoryEditor_ = editor;
     services_.modal.run(editor);
 }
@@ -372,7 +381,8 @@ void TForm1::ImportPackClick(const QString& path) {
             return;
         }
         delete importWindow_;
-        auto* window = new zelvor::forms::ImportWindow(*catalog_, services_, pack, this);
+        auto* window = new zelvor::forms::ImportWindow(*catalog_, services_.messages,
+                                                       services_.files, pack, this);
         if (!window->HasPack()) {
             const QString why = window->ReadError();
             delete window;
@@ -392,7 +402,8 @@ void TForm1::ImportPackClick(const QString& path) {
 
 void TForm1::ImportFromCommand(const QString& path, const QString& address,
                                std::function<void(bool ok, const QString& report)> reply) {
-    auto* window = new zelvor::forms::ImportWindow(*catalog_, services_, path, this);
+    auto* window =
+        new zelvor::forms::ImportWindow(*catalog_, services_.messages, services_.files, path, this);
     window->hide();
     connect(window, &zelvor::forms::ImportWindow::finished, this,
             [this, window, reply](bool ok, const QString& folder, const QString& report) {

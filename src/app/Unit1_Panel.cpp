@@ -122,8 +122,10 @@ void TForm1::OpenSmilePopup() {
     platform::RunGuarded(services_.messages, [this] {
         if (!popup_) {
             popup_ = new app::SmilePopup(
-                services_, *store_, *favourites_, *searchIndex_, catalog_->Categories(),
-                programDir_, *ui->EditMaska,
+                app::SmilePopupServices{services_.messages, services_.clipboard, services_.opener,
+                                        services_.clock, services_.paste},
+                *store_, *favourites_, *searchIndex_, catalog_->Categories(), programDir_,
+                *ui->EditMaska,
                 [this] {
                     return app::PanelLook{settings_->BackColorHex(), settings_->AnimateSmiles()};
                 },

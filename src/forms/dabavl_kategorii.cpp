@@ -23,9 +23,9 @@ namespace platform = zelvor::platform;
 namespace {
 
 // The example in the address field's hint points at the program's own site.
-QString ExampleAddress() {
+QString ExampleAddress(const QString& site) {
     const QString scheme = QStringLiteral("http://");
-    QString host = platform::SiteBase();
+    QString host = site;
     if (host.startsWith(scheme, Qt::CaseInsensitive)) host.remove(0, scheme.size());
     return scheme + host + QStringLiteral("/new_category/");
 }
@@ -33,14 +33,17 @@ QString ExampleAddress() {
 }  // namespace
 
 TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& host,
-                                                 const zelvor::platform::Services& services,
+                                                 zelvor::platform::MessagePresenter& messages,
+                                                 zelvor::core::FileWriter& files,
+                                                 zelvor::platform::ProgramEnvironment& environment,
                                                  QWidget* parent)
     : QWidget(parent),
       ui(std::make_unique<Ui::TForm_AddCategorySmiles>()),
       host_(host),
-      services_(services),
-      drag_(new platform::DragByBody(this, services_.messages,
-                                     [this](QWidget*) { FormMouseDown(); })) {
+      messages_(messages),
+      files_(files),
+      environment_(environment),
+      drag_(new platform::DragByBody(this, messages_, [this](QWidget*) { FormMouseDown(); })) {
     ui->setupUi(this);
     platform::MakeFixedWindow(this, QSize(273, 123));
     platform::CentreOnScreen(this);
@@ -56,9 +59,9 @@ TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& ho
     ui->Button_AddCategory->setFocus();
     for (QLineEdit* edit : findChildren<QLineEdit*>()) platform::KeepToOneLine(edit);
 
-    platform::ConnectGuarded(services_.messages, ui->Button_AddCategory, &QPushButton::clicked,
-                             this, &TForm_AddCategorySmiles::Button_AddCategoryClick);
-    platform::RunGuarded(services_.messages, [this] { FormCreate(); });
+    platform::ConnectGuarded(messages_, ui->Button_AddCategory, &QPushButton::clicked, this,
+                             &TForm_AddCategorySmiles::Button_AddCategoryClick);
+    platform::RunGuarded(messages_, [this] { FormCreate(); });
 }
 
 TForm_AddCategorySmiles::~TForm_AddCategorySmiles() = default;
@@ -66,7 +69,8 @@ TForm_AddCategorySmiles::~TForm_AddCategorySmiles() = default;
 void TForm_AddCategorySmiles::FormCreate() {
     setWindowTitle(QStringLiteral("Добавление категории смайлов"));
     ui->Edit_NameDir->setToolTip(QStringLiteral("Только латинские буквы, либо цифры"));
-    ui->Edit_PathToServer->setToolTip(QStringLiteral("Например: ") + ExampleAddress());
+    ui->Edit_PathToServer->setToolTip(QStringLiteral("Например: ") +
+                                      ExampleAddress(environment_.siteBase()));
 }
 
 void TForm_AddCategorySmiles::Edit_NameDirKeyPress(QChar& key) {
@@ -95,7 +99,7 @@ bool TForm_AddCategorySmiles::eventFilter(QObject* watched, QEvent* event) {
         }
         bool discarded = false;
         for (QChar c : text) {
-            platform::RunGuarded(services_.messages, [&] { Edit_NameDirKeyPress(c); });
+            platform::RunGuarded(messages_, [&] { Edit_NameDirKeyPress(c); });
             if (c.isNull()) discarded = true;
         }
         if (discarded) return true;
@@ -106,11 +110,11 @@ bool TForm_AddCategorySmiles::eventFilter(QObject* watched, QEvent* event) {
 void TForm_AddCategorySmiles::CheckForbiddenChars(const QString& text, bool& failed) {
     switch (core::ForbiddenCategoryChar(text.toStdString())) {
         case '|':
-            platform::ShowError(services_.messages, this, QStringLiteral("Символ | запрещён!"));
+            platform::ShowError(messages_, this, QStringLiteral("Символ | запрещён!"));
             failed = true;
             break;
         case '"':
-            platform::ShowError(services_.messages, this, QStringLiteral("Символ \" запрещён!"));
+            platform::ShowError(messages_, this, QStringLiteral("Символ \" запрещён!"));
             failed = true;
             break;
         default:
@@ -133,17 +137,15 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
 
     // 2. Required fields, in this order.
     if (name.isEmpty()) {
-        platform::ShowError(services_.messages, this,
-                            QStringLiteral("Вы не указали название категории!"));
+        platform::ShowError(messages_, this, QStringLiteral("Вы не указали название категории!"));
         return;
     }
     if (folder.isEmpty()) {
-        platform::ShowError(services_.messages, this, QStringLiteral("Вы не указали имя папки!"));
+        platform::ShowError(messages_, this, QStringLiteral("Вы не указали имя папки!"));
         return;
     }
     if (serverPath.isEmpty()) {
-        platform::ShowError(services_.messages, this,
-                            QStringLiteral("Вы не указали путь до сервера!"));
+        platform::ShowError(messages_, this, QStringLiteral("Вы не указали путь до сервера!"));
         return;
     }
     // 3. Characters the list file cannot hold; every field is checked.
@@ -155,15 +157,14 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
     // Text pasted into the folder field did not pass its key filter: the whole name must keep
     // to the same characters, so it names one folder right below "im".
     if (!core::IsValidFolderName(folder.toStdString())) {
-        platform::ShowError(services_.messages, this,
+        platform::ShowError(messages_, this,
                             QStringLiteral("Имя папки может содержать только латинские "
                                            "буквы, цифры, символы \"-\" и \"_\"!"));
         return;
     }
     // 4.
     if (!IsValidServerPath(serverPath)) {
-        platform::ShowError(services_.messages, this,
-                            QStringLiteral("Ошибка в поле \"Путь до смайлов\""));
+        platform::ShowError(messages_, this, QStringLiteral("Ошибка в поле \"Путь до смайлов\""));
         return;
     }
     // 5.
@@ -174,7 +175,7 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
     // 7. The list as it is on disk, with the new line at its end.
     const auto file = platform::ToFsPath(platform::CategoryListPath(host_.ProgramDir()));
     if (core::CategoryFileHasNul(file)) {
-        platform::ShowError(services_.messages, this, zelvor::forms::NulInListMessage());
+        platform::ShowError(messages_, this, zelvor::forms::NulInListMessage());
         return;
     }
     std::vector<std::string> lines = core::ReadCategoryList(file);
@@ -182,18 +183,18 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
     // 8. One level: "im" must exist, and an existing folder is not taken over.
     if (!platform::CreateFolder(platform::CategoryFolderPath(host_.ProgramDir(), folder))) {
         // 10.
-        platform::ShowError(services_.messages, this,
+        platform::ShowError(messages_, this,
                             QStringLiteral("Папка \"%1\" уже существует. ").arg(folder));
         return;
     }
     // 9. When the list cannot be written the folder stays, and the dialog too.
-    core::WriteCategoryList(services_.files, file, lines);
-    platform::ShowInformation(services_.messages, this,
+    core::WriteCategoryList(files_, file, lines);
+    platform::ShowInformation(messages_, this,
                               QStringLiteral("Новая категория \"%1\" успешно добавлена.\r"
                                              "Теперь сюда: \"im\\%2\\\" необходимо "
                                              "добавить смайлов.")
                                   .arg(name, folder));
-    zelvor::forms::ShowRestartNeeded(services_.messages, this);
+    zelvor::forms::ShowRestartNeeded(messages_, this);
     host_.SetCategoryAdded(true);
     close();
 }

@@ -155,7 +155,8 @@ struct DialogFixture {
     DialogFixture() {
         folder.writeCategories({ProgramFolder::CategoryLine("Основные", "osnova", "http://h/o/")});
         folder.makeFolder("osnova");
-        dialog = std::make_unique<TForm_AddCategorySmiles>(host, env.services);
+        dialog = std::make_unique<TForm_AddCategorySmiles>(
+            host, env.services.messages, env.services.files, env.services.environment);
         dialog->show();
     }
     QLineEdit* edit(const char* name) { return Child<QLineEdit>(dialog.get(), name); }

@@ -15,12 +15,14 @@
 #include "UiTestSupport.h"
 #include "WindowProbe.h"
 #include "platform/TrayIcon.h"
+#include "probes/TrayIconProbe.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
 #include "widgets/SmileCells.h"
 
 using namespace zelvor::testing;
 using zelvor::platform::MessageKind;
+using zelvor::platform::TrayIconProbe;
 using zelvor::widgets::GifAnimator;
 
 namespace {
@@ -560,7 +562,7 @@ private slots:
         folder.addGif("faces", QStringLiteral("a3.gif"));
         folder.writeSettings(
             "[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\nobnovlenie=1\r\n");
-        const bool autostart = TurnAutostartOnForTest(env);
+        env.services.autostart.on = true;
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
         QCOMPARE(env.messages.texts(),
@@ -574,9 +576,9 @@ private slots:
         // Everything after the panel is set up as usual.
         QCOMPARE(window->windowOpacity(), 100 / 255.0);
         QVERIFY(Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
-        QCOMPARE(Child<QCheckBox>(window.get(), "a_z")->isChecked(), autostart);
-        QVERIFY(Tray(window.get())->isShown());
-        QCOMPARE(Tray(window.get())->icon()->toolTip(), QStringLiteral("Zelvor"));
+        QVERIFY(Child<QCheckBox>(window.get(), "a_z")->isChecked());
+        QVERIFY(TrayIconProbe::IsShown(Tray(window.get())));
+        QCOMPARE(TrayIconProbe::Icon(Tray(window.get()))->toolTip(), QStringLiteral("Zelvor"));
         QVERIFY(Child<QTimer>(window.get(), "Timer_obnovlenie")->isActive());
     }
 
