@@ -14,8 +14,8 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(split_delimited cp1251 profile_file category_list gif_loading phpbb_pak pidgin_theme
-    emoticons_xml icondef_xml adium_plist zip_listing)
+  targets=(split_delimited cp1251 profile_file category_list gif_loading gif_layout phpbb_pak
+    pidgin_theme emoticons_xml icondef_xml adium_plist zip_listing)
 fi
 
 bash scripts/setup.sh run cross

@@ -10,6 +10,7 @@
 #include "platform/DesktopOpener.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
 #include "widgets/Accessibility.h"
 
 namespace zelvor::app {
@@ -90,14 +91,14 @@ void AboutPage::OpenSmileySource() {
 }
 
 void AboutPage::OpenHelp() {
-    const QString path = QDir::toNativeSeparators(programDir_ + QStringLiteral("Help.chm"));
+    const QString path = QDir::toNativeSeparators(platform::HelpFilePath(programDir_));
     if (!QFileInfo(path).isFile()) {
         platform::ShowError(messages_, window_,
                             QStringLiteral("Файл помощи \"%1\" не найден.").arg(path));
         return;
     }
     // Where the desktop has no viewer for the help file, the same pages open in the browser.
-    const QString pages = programDir_ + QStringLiteral("help/index.html");
+    const QString pages = platform::HelpPagesPath(programDir_);
     if (!opener_.hasChmViewer() && QFileInfo(pages).isFile()) {
         platform::OpenLocalFile(opener_, messages_, QDir::toNativeSeparators(pages));
         return;

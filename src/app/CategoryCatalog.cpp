@@ -5,6 +5,7 @@
 #include "platform/DirectoryScan.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
 
 namespace zelvor::app {
 namespace {
@@ -20,7 +21,7 @@ std::vector<core::CategoryRecord> Parse(const std::vector<std::string>& lines) {
 
 CategoryFolder FolderOf(const QString& programDir, const core::CategoryRecord& record) {
     CategoryFolder folder;
-    folder.path = programDir + QStringLiteral("im/") + QString::fromStdString(record.Folder) +
+    folder.path = platform::CategoryFolderPath(programDir, QString::fromStdString(record.Folder)) +
                   QLatin1Char('/');
     folder.found =
         core::FolderFieldStaysInside(record.Folder) && platform::FolderExists(folder.path);
@@ -35,8 +36,8 @@ CategoryCatalog::CategoryCatalog(const QString& programDir, platform::MessagePre
 
 CategoryCatalog::Loaded CategoryCatalog::Load(QWidget* window) {
     records_.clear();
-    const auto lines = core::ReadCategoryLines(
-        platform::ToFsPath(programDir_ + QString::fromLatin1(core::kCategoryFileName)));
+    const auto lines =
+        core::ReadCategoryLines(platform::ToFsPath(platform::CategoryListPath(programDir_)));
     if (!lines) {
         platform::ShowError(messages_, window,
                             QStringLiteral("Ошибка! Отсутствует файл \"spisok.txt\" "
@@ -60,8 +61,7 @@ CategoryCatalog::Loaded CategoryCatalog::Load(QWidget* window) {
 
 void CategoryCatalog::ReadCategoriesAgain() {
     records_ =
-        Parse(core::ReadCategoryLines(
-                  platform::ToFsPath(programDir_ + QString::fromLatin1(core::kCategoryFileName)))
+        Parse(core::ReadCategoryLines(platform::ToFsPath(platform::CategoryListPath(programDir_)))
                   .value_or(std::vector<std::string>{}));
 }
 

@@ -12,6 +12,7 @@
 #include "SmilePanel.h"
 #include "core/SmileKeywords.h"
 #include "platform/DirectoryScan.h"
+#include "platform/ProgramFolder.h"
 
 namespace zelvor::app {
 
@@ -30,7 +31,7 @@ struct Listing {
 // makes a new listing.
 Listing List(const std::vector<core::CategoryRecord>& categories, const QString& programDir) {
     Listing listing;
-    listing.watched.append(programDir + QStringLiteral("im"));
+    listing.watched.append(platform::SmileysFolderPath(programDir));
     for (const core::CategoryRecord& record : categories) {
         const CategoryFolder found = FolderOf(programDir, record);
         if (!found.found) continue;

@@ -12,6 +12,7 @@
 #include "core/Error.h"
 #include "core/Settings.h"
 #include "core/TextFile.h"
+#include "forms/RestartNeeded.h"
 #include "platform/Autostart.h"
 #include "platform/ColorDialog.h"
 #include "platform/Environment.h"
@@ -23,9 +24,6 @@
 
 namespace zelvor::app {
 namespace {
-
-const QString kRestartMessage =
-    QStringLiteral("Для вступления изменений в силу, необходимо перезапустить программу.");
 
 core::Colour ToColour(const QColor& colour) {
     return static_cast<core::Colour>(colour.red()) |
@@ -133,7 +131,7 @@ void SettingsPage::AnimateReleased() {
     const bool on = ui_.animaciya->isChecked();
     store_.File().WriteBool(core::kSettingsSection, core::kKeyAnimate, on);
     ui_.animaciya->setChecked(on);
-    platform::ShowPlain(services_.messages, window_, kRestartMessage);
+    forms::ShowRestartNeeded(services_.messages, window_);
 }
 
 void SettingsPage::CheckUpdatesReleased() {

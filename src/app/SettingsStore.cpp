@@ -1,15 +1,18 @@
 #include "SettingsStore.h"
 
+#include <exception>
+
 #include "core/RecentCodes.h"
 #include "core/Settings.h"
 #include "platform/EndProgram.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SerialWorker.h"
 
 namespace zelvor::app {
 
 SettingsStore::SettingsStore(const QString& programDir, core::FileWriter& files)
-    : path_(programDir + QString::fromLatin1(core::kSettingsFileName)),
+    : path_(platform::SettingsPath(programDir)),
       files_(files),
       writer_(std::make_unique<platform::SerialWorker>()) {
     finaliser_ = platform::AddEndFinaliser([writer = writer_.get()] { writer->waitIdle(); });
@@ -38,6 +41,15 @@ const std::vector<std::string>& SettingsStore::StartupRecentCodes() const {
     return startupRecentCodes_;
 }
 
-void SettingsStore::Post(std::function<void()> write) { writer_->post(std::move(write)); }
+void SettingsStore::WriteLater(std::function<void(core::ProfileFile& file)> write) {
+    writer_->post([this, write = std::move(write)] {
+        core::ProfileFile file(files_, platform::ToFsPath(path_));
+        try {
+            file.WriteTogether([&] { write(file); });
+        } catch (const std::exception&) {
+            // See WriteLater: kept for this run only.
+        }
+    });
+}
 
 }  // namespace zelvor::app

@@ -37,11 +37,12 @@ public:
     const std::vector<std::string>& StartupRecentCodes() const;
     // Where the file is.
     const QString& Path() const { return path_; }
-    // Who replaces the file (also from the writer's thread).
-    core::FileWriter& Files() const { return files_; }
-    // Runs `write` on the writer's thread after every write handed over before it; it must not
-    // throw. Ending the program at once still finishes it.
-    void Post(std::function<void()> write);
+    // Runs `write` on the writer's thread after every write handed over before it, as one
+    // replacement of the file: every line it does not write stays. These writes are
+    // conveniences (recent codes, favourites, a size): a file that cannot be written keeps
+    // them for this run only, and nothing fails or says more because of it. Ending the program
+    // at once still finishes them.
+    void WriteLater(std::function<void(core::ProfileFile& file)> write);
 
 private:
     QString path_;

@@ -6,7 +6,6 @@
 #include "CategoryCatalog.h"
 #include "SettingsStore.h"
 #include "core/ProfileFile.h"
-#include "platform/Paths.h"
 
 namespace zelvor::app {
 
@@ -92,23 +91,12 @@ std::vector<SmileSource> SmileFavourites::FavouritesAndMostUsed(std::size_t most
 
 void SmileFavourites::Save() {
     core::SmileUsage& usage = Usage();
-    store_.Post([&files = store_.Files(), file = platform::ToFsPath(store_.Path()),
-                 favourites = usage.FavouriteEntries(), uses = usage.UseEntries()] {
-        core::ProfileFile settings(files, file);
-        try {
-            // One replacement of the file for both sections; every other line stays.
-            settings.WriteTogether([&] {
-                for (const auto& [key, value] : favourites) {
-                    settings.WriteString(core::kFavouritesSection, key, value);
-                }
-                for (const auto& [key, value] : uses) {
-                    settings.WriteString(core::kUsageSection, key, value);
-                }
-            });
-        } catch (const std::exception&) {
-            // A convenience, as the recent codes are: a folder that cannot be written keeps
-            // them for this run only, and a pick never fails because of it.
+    store_.WriteLater([favourites = usage.FavouriteEntries(),
+                       uses = usage.UseEntries()](core::ProfileFile& file) {
+        for (const auto& [key, value] : favourites) {
+            file.WriteString(core::kFavouritesSection, key, value);
         }
+        for (const auto& [key, value] : uses) file.WriteString(core::kUsageSection, key, value);
     });
     usage.MarkWritten();
 }

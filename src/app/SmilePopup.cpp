@@ -26,7 +26,6 @@
 #include "platform/GuardedConnect.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PasteTarget.h"
-#include "platform/Paths.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
 
@@ -352,18 +351,9 @@ void SmilePopup::hideEvent(QHideEvent* event) {
 void SmilePopup::SaveSize() {
     if (size() == savedSize_) return;
     savedSize_ = size();
-    store_.Post([&files = store_.Files(), file = platform::ToFsPath(store_.Path()),
-                 size = savedSize_] {
-        core::ProfileFile settings(files, file);
-        try {
-            settings.WriteTogether([&] {
-                settings.WriteInteger(core::kPopupSection, core::kKeyPopupWidth, size.width());
-                settings.WriteInteger(core::kPopupSection, core::kKeyPopupHeight, size.height());
-            });
-        } catch (const std::exception&) {
-            // The size is a convenience: it is kept for this run when the file cannot be
-            // written.
-        }
+    store_.WriteLater([size = savedSize_](core::ProfileFile& file) {
+        file.WriteInteger(core::kPopupSection, core::kKeyPopupWidth, size.width());
+        file.WriteInteger(core::kPopupSection, core::kKeyPopupHeight, size.height());
     });
 }
 

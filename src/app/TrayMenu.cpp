@@ -12,7 +12,7 @@
 #include "platform/FirstFrame.h"
 #include "platform/GuardedConnect.h"
 #include "platform/MenuText.h"
-#include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
 #include "platform/TrayIcon.h"
 #include "platform/TrayPresence.h"
 
@@ -154,26 +154,13 @@ void TrayMenu::Remember(const QString& code) {
     recentCodes_ = core::AddRecentCode(RecentCodes(), code.toStdString());
     // Written on the settings writer's thread, with the same durable replacement, so that the
     // disk's flushes never hold up the click; every other use of the file waits for it first.
-    store_.Post([&files = store_.Files(), file = platform::ToFsPath(store_.Path()),
-                 entries = core::RecentCodeEntries(recentCodes_)] {
-        core::ProfileFile settings(files, file);
-        try {
-            // One replacement of the file for the whole section; the settings' lines stay as
-            // they are.
-            settings.WriteTogether([&] {
-                for (const auto& [key, value] : entries) {
-                    settings.WriteString(core::kRecentSection, key, value);
-                }
-            });
-        } catch (const std::exception&) {
-            // The list is a convenience: a folder that cannot be written keeps it for this run
-            // only, and a copy never fails or says more because of it.
-        }
+    store_.WriteLater([entries = core::RecentCodeEntries(recentCodes_)](core::ProfileFile& file) {
+        for (const auto& [key, value] : entries) file.WriteString(core::kRecentSection, key, value);
     });
 }
 
 void TrayMenu::OpenSmileyFolder() {
-    platform::OpenLocalFile(opener_, messages_, programDir_ + QStringLiteral("im"));
+    platform::OpenLocalFile(opener_, messages_, platform::SmileysFolderPath(programDir_));
 }
 
 }  // namespace zelvor::app

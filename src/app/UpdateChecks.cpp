@@ -11,8 +11,8 @@
 
 #include "Potok_UpdateSmile.h"
 #include "UpdateAnswer.h"
-#include "core/CategoryList.h"
 #include "core/SiteAddress.h"
+#include "core/UpdateCheck.h"
 #include "platform/BoundedRead.h"
 #include "platform/Environment.h"
 #include "platform/GuardedConnect.h"
@@ -151,9 +151,7 @@ void UpdateChecks::Timer_ChekUpdateTimer() {
     Timer_ChekUpdate->stop();
     // Judged once: the next check starts from no copy.
     QFile::remove(copy);
-    const std::vector<std::string> lines =
-        core::SplitLinesAsList(std::string_view(bytes->constData(), bytes->size()));
-    if (lines.size() != 1) {
+    if (!core::IsOneLineDescriptor(std::string_view(bytes->constData(), bytes->size()))) {
         platform::ShowSystemBox(services_.messages, owner_, kErrorCaption, kConnectionProblem,
                                 platform::MessageIcon::Error, false);
     }

@@ -5,24 +5,14 @@
 
 #include "core/Cp1251.h"
 #include "core/Error.h"
+#include "core/PackNames.h"
 #include "core/WebSafeName.h"
 
 namespace zelvor::core {
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return out;
-}
-
 bool StartsWithIgnoringCase(std::string_view text, std::string_view head) {
-    return text.size() >= head.size() && Lower(text.substr(0, head.size())) == head;
-}
-
-std::string_view BaseName(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return text.size() >= head.size() && LowerAscii(text.substr(0, head.size())) == head;
 }
 
 bool IsHostChar(char c) {
@@ -72,9 +62,7 @@ std::string ImportAddress(PackFormat format, std::string_view address) {
     if (result.back() != '/') result += '/';
     if (format == PackFormat::PhpBB) {
         constexpr std::string_view kSmilies = "images/smilies/";
-        const bool given = result.size() >= kSmilies.size() &&
-                           Lower(result.substr(result.size() - kSmilies.size())) == kSmilies;
-        if (!given) result += kSmilies;
+        if (!EndsWithIgnoringCase(result, kSmilies)) result += kSmilies;
     }
     return result;
 }
@@ -107,13 +95,14 @@ ImportPlan PlanImport(const SmileyPack& pack, const ImportChoice& choice,
         std::set<std::string> takenFolders;
         for (const CategoryRecord& record : categories) {
             names.push_back(record.Name);
-            takenFolders.insert(Lower(record.Folder));
+            takenFolders.insert(LowerAscii(record.Folder));
         }
-        for (const std::string& folder : folders) takenFolders.insert(Lower(folder));
+        for (const std::string& folder : folders) takenFolders.insert(LowerAscii(folder));
         plan.category.Name = NumberedCategoryName(name, names);
-        plan.category.Folder = NumberedName(
-            WebSafeFolderName(name), false,
-            [&](const std::string& candidate) { return takenFolders.count(Lower(candidate)) > 0; });
+        plan.category.Folder =
+            NumberedName(WebSafeFolderName(name), false, [&](const std::string& candidate) {
+                return takenFolders.count(LowerAscii(candidate)) > 0;
+            });
         plan.category.ServerUrl = ImportAddress(pack.format, choice.address);
     } else {
         const auto it = std::find_if(
@@ -126,16 +115,16 @@ ImportPlan PlanImport(const SmileyPack& pack, const ImportChoice& choice,
     }
 
     std::set<std::string> taken;
-    for (const std::string& file : targetFiles) taken.insert(Lower(file));
-    taken.insert(Lower(kKeywordsFileName));
+    for (const std::string& file : targetFiles) taken.insert(LowerAscii(file));
+    taken.insert(LowerAscii(kKeywordsFileName));
     for (const PackEntry& entry : pack.entries) {
         PlannedPicture picture;
         picture.source = entry.file;
         picture.original = std::string(BaseName(entry.file));
         picture.target = NumberedName(
             WebSafeFileName(picture.original), true,
-            [&](const std::string& candidate) { return taken.count(Lower(candidate)) > 0; });
-        taken.insert(Lower(picture.target));
+            [&](const std::string& candidate) { return taken.count(LowerAscii(candidate)) > 0; });
+        taken.insert(LowerAscii(picture.target));
         std::vector<std::string> words = entry.codes;
         if (!entry.title.empty()) words.push_back(entry.title);
         if (picture.target != picture.original) {

@@ -8,26 +8,10 @@
 #include "core/Error.h"
 #include "core/NaturalOrder.h"
 #include "core/PackFormats.h"
+#include "core/PackNames.h"
 
 namespace zelvor::core {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && Lower(text.substr(text.size() - tail.size())) == tail;
-}
-
-std::string_view BaseName(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 std::string_view FolderOf(std::string_view path) {
     const std::size_t slash = path.rfind('/');
@@ -36,7 +20,7 @@ std::string_view FolderOf(std::string_view path) {
 
 // What a description's file name says its format is.
 std::optional<PackFormat> DescriptionFormat(std::string_view path) {
-    const std::string base = Lower(BaseName(path));
+    const std::string base = LowerAscii(BaseName(path));
     if (base.size() > 4 && EndsWithIgnoringCase(base, ".pak")) return PackFormat::PhpBB;
     if (base == "theme") return PackFormat::Pidgin;
     if (base == "emoticons.xml") return PackFormat::Kde;
@@ -134,10 +118,10 @@ SmileyPack ReadPack(PackSource& source, const XmlParser& parseXml) {
     // on systems that ignore letter case ("Smile.GIF" written as "smile.gif").
     std::set<std::string> exact(files.begin(), files.end());
     std::map<std::string, std::string> folded;
-    for (const std::string& file : files) folded.emplace(Lower(file), file);
+    for (const std::string& file : files) folded.emplace(LowerAscii(file), file);
     const auto find = [&](const std::string& path) -> std::optional<std::string> {
         if (exact.count(path)) return path;
-        const auto it = folded.find(Lower(path));
+        const auto it = folded.find(LowerAscii(path));
         if (it != folded.end()) return it->second;
         return std::nullopt;
     };

@@ -18,16 +18,16 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
+std::optional<std::string_view> AfterWebScheme(std::string_view address) {
+    if (StartsWithNoCase(address, "http://")) return address.substr(7);
+    if (StartsWithNoCase(address, "https://")) return address.substr(8);
+    return std::nullopt;
+}
+
 std::optional<std::string> SiteAddressProblem(std::string_view site) {
     const std::string quoted = "\"" + std::string(site) + "\"";
-    std::string_view rest;
-    if (StartsWithNoCase(site, "http://")) {
-        rest = site.substr(7);
-    } else if (StartsWithNoCase(site, "https://")) {
-        rest = site.substr(8);
-    } else {
-        return "The site address " + quoted + " does not start with http:// or https://.";
-    }
+    const std::optional<std::string_view> rest = AfterWebScheme(site);
+    if (!rest) return "The site address " + quoted + " does not start with http:// or https://.";
     for (const char c : site) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= 0x20 || byte == 0x7F) {
@@ -46,8 +46,7 @@ std::optional<std::string> SiteAddressProblem(std::string_view site) {
     if (site.find('\\') != std::string_view::npos) {
         return "The site address " + quoted + " holds a backslash; paths use \"/\".";
     }
-    const std::size_t hostEnd = rest.find('/');
-    const std::string_view host = rest.substr(0, hostEnd);
+    const std::string_view host = rest->substr(0, rest->find('/'));
     // "user@" before the host would make the address log in somewhere: not a site to publish.
     if (host.empty() || host.front() == ':' || host.find('@') != std::string_view::npos) {
         return "The site address " + quoted + " names no host.";

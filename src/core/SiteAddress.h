@@ -8,6 +8,10 @@
 
 namespace zelvor::core {
 
+// What follows "http://" or "https://" (in any case) at the start of an address: its host and
+// the rest; nothing for any other scheme.
+std::optional<std::string_view> AfterWebScheme(std::string_view address);
+
 // What is wrong with a site address for serving the program's files, as a sentence, or
 // nothing when it can serve: an http:// or https:// address with a host and at most a path,
 // with no query, no fragment, no blank or control character. A trailing "/" is fine.

@@ -1,26 +1,9 @@
 #include "core/SmileyPack.h"
 
+#include "core/GifLayout.h"
+#include "core/PackNames.h"
+
 namespace zelvor::core {
-namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && Lower(text.substr(text.size() - tail.size())) == tail;
-}
-
-std::string_view BaseName(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
 
 std::string_view PackFormatName(PackFormat format) {
     switch (format) {
@@ -66,8 +49,8 @@ bool LooksLikePicture(std::string_view bytes) {
     const auto starts = [&](std::string_view head, std::size_t at = 0) {
         return bytes.size() >= at + head.size() && bytes.substr(at, head.size()) == head;
     };
-    return starts("GIF87a") || starts("GIF89a") || starts("\x89PNG\r\n\x1a\n") ||
-           starts("\xFF\xD8\xFF") || (starts("RIFF") && starts("WEBP", 8));
+    return IsGif(bytes) || starts("\x89PNG\r\n\x1a\n") || starts("\xFF\xD8\xFF") ||
+           (starts("RIFF") && starts("WEBP", 8));
 }
 
 }  // namespace zelvor::core

@@ -5,6 +5,7 @@
 
 #include "core/CategoryList.h"
 #include "core/IntegerText.h"
+#include "core/SiteAddress.h"
 #include "core/SplitDelimited.h"
 #include "core/Utf8.h"
 
@@ -14,16 +15,6 @@ namespace {
 
 // Only the first four components take part in a comparison.
 constexpr std::size_t kComparedComponents = 4;
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
 
 bool HasControlCharacter(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
@@ -66,6 +57,8 @@ std::string FirstDescriptorLine(std::string_view bytes) {
     return lines.empty() ? std::string() : lines.front();
 }
 
+bool IsOneLineDescriptor(std::string_view bytes) { return SplitLinesAsList(bytes).size() == 1; }
+
 std::optional<UpdateDescriptor> ParseDescriptorLine(std::string_view line) {
     std::vector<std::string> items = SplitDelimited(line, '|');
     if (items.empty()) return std::nullopt;
@@ -80,16 +73,9 @@ std::string FormatDescriptor(std::string_view version, std::string_view address)
 
 bool IsWebAddress(std::string_view address) {
     if (HasControlCharacter(address)) return false;
-    std::string_view rest;
-    if (StartsWithNoCase(address, "http://")) {
-        rest = address.substr(7);
-    } else if (StartsWithNoCase(address, "https://")) {
-        rest = address.substr(8);
-    } else {
-        return false;
-    }
+    const std::optional<std::string_view> rest = AfterWebScheme(address);
     // The host comes first: "http:///etc/passwd" names none.
-    return !rest.empty() && rest.find_first_of("/?#\\") != 0;
+    return rest && !rest->empty() && rest->find_first_of("/?#\\") != 0;
 }
 
 }  // namespace zelvor::core

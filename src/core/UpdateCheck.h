@@ -34,6 +34,11 @@ struct UpdateDescriptor {
 // Windows-1251 to UTF-8.
 std::string FirstDescriptorLine(std::string_view bytes);
 
+// Whether an answer has the descriptor's shape: exactly one line as the list reader splits it
+// (CR, LF or CR LF end a line, one at the very end adds none, a NUL ends the text). An empty
+// answer, a page or anything else of several lines is not one, whatever its first line says.
+bool IsOneLineDescriptor(std::string_view bytes);
+
 // The fields of a descriptor line; nothing when the line holds no item at all.
 std::optional<UpdateDescriptor> ParseDescriptorLine(std::string_view line);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/PackNames.h"
 #include "core/Utf8.h"
 
 namespace zelvor::core {
@@ -80,17 +81,10 @@ std::string SafeStem(std::string_view text) {
 
 // Names Windows gives to devices, which no file may have whatever its extension.
 bool IsDeviceName(std::string_view stem) {
-    std::string lower(stem);
-    for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string lower = LowerAscii(stem);
     if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul") return true;
     return lower.size() == 4 && (lower.rfind("com", 0) == 0 || lower.rfind("lpt", 0) == 0) &&
            lower[3] >= '0' && lower[3] <= '9';
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return out;
 }
 
 }  // namespace

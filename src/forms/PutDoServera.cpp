@@ -15,6 +15,7 @@
 #include "platform/ModalWindow.h"
 #include "platform/OneLineEdit.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
 #include "ui_PutDoServera.h"
 
 namespace core = zelvor::core;
@@ -89,7 +90,7 @@ TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host,
 TForm_PutDoServera::~TForm_PutDoServera() = default;
 
 QString TForm_PutDoServera::ListFile() const {
-    return host_.ProgramDir() + QString::fromLatin1(core::kCategoryFileName);
+    return platform::CategoryListPath(host_.ProgramDir());
 }
 
 void TForm_PutDoServera::showEvent(QShowEvent* event) {

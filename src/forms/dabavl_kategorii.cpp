@@ -6,6 +6,7 @@
 
 #include "core/CategoryInput.h"
 #include "core/CategoryList.h"
+#include "forms/RestartNeeded.h"
 #include "platform/DirectoryScan.h"
 #include "platform/Environment.h"
 #include "platform/GuardedConnect.h"
@@ -13,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/OneLineEdit.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
 #include "ui_dabavl_kategorii.h"
 
 namespace core = zelvor::core;
@@ -171,8 +173,7 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
     const std::string line = core::FormatCategoryLine(
         {name.toStdString(), folder.toStdString(), serverPath.toStdString()});
     // 7. The list as it is on disk, with the new line at its end.
-    const auto file =
-        platform::ToFsPath(host_.ProgramDir() + QString::fromLatin1(core::kCategoryFileName));
+    const auto file = platform::ToFsPath(platform::CategoryListPath(host_.ProgramDir()));
     if (core::CategoryFileHasNul(file)) {
         platform::ShowError(messages_, this, zelvor::forms::NulInListMessage());
         return;
@@ -180,7 +181,7 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
     std::vector<std::string> lines = core::ReadCategoryList(file);
     lines.push_back(line);
     // 8. One level: "im" must exist, and an existing folder is not taken over.
-    if (!platform::CreateFolder(host_.ProgramDir() + QStringLiteral("im/") + folder)) {
+    if (!platform::CreateFolder(platform::CategoryFolderPath(host_.ProgramDir(), folder))) {
         // 10.
         platform::ShowError(messages_, this,
                             QStringLiteral("Папка \"%1\" уже существует. ").arg(folder));
@@ -193,9 +194,7 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
                                              "Теперь сюда: \"im\\%2\\\" необходимо "
                                              "добавить смайлов.")
                                   .arg(name, folder));
-    platform::ShowPlain(
-        messages_, this,
-        QStringLiteral("Для вступления изменений в силу, необходимо перезапустить программу."));
+    zelvor::forms::ShowRestartNeeded(messages_, this);
     host_.SetCategoryAdded(true);
     close();
 }

@@ -9,12 +9,14 @@
 #include "core/Cp1251.h"
 #include "core/Error.h"
 #include "core/NaturalOrder.h"
+#include "core/PackNames.h"
 #include "core/TextFile.h"
 #include "core/Utf8.h"
 #include "core/WebSafeName.h"
 #include "core/ZipArchive.h"
 #include "platform/DurableFile.h"
 #include "platform/ImportFiles.h"
+#include "platform/ProgramFolder.h"
 
 namespace zelvor::platform {
 namespace fs = std::filesystem;
@@ -38,17 +40,6 @@ fs::path FromUtf8(const std::string& text) {
 std::string Utf8Of(const fs::path& path) {
     const std::u8string text = path.u8string();
     return {text.begin(), text.end()};
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return out;
-}
-
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 [[noreturn]] void ThrowWrite(const fs::path& path, const std::error_code& error) {
@@ -155,7 +146,7 @@ private:
 };
 
 bool IsDescriptionName(const std::string& name) {
-    const std::string lower = Lower(name);
+    const std::string lower = core::LowerAscii(name);
     return (lower.size() > 4 && lower.substr(lower.size() - 4) == ".pak") || lower == "theme" ||
            lower == "emoticons.xml" || lower == "icondef.xml" || lower == "emoticons.plist";
 }
@@ -181,7 +172,7 @@ struct Stored {
 std::string KeywordsFor(const Stored& stored, const std::map<std::string, std::string>& words) {
     std::string result;
     if (const auto it = words.find(stored.source); it != words.end()) result = it->second;
-    const std::string original = BaseName(stored.source);
+    const std::string original(core::BaseName(stored.source));
     if (original != stored.target) {
         if (!result.empty()) result += ' ';
         result += original.substr(0, original.rfind('.'));
@@ -203,9 +194,11 @@ StoreResult StorePictures(const fs::path& folder, core::PackSource& source,
                           const ImportProgress& progress) {
     StoreResult result;
     std::set<std::string> taken;
-    for (const std::string& name : NamesIn(folder, false)) taken.insert(Lower(name));
-    taken.insert(Lower(core::kKeywordsFileName));
-    const auto isTaken = [&](const std::string& name) { return taken.count(Lower(name)) > 0; };
+    for (const std::string& name : NamesIn(folder, false)) taken.insert(core::LowerAscii(name));
+    taken.insert(core::LowerAscii(core::kKeywordsFileName));
+    const auto isTaken = [&](const std::string& name) {
+        return taken.count(core::LowerAscii(name)) > 0;
+    };
     constexpr ReplaceOptions kPicture{.flushToDisk = true,
                                       .followLinks = false,
                                       .keepPermissions = false,
@@ -213,7 +206,7 @@ StoreResult StorePictures(const fs::path& folder, core::PackSource& source,
                                       .retryWhileHeld = false};
     std::size_t done = 0;
     for (const std::string& file : files) {
-        const std::string original = BaseName(file);
+        const std::string original(core::BaseName(file));
         const auto refuse = [&](std::string reason) {
             result.refused.push_back({file, std::move(reason)});
         };
@@ -242,7 +235,7 @@ StoreResult StorePictures(const fs::path& folder, core::PackSource& source,
                         // Another program may take the name meanwhile: the next number then.
                         while (!RenameNoReplace(temp, folder / target, error) &&
                                error == std::errc::file_exists) {
-                            taken.insert(Lower(target));
+                            taken.insert(core::LowerAscii(target));
                             target = core::NumberedName(target, true, isTaken);
                         }
                         if (error) fs::remove(temp, error);
@@ -251,7 +244,7 @@ StoreResult StorePictures(const fs::path& folder, core::PackSource& source,
                 if (error) {
                     refuse("не удалось записать: " + error.message());
                 } else {
-                    taken.insert(Lower(target));
+                    taken.insert(core::LowerAscii(target));
                     result.stored.push_back({file, target});
                 }
             }
@@ -299,10 +292,10 @@ std::map<std::string, std::string> WordsOf(const std::vector<core::SmileKeywords
 }
 
 void RemoveLeftoversLocked(const fs::path& programDir) {
-    const fs::path im = programDir / "im";
+    const fs::path im = SmileysFolderPath(programDir);
     // Without the list nothing tells a pending folder whose line is in from one whose line
     // never came: only the staging folders go then.
-    const auto lines = core::ReadCategoryLines(programDir / core::kCategoryFileName);
+    const auto lines = core::ReadCategoryLines(CategoryListPath(programDir));
     std::set<std::string> listed;
     if (lines) {
         for (const std::string& line : *lines) listed.insert(core::ParseCategoryLine(line).Folder);
@@ -346,7 +339,7 @@ std::unique_ptr<core::PackSource> OpenPackSource(const fs::path& path) {
     if (IsDescriptionName(name)) {
         return std::make_unique<FolderSource>(path.parent_path(), name);
     }
-    if (Lower(name).size() > 4 && Lower(name).substr(Lower(name).size() - 4) == ".zip") {
+    if (name.size() > 4 && core::EndsWithIgnoringCase(name, ".zip")) {
         const core::ZipLimits limits;
         std::string bytes = ReadBounded(path, limits.maxArchiveBytes);
         return std::make_unique<core::ZipPack>(std::move(bytes), name, limits);
@@ -385,8 +378,8 @@ AddOutcome AddPicturesToFolder(core::FileWriter& writer, const fs::path& folder,
 ImportOutcome ImportPack(core::FileWriter& writer, const fs::path& programDir,
                          core::PackSource& source, const core::SmileyPack& pack,
                          const core::ImportChoice& choice, const ImportProgress& progress) {
-    const fs::path im = programDir / "im";
-    const fs::path list = programDir / core::kCategoryFileName;
+    const fs::path im = SmileysFolderPath(programDir);
+    const fs::path list = CategoryListPath(programDir);
     std::error_code error;
     if (!fs::is_directory(fs::symlink_status(im, error))) {
         throw core::Error("Папка \"im\" не найдена!");
@@ -486,8 +479,8 @@ ImportOutcome ImportPack(core::FileWriter& writer, const fs::path& programDir,
 
 void RemoveImportLeftovers(const fs::path& programDir) {
     std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(programDir / "im", error))) return;
-    const ImportLock lock(programDir / "im" / kLockName, kLockWaitSeconds);
+    if (!fs::is_directory(fs::symlink_status(SmileysFolderPath(programDir), error))) return;
+    const ImportLock lock(SmileysFolderPath(programDir) / kLockName, kLockWaitSeconds);
     RemoveLeftoversLocked(programDir);
 }
 

@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "platform/ProgramFolder.h"
+
 namespace zelvor::platform {
 
 bool InstallToolkitTranslation(const QString& programDir) {
@@ -12,7 +14,7 @@ bool InstallToolkitTranslation(const QString& programDir) {
     if (translator) return true;
     auto* loaded = new QTranslator(QCoreApplication::instance());
     const QString name = QStringLiteral("qtbase_ru");
-    if (!loaded->load(name, programDir + QStringLiteral("translations")) &&
+    if (!loaded->load(name, TranslationsFolderPath(programDir)) &&
         !loaded->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete loaded;
         return false;

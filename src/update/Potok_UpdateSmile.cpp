@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "core/CategoryList.h"
 #include "core/UpdateCheck.h"
 #include "core/Version.h"
 #include "platform/DurableFile.h"
@@ -53,8 +52,7 @@ void TUpdateSmile::AnswerIn(const platform::HttpAnswer& answer) {
                                                  std::string_view(bytes.constData(), bytes.size()),
                                                  platform::kPrivateCopy, error);
     outcome_.empty = bytes.isEmpty();
-    outcome_.oneLine =
-        core::SplitLinesAsList(std::string_view(bytes.constData(), bytes.size())).size() == 1;
+    outcome_.oneLine = core::IsOneLineDescriptor(std::string_view(bytes.constData(), bytes.size()));
     // Whatever goes wrong in judging ends the check without a message.
     try {
         if (outcome_.stored) Judge(bytes);

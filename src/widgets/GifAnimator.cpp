@@ -11,9 +11,12 @@
 #include <QRect>
 #include <QTimerEvent>
 #include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include "core/Error.h"
+#include "core/GifLayout.h"
 
 namespace zelvor::widgets {
 namespace {
@@ -24,74 +27,15 @@ constexpr int kMiB = 1 << 20;
 constexpr qint64 kCornerFromPixels = 256 * 256;
 constexpr int kCornerSide = 128;
 
-// What the block structure of a GIF says before any frame is decoded: how many frames it has
-// and how many bytes they would take decoded (each frame is decoded to the whole picture).
-// Walks the blocks as the decoder does and stops where it would stop.
-struct GifLayout {
-    int frames = 0;
-    int width = 0;  // of the picture every frame is decoded to
-    int height = 0;
-    qint64 decodedBytes = 0;
-    // The picture's size as its header gives it, and where its first frame lies in it.
-    int headerWidth = 0;
-    int headerHeight = 0;
-    QRect firstFrame;
-    bool firstInterlaced = false;
-};
+// Where the first frame lies in the picture.
+QRect FirstFrameRect(const core::GifLayout& layout) {
+    const core::GifFrameRect& frame = layout.firstFrame;
+    return QRect(frame.left, frame.top, frame.width, frame.height);
+}
 
-GifLayout ScanGif(const QByteArray& bytes, qint64 stopAbove) {
-    GifLayout layout;
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    const auto word = [data](qsizetype at) { return data[at] | (data[at + 1] << 8); };
-    qsizetype at = 6;  // after the signature
-    if (size < at + 7) return layout;
-    int screenWidth = word(at);
-    int screenHeight = word(at + 2);
-    layout.headerWidth = screenWidth;
-    layout.headerHeight = screenHeight;
-    const int flags = data[at + 4];
-    at += 7;
-    if (flags & 0x80) at += 3 * (2 << (flags & 7));
-    const auto skipSubBlocks = [&] {
-        while (at < size) {
-            const int length = data[at++];
-            if (length == 0) return;
-            at += length;
-        }
-    };
-    while (at < size && layout.decodedBytes <= stopAbove) {
-        const unsigned char introducer = data[at++];
-        if (introducer == ',') {  // an image
-            if (size < at + 9) break;
-            const int left = word(at);
-            const int top = word(at + 2);
-            const int width = word(at + 4);
-            const int height = word(at + 6);
-            const int imageFlags = data[at + 8];
-            at += 9;
-            if (imageFlags & 0x80) at += 3 * (2 << (imageFlags & 7));
-            if (layout.frames == 0) {
-                layout.firstFrame = QRect(left, top, width, height);
-                layout.firstInterlaced = (imageFlags & 0x40) != 0;
-            }
-            // A picture without a size of its own takes the first frame's extent.
-            if (screenWidth <= 0) screenWidth = left + width;
-            if (screenHeight <= 0) screenHeight = top + height;
-            ++layout.frames;
-            layout.decodedBytes += qint64{screenWidth} * screenHeight * 4;
-            ++at;  // the code size
-            skipSubBlocks();
-        } else if (introducer == '!') {  // an extension
-            ++at;                        // its label
-            skipSubBlocks();
-        } else {  // the trailer, or something the decoder stops at
-            break;
-        }
-    }
-    layout.width = screenWidth;
-    layout.height = screenHeight;
-    return layout;
+// The bytes as the core's scanner reads them: shared, not copied.
+std::string_view BytesOf(const QByteArray& bytes) {
+    return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 // The decoder's reason, with the file it is about: in a folder of hundreds the user must know
@@ -139,10 +83,6 @@ QByteArray ReadPictureFile(const QString& path) {
     return bytes;
 }
 
-bool IsGif(const QByteArray& bytes) {
-    return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
-}
-
 PictureTooLarge TooLargeDecoded(const QString& path, int width, int height) {
     return PictureTooLarge(QStringLiteral("Picture \"%1\" is too large for a smiley: its frames "
                                           "of %2 x %3 would take more than %4 MB decoded")
@@ -167,8 +107,8 @@ void LimitDecoderAllocations() {
 
 // The size the GIF decoder gives the first frame: the header's, unless it is missing or far
 // larger than the frame, when the frame's own extent stands in.
-QSize FirstFrameSize(const GifLayout& layout) {
-    const QRect frame = layout.firstFrame;
+QSize FirstFrameSize(const core::GifLayout& layout) {
+    const QRect frame = FirstFrameRect(layout);
     int width = layout.headerWidth;
     int height = layout.headerHeight;
     if (width / 10 > std::max(frame.width(), 16384)) width = -1;
@@ -184,9 +124,10 @@ QSize FirstFrameSize(const GifLayout& layout) {
 // without filling millions of pixels. Not where the clipping would change what is drawn: an
 // interlaced frame (its passes wrap at the picture's bottom), or one that would lose the fill
 // the decoder gives a first frame smaller than the picture.
-std::optional<QByteArray> CornerCopy(const QByteArray& bytes, const GifLayout& layout, QSize full) {
+std::optional<QByteArray> CornerCopy(const QByteArray& bytes, const core::GifLayout& layout,
+                                     QSize full) {
     if (layout.frames == 0 || layout.firstInterlaced) return std::nullopt;
-    const QRect frame = layout.firstFrame;
+    const QRect frame = FirstFrameRect(layout);
     const QSize corner(std::min(full.width(), kCornerSide), std::min(full.height(), kCornerSide));
     const auto filled = [&frame](QSize picture) {
         return frame.left() != 0 || frame.top() != 0 || frame.width() < picture.width() ||
@@ -254,7 +195,7 @@ GifAnimator::Picture GifAnimator::readPicture(const QString& path) {
 GifAnimator::Picture GifAnimator::readPicture(const QString& path, QByteArray bytes) {
     LimitDecoderAllocations();
     if (bytes.size() > kMaxFileBytes) throw TooLargeFile(path, bytes.size());
-    if (IsGif(bytes)) return readGif(path, std::move(bytes));
+    if (core::IsGif(BytesOf(bytes))) return readGif(path, std::move(bytes));
     // A file named as a GIF is refused as it always was; any other name may hold the formats
     // people keep smileys in besides.
     if (path.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
@@ -264,7 +205,7 @@ GifAnimator::Picture GifAnimator::readPicture(const QString& path, QByteArray by
 }
 
 GifAnimator::Picture GifAnimator::readGif(const QString& path, QByteArray bytes) {
-    const GifLayout layout = ScanGif(bytes, kMaxDecodedBytes);
+    const core::GifLayout layout = core::ScanGif(BytesOf(bytes), kMaxDecodedBytes);
     if (layout.decodedBytes > kMaxDecodedBytes) {
         throw TooLargeDecoded(path, layout.width, layout.height);
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/UpdateCheck.h"
 #include "core/Version.h"
@@ -93,6 +94,30 @@ TEST(UpdateCheck, DescriptorFirstLineAndFields) {
         if (!d) continue;
         EXPECT_EQ(d->version, *c.version) << c.line;
         EXPECT_EQ(d->address, c.address) << c.line;
+    }
+}
+
+// What tells the descriptor from a page or a broken answer, before its fields are read.
+TEST(UpdateCheck, DescriptorIsOneLineAsTheListReaderSplitsIt) {
+    using namespace std::string_view_literals;
+    const struct {
+        std::string_view bytes;
+        bool oneLine;
+    } cases[] = {
+        {""sv, false},
+        {"1.4.0.0|http://x/z.zip"sv, true},
+        {"1.4.0.0|http://x/z.zip\r\n"sv, true},  // the line end at the end adds no line
+        {"1.4.0.0|http://x/z.zip\r"sv, true},
+        {"\r\n"sv, true},  // one empty line: still one line, refused later by its fields
+        {"1.4.0.0|x\r\n\r\n"sv, false},
+        {"1.4.0.0|x\n\n"sv, false},
+        {"1.4.0.0|x\r\r"sv, false},
+        {"<html>\r\n<body>404</body>\r\n"sv, false},
+        {"1.4.0.0|x\0\r\nrest\r\n"sv, true},  // the text ends at a NUL
+        {"1.4.0.0|x\x1a\r\nrest"sv, false},   // Ctrl-Z is an ordinary character here
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsOneLineDescriptor(c.bytes), c.oneLine) << testing::PrintToString(c.bytes);
     }
 }
 

@@ -275,8 +275,11 @@ private slots:
         QEnterEvent enter(QPointF(5, 5), sign->mapToGlobal(QPointF(5, 5)),
                           sign->mapToGlobal(QPointF(5, 5)));
         QApplication::sendEvent(sign, &enter);
-        // Not at once: only after the pointer has rested.
+        // Not at once: only after the pointer has rested half a second.
         QVERIFY(!SmileTip(s.window) || !SmileTip(s.window)->isVisible());
+        auto* rest = s.window->findChild<QTimer*>(QStringLiteral("SmileTipTimer"));
+        QVERIFY(rest && rest->isActive() && rest->isSingleShot());
+        QCOMPARE(rest->interval(), 500);
         QTRY_VERIFY(SmileTip(s.window) && SmileTip(s.window)->isVisible());
         zelvor::widgets::PictureTip* tip = SmileTip(s.window);
         // The whole picture, which the 51 × 51 cell cuts, playing even though the panel is still.

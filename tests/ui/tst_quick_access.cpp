@@ -438,6 +438,28 @@ private slots:
         QCOMPARE(RecentItems(window.get()).first(), again.at(3));
     }
 
+    // The menu shows each code letter for letter (an "&" is no shortcut mark) and cuts a long
+    // one after 59 letters and an ellipsis; its tooltip and a click keep the whole code.
+    void recentCodesShowAsTheyAreAndLongOnesCut() {
+        TestEnvironment env;
+        FakeClipboard& clipboard = env.services.clipboard;
+        ProgramFolder folder;
+        TwoCategories(folder, 1);
+        const QString longest = QStringLiteral("[img]%1[/img]").arg(QString(49, QLatin1Char('x')));
+        const QString cut = QStringLiteral("[img]%1[/img]").arg(QString(50, QLatin1Char('y')));
+        QCOMPARE(longest.size(), 60);
+        folder.writeSettings("[Nedavnie]\r\n1=\"[b]Tom & Jerry[/b]\"\r\n2=\"" + longest.toLatin1() +
+                             "\"\r\n3=\"" + cut.toLatin1() + "\"\r\n");
+        auto window = OpenMainWindow(folder);
+        // Qt draws this menu itself here, where "&&" stands for one "&".
+        QCOMPARE(RecentItems(window.get()), QStringList({QStringLiteral("[b]Tom && Jerry[/b]"),
+                                                         longest, cut.left(59) + QChar(0x2026)}));
+        QAction* cutItem = Child<QMenu>(window.get(), "RecentMenu")->actions().at(2);
+        QCOMPARE(cutItem->toolTip(), cut);
+        cutItem->trigger();
+        QCOMPARE(clipboard.content, cut);
+    }
+
     void recentCodesThatCannotBeWrittenChangeNothingElse() {
         TestEnvironment env;
         FakeClipboard& clipboard = env.services.clipboard;
