@@ -129,7 +129,7 @@ void UpdateChecks::TellNoVersion(const UpdateOutcome& outcome) {
     platform::ShowSystemBox(
         services_.messages, owner_, kErrorCaption,
         outcome.stored && outcome.empty ? kConnectionProblem : kAnswerUnreadable,
-        platform::MessageIcon::Error, false);
+        platform::MessageIcon::Error, platform::MessageButtons::Ok);
 }
 
 void UpdateChecks::UpdateAnswerJudged() {
@@ -154,7 +154,7 @@ void UpdateChecks::Timer_ChekUpdateTimer() {
         core::SplitLinesAsList(std::string_view(bytes->constData(), bytes->size()));
     if (lines.size() != 1) {
         platform::ShowSystemBox(services_.messages, owner_, kErrorCaption, kConnectionProblem,
-                                platform::MessageIcon::Error, false);
+                                platform::MessageIcon::Error, platform::MessageButtons::Ok);
     }
 }
 

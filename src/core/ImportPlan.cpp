@@ -112,7 +112,7 @@ ImportPlan PlanImport(const SmileyPack& pack, const ImportChoice& choice,
         for (const std::string& folder : folders) takenFolders.insert(Lower(folder));
         plan.category.Name = NumberedCategoryName(name, names);
         plan.category.Folder = NumberedName(
-            WebSafeFolderName(name), false,
+            WebSafeFolderName(name), NameKind::Folder,
             [&](const std::string& candidate) { return takenFolders.count(Lower(candidate)) > 0; });
         plan.category.ServerUrl = ImportAddress(pack.format, choice.address);
     } else {
@@ -133,7 +133,7 @@ ImportPlan PlanImport(const SmileyPack& pack, const ImportChoice& choice,
         picture.source = entry.file;
         picture.original = std::string(BaseName(entry.file));
         picture.target = NumberedName(
-            WebSafeFileName(picture.original), true,
+            WebSafeFileName(picture.original), NameKind::File,
             [&](const std::string& candidate) { return taken.count(Lower(candidate)) > 0; });
         taken.insert(Lower(picture.target));
         std::vector<std::string> words = entry.codes;

@@ -179,10 +179,10 @@ private slots:
             QCOMPARE(q.kind, MessageKind::SystemBox);
             QCOMPARE(q.caption, kCaption);
             QCOMPARE(q.icon, MessageIcon::Question);
-            QVERIFY(q.yesNo);
+            QVERIFY(q.buttons == zelvor::platform::MessageButtons::YesNo);
             for (std::size_t i = 1; i < f.presenter.shown.size(); ++i) {
                 QCOMPARE(f.presenter.shown[i].caption, kCaption);
-                QVERIFY(!f.presenter.shown[i].yesNo);
+                QVERIFY(f.presenter.shown[i].buttons == zelvor::platform::MessageButtons::Ok);
             }
         }
         QCOMPARE(f.opener.openedAddresses(), opened);
@@ -615,7 +615,7 @@ private slots:
             QCOMPARE(box.kind, MessageKind::SystemBox);
             QCOMPARE(box.caption, QStringLiteral("Ошибка"));
             QCOMPARE(box.icon, MessageIcon::Error);
-            QVERIFY(!box.yesNo);
+            QVERIFY(box.buttons == zelvor::platform::MessageButtons::Ok);
         }
     }
 
