@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "SmileSource.h"
-#include "core/CategoryList.h"
 #include "platform/Services.h"
 
 class QLabel;
@@ -40,14 +39,12 @@ struct PanelLook;
 class SmilePopup : public QWidget {
     Q_OBJECT
 public:
-    // `mask` is the window's mask field, read at each pick; `categories` and the rest outlive
-    // the panel. `look` gives the box's colour and animation at each opening.
-    // `index` is the window's search index, listed away from the window's thread.
+    // `mask` is the window's mask field, read at each pick; it and the rest outlive the panel.
+    // `look` gives the box's colour and animation at each opening. `index` is the window's
+    // search index, listed away from the window's thread; its categories are the panel's.
     SmilePopup(const platform::Services& services, SettingsStore& store,
-               SmileFavourites& favourites, SearchIndex& index,
-               const std::vector<core::CategoryRecord>& categories, const QString& programDir,
-               const class QLineEdit& mask, std::function<PanelLook()> look,
-               QWidget* parent = nullptr);
+               SmileFavourites& favourites, SearchIndex& index, const class QLineEdit& mask,
+               std::function<PanelLook()> look, QWidget* parent = nullptr);
     ~SmilePopup() override;
 
     // Remembers the window that has the focus, then opens at the pointer with an empty search.
@@ -86,8 +83,6 @@ private:
     platform::Services services_;
     SettingsStore& store_;
     SmileFavourites& favourites_;
-    const std::vector<core::CategoryRecord>& categories_;
-    QString programDir_;
     QLineEdit* PopupSearch = nullptr;
     QWidget* PopupBody = nullptr;
     QStatusBar* PopupStatus = nullptr;
