@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "LocalSite.h"
@@ -25,6 +26,7 @@
 #include "platform/HttpDownload.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
+#include "platform/ProxyRelay.h"
 
 using namespace zelvor::testing;
 using zelvor::app::UpdateChecks;
@@ -471,6 +473,21 @@ private slots:
         QCOMPARE(answer->outcome, HttpAnswer::Outcome::Complete);
         QCOMPARE(answer->body, proxy.body);
         QCOMPARE(proxy.firstLine, QByteArray("GET ") + address.toLatin1() + " HTTP/1.1");
+    }
+
+    // A lookup's answer waits for the window's thread to take it, even where a pass that only
+    // deletes what was let go (as QTest's waits make) runs before the queued answer.
+    void aProxyLookupsAnswerOutlivesAPassThatOnlyDeletes() {
+        QObject asker;
+        std::optional<QList<QNetworkProxy>> looked;
+        zelvor::platform::LookUpSystemProxies(
+            &asker, QUrl(QStringLiteral("http://update.zelvor.invalid/")),
+            [&](const QList<QNetworkProxy>& proxies) { looked = proxies; });
+        // The lookup has handed its answer over and is done; the window's thread took nothing.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(kNetworkWaitMs));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY_WITH_TIMEOUT(looked, kNetworkWaitMs);
+        QVERIFY(!looked->isEmpty());  // at the least "no proxy"
     }
 
     // A redirect goes the way the system gives for its own address, which may not be the first
