@@ -9,6 +9,7 @@
 #include "SmilePanel.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
+#include "probes/SmilePanelProbe.h"
 
 namespace zelvor::bench {
 
@@ -35,10 +36,12 @@ struct BenchApplication {
     // The system's own services, but every message goes to `presenter`.
     const platform::Services services = [this] {
         const platform::Services system = platform::SystemServices();
-        return platform::Services{presenter,      system.clipboard, system.opener,   system.http,
-                                  system.colours, system.modal,     system.files,    system.clock,
-                                  system.tray,    system.addresses, system.shortcut, system.paste,
-                                  system.chooser};
+        return platform::Services{presenter,         system.clipboard, system.opener,
+                                  system.http,       system.colours,   system.modal,
+                                  system.files,      system.clock,     system.tray,
+                                  system.addresses,  system.shortcut,  system.paste,
+                                  system.chooser,    system.autostart, system.privateFolder,
+                                  system.attributes, system.opacity,   system.environment};
     }();
 };
 
@@ -46,6 +49,8 @@ struct BenchApplication {
 inline app::SmilePanel& PanelOf(QWidget& form) {
     return *form.findChild<app::SmilePanel*>(QStringLiteral("SmilePanel"));
 }
+// Whether every cell is in: a large category's come from the panel's reading thread.
+inline bool PanelBuilt(QWidget& form) { return app::SmilePanelProbe::Built(PanelOf(form)); }
 inline int SmileCount(QWidget& form) { return static_cast<int>(PanelOf(form).Sources().size()); }
 
 inline void ProcessEvents() {

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     };
     const auto choose = [&](int index) {
         return RunUntil([&] { categories->setCurrentIndex(index); },
-                        [&] { return bench::PanelOf(form).Built(); });
+                        [&] { return bench::PanelBuilt(form); });
     };
 
     std::vector<double> buildLongest, buildWhole, dropLongest, dropWhole;
@@ -167,9 +167,7 @@ int main(int argc, char** argv) {
                                 Qt::NoModifier);
                 QApplication::sendEvent(target, &drop);
             },
-            [&] {
-                return !adder->Busy() && bench::PanelOf(form).Built() && cellCount() == kPictures;
-            });
+            [&] { return !adder->Busy() && bench::PanelBuilt(form) && cellCount() == kPictures; });
         dropLongest.push_back(drop.longest);
         dropWhole.push_back(drop.whole);
         if (!app.presenter.shown.isEmpty()) {

@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     ProcessEvents();
 
     categories->setCurrentIndex(1);
-    while (!bench::PanelOf(form).Built()) ProcessEvents();
+    while (!bench::PanelBuilt(form)) ProcessEvents();
     for (int run = 0; run < runs; ++run) {
         const double stalled = StallMs(
             probe.get(), [&] { form.CopySmileCode(run % 50); }, &took);
@@ -290,7 +290,7 @@ int main(int argc, char** argv) {
         // that takes some is a share of the switch, and the longest one is what a user could
         // feel.
         double longest = 0;
-        while (!bench::PanelOf(form).Built()) longest = std::max(longest, TimeMs([] {}));
+        while (!bench::PanelBuilt(form)) longest = std::max(longest, TimeMs([] {}));
         largeSlices.ms.push_back(longest);
         largeAllIn.push_back(Ms(Clock::now() - start));
         if (probe) {

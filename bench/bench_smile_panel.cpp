@@ -160,7 +160,7 @@ int RunsFor(int pictures, bool quick) {
 
 // Takes what the panel's reading thread hands over until every cell is in.
 void WaitForPanel(TForm1& form) {
-    while (!bench::PanelOf(form).Built()) {
+    while (!bench::PanelBuilt(form)) {
         bench::PanelOf(form).WaitForReader();
         QCoreApplication::processEvents();
     }

@@ -5,8 +5,10 @@ and every include points down the layers:
 
     app -> forms, update -> widgets -> platform -> core
 
-(a layer may include its own files and any layer below it, never one above). With --figures it
-also prints what the layout looks like: files per folder and the largest files of src/app.
+(a layer may include its own files and any layer below it, never one above). Only the main
+window, main() and the bundle's own files hold the whole `platform::Services` bundle; every
+other class is handed the services it uses. With --figures it also prints what the layout looks
+like: files per folder, the largest files of src/app and who holds the bundle.
 """
 import os
 import re
@@ -25,6 +27,23 @@ BELOW = {
     "app": {"forms", "update", "widgets", "platform", "core"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# The files that may take or keep the whole services bundle: the window that hands each feature
+# its services, main() that makes the bundle, and the bundle itself.
+BUNDLE_HOLDERS = re.compile(r"^(app/Unit1(_\w+)?\.(h|cpp)|app/Project2\.cpp|platform/Services\.(h|cpp))$")
+# The bundle's type, bare or qualified; names that merely end in "Services" are other types.
+BUNDLE = re.compile(r"(?<![\w:])(?:(?:zelvor::)?platform::)?Services\b")
+# Comments, then string and character literals, which may name the bundle without using it.
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+LITERAL = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'')
+
+
+def code_only(text):
+    """The text without its comments and literals (an include's path is a literal too)."""
+    return LITERAL.sub('""', COMMENT.sub(" ", text))
+
+
+def holds_bundle(text):
+    return BUNDLE.search(code_only(text)) is not None
 
 
 def unit_of(relative):
@@ -78,6 +97,10 @@ def main():
             text = handle.read()
         if layer_of(relative) == "core" and re.search(r"^\s*#\s*include\s+<Q", text, re.M):
             problems.append(f"{relative} includes Qt: core knows nothing of it")
+        if holds_bundle(text) and not BUNDLE_HOLDERS.match(relative):
+            problems.append(
+                f"{relative} takes the whole services bundle: hand it the services it uses"
+            )
         edges = graph.setdefault(unit_of(relative), set())
         for included in INCLUDE.findall(text):
             try:
@@ -126,6 +149,10 @@ def main():
             if r.startswith("app/")
         )
         print("largest app files:", ", ".join(f"{r} {n}" for n, r in reversed(app[-5:])))
+        holders = sorted(
+            r for r in known if holds_bundle(open(os.path.join(SRC, r), encoding="utf-8").read())
+        )
+        print("files holding the whole services bundle:", ", ".join(holders))
 
     for problem in problems:
         print(problem, file=sys.stderr)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The layers of src/ and their includes: no circle, core free of Qt, every include pointing down.
-# First the check itself is shown to fail on a copy of src/ with one fault planted at a time.
+# The layers of src/ and their includes: no circle, core free of Qt, every include pointing down;
+# and no feature holding the whole services bundle. First the check itself is shown to fail on a copy of src/ with one fault planted at a time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelvor-layers.XXXXXX")
@@ -15,6 +15,9 @@ faults=(
   'platform/Paths.h|#include "../widgets/GifAnimator.h"|platform may not include widgets'
   'app/SmilePanel.h|#include "PanelInput.h"|include circle'
   'app/Unit1.cpp|#include "NoSuchHeader.h"|no one file under src/'
+  'app/TrayMenu.h|struct Kept { const zelvor::platform::Services& services; };|app/TrayMenu.h takes the whole services bundle'
+  'forms/ImportWindow.cpp|namespace zelvor::forms { void Take(const platform::Services&); }|forms/ImportWindow.cpp takes the whole services bundle'
+  'platform/TrayIcon.cpp|namespace zelvor::platform { void Take(Services services); }|platform/TrayIcon.cpp takes the whole services bundle'
 )
 for fault in "${faults[@]}"; do
   IFS='|' read -r file line expected <<<"$fault"
@@ -30,5 +33,14 @@ for fault in "${faults[@]}"; do
   fi
 done
 
+# Named only in a comment or a text, or as part of a longer name, the bundle is not taken.
+rm -rf "$scratch/src" && cp -r src "$scratch/src"
+printf '%s\n' '// handed platform::Services once' 'const char* kName = "Services";' \
+  'class QDesktopServices; struct TrayMenuServices;' >>"$scratch/src/app/TrayMenu.cpp"
+if ! said=$(python3 scripts/layers.py --src "$scratch/src" 2>&1); then
+  echo "layers: a mention of the bundle in a comment, a text or a longer name failed: $said" >&2
+  exit 1
+fi
+
 python3 scripts/layers.py
-echo "layers: no include circle, every include points down (and each of ${#faults[@]} planted faults was found)"
+echo "layers: no include circle, every include points down, only the window holds the services (and each of ${#faults[@]} planted faults was found)"

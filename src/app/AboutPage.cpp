@@ -10,7 +10,6 @@
 #include "platform/DesktopOpener.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
-#include "ui_Unit1.h"
 #include "widgets/Accessibility.h"
 
 namespace zelvor::app {
@@ -24,15 +23,22 @@ const QString kContacts = QStringLiteral("Контакты: zelvor@example.org")
 const QString kSiteCaption = QStringLiteral("Сайт программы:");
 
 // The site the smileys come from, shown and opened by the page.
-QString SmileySourceAddress() {
-    return QString::fromStdString(core::SmileySourceAddress(platform::SiteBase().toStdString()));
+QString SmileySourceAddress(const QString& site) {
+    return QString::fromStdString(core::SmileySourceAddress(site.toStdString()));
 }
 
 }  // namespace
 
-AboutPage::AboutPage(QWidget* window, Ui::TForm1& ui, const platform::Services& services,
-                     const QString& programDir)
-    : QObject(window), window_(window), ui_(ui), services_(services), programDir_(programDir) {
+AboutPage::AboutPage(QWidget* window, const AboutControls& controls,
+                     platform::MessagePresenter& messages, platform::DesktopOpener& opener,
+                     platform::ProgramEnvironment& environment, const QString& programDir)
+    : QObject(window),
+      window_(window),
+      ui_(controls),
+      messages_(messages),
+      opener_(opener),
+      environment_(environment),
+      programDir_(programDir) {
     setObjectName(QStringLiteral("AboutPage"));
     widgets::MarkAsLink(ui_.Label16);
     widgets::MarkAsLink(ui_.Label14);
@@ -63,7 +69,7 @@ void AboutPage::ShowingPage() {
 }
 
 void AboutPage::SetAboutTexts() {
-    const QString site = platform::SiteBase();
+    const QString site = environment_.siteBase();
     ui_.Label9->setText(kContacts);
     ui_.Label4->setText(QStringLiteral("Zelvor"));
     ui_.Label7->setText(kVersionText);
@@ -72,34 +78,31 @@ void AboutPage::SetAboutTexts() {
     ui_.Label5->setText(QStringLiteral("Автор программы:"));
     ui_.Label6->setText(kAuthor);
     // The smileys are the project's own drawings, published on the program's site.
-    ui_.Label14->setText(SmileySourceAddress());
+    ui_.Label14->setText(SmileySourceAddress(site));
     ui_.Label10->setText(QStringLiteral("Помощь в создании программы оказывали: ") +
                          QStringLiteral("пользователи и тестировщики"));
 }
 
-void AboutPage::OpenSite() {
-    platform::OpenAddress(services_.opener, services_.messages, platform::SiteBase());
-}
+void AboutPage::OpenSite() { platform::OpenAddress(opener_, messages_, environment_.siteBase()); }
 
 void AboutPage::OpenSmileySource() {
-    platform::OpenAddress(services_.opener, services_.messages, SmileySourceAddress());
+    platform::OpenAddress(opener_, messages_, SmileySourceAddress(environment_.siteBase()));
 }
 
 void AboutPage::OpenHelp() {
     const QString path = QDir::toNativeSeparators(programDir_ + QStringLiteral("Help.chm"));
     if (!QFileInfo(path).isFile()) {
-        platform::ShowError(services_.messages, window_,
+        platform::ShowError(messages_, window_,
                             QStringLiteral("Файл помощи \"%1\" не найден.").arg(path));
         return;
     }
     // Where the desktop has no viewer for the help file, the same pages open in the browser.
     const QString pages = programDir_ + QStringLiteral("help/index.html");
-    if (!services_.opener.hasChmViewer() && QFileInfo(pages).isFile()) {
-        platform::OpenLocalFile(services_.opener, services_.messages,
-                                QDir::toNativeSeparators(pages));
+    if (!opener_.hasChmViewer() && QFileInfo(pages).isFile()) {
+        platform::OpenLocalFile(opener_, messages_, QDir::toNativeSeparators(pages));
         return;
     }
-    platform::OpenLocalFile(services_.opener, services_.messages, path);
+    platform::OpenLocalFile(opener_, messages_, path);
 }
 
 }  // namespace zelvor::app

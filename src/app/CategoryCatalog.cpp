@@ -28,8 +28,8 @@ CategoryFolder FolderOf(const QString& programDir, const core::CategoryRecord& r
 }
 
 CategoryCatalog::CategoryCatalog(const QString& programDir, platform::MessagePresenter& messages,
-                                 std::function<StartResult()> reload, QObject* parent)
-    : QObject(parent), programDir_(programDir), messages_(messages), reload_(std::move(reload)) {
+                                 QObject* parent)
+    : QObject(parent), programDir_(programDir), messages_(messages) {
     setObjectName(QStringLiteral("CategoryCatalog"));
 }
 
@@ -58,11 +58,6 @@ CategoryCatalog::Loaded CategoryCatalog::Load(QWidget* window) {
     return Loaded::Some;
 }
 
-const core::CategoryRecord* CategoryCatalog::At(int index) const {
-    if (index < 0 || index >= static_cast<int>(records_.size())) return nullptr;
-    return &records_[static_cast<std::size_t>(index)];
-}
-
 void CategoryCatalog::ReadCategoriesAgain() {
     records_ =
         Parse(core::ReadCategoryLines(
@@ -70,6 +65,10 @@ void CategoryCatalog::ReadCategoriesAgain() {
                   .value_or(std::vector<std::string>{}));
 }
 
-bool CategoryCatalog::LoadCategories() { return reload_() == StartResult::Running; }
+bool CategoryCatalog::LoadCategories() {
+    StartResult result = StartResult::Running;
+    emit listChanged(result);
+    return result == StartResult::Running;
+}
 
 }  // namespace zelvor::app

@@ -2,7 +2,6 @@
 // The category list "spisok.txt", read and parsed once per load into records: the selector's
 // names, each category's folder under "im" and its server address. The category windows reach
 // it (and the restart flag of an added category) through their host interface.
-#include <functional>
 #include <vector>
 
 #include <QObject>
@@ -37,16 +36,12 @@ public:
         MustEnd,  // no list or a malformed one, reported; the program ends
     };
 
-    // `reload` refills the main window from a fresh load (the category windows ask for it).
     CategoryCatalog(const QString& programDir, platform::MessagePresenter& messages,
-                    std::function<StartResult()> reload, QObject* parent);
+                    QObject* parent);
 
     // Reads the list with its structure check. The problems are reported here, owned by
     // `window`; after a failed load no category is held.
     Loaded Load(QWidget* window);
-    // The category at `index`, or null past the list.
-    const core::CategoryRecord* At(int index) const;
-
     // What the category windows use too. Categories() is one vector for the catalogue's life
     // (each load refills it in place), so the smiley features hold a reference to it.
     QString ProgramDir() const override { return programDir_; }
@@ -56,10 +51,16 @@ public:
     bool CategoryAdded() const override { return added_; }
     void SetCategoryAdded(bool added) override { added_ = added; }
 
+signals:
+    // A category window has changed the list file and wants it shown: whoever shows the list
+    // reads it again (Load) and refills what it shows, and sets `result` to MustEnd when the
+    // program must end (its message has been shown). With no one to answer, nothing is shown
+    // and the program goes on.
+    void listChanged(StartResult& result);
+
 private:
     QString programDir_;
     platform::MessagePresenter& messages_;
-    std::function<StartResult()> reload_;
     std::vector<core::CategoryRecord> records_;
     bool added_ = false;
 };

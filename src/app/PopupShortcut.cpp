@@ -32,13 +32,12 @@ bool Unreadable(const QKeySequence& keys) {
 
 }  // namespace
 
-PopupShortcut::PopupShortcut(QWidget* window, const platform::Services& services,
-                             SettingsStore& store)
-    : QObject(window), window_(window), services_(services), store_(store) {
+PopupShortcut::PopupShortcut(QWidget* window, platform::MessagePresenter& messages,
+                             platform::GlobalShortcut& shortcut, SettingsStore& store)
+    : QObject(window), window_(window), messages_(messages), shortcut_(shortcut), store_(store) {
     setObjectName(QStringLiteral("PopupShortcut"));
-    connect(&services_.shortcut, &platform::GlobalShortcut::activated, this,
-            &PopupShortcut::activated);
-    connect(&services_.shortcut, &platform::GlobalShortcut::statusChanged, this,
+    connect(&shortcut_, &platform::GlobalShortcut::activated, this, &PopupShortcut::activated);
+    connect(&shortcut_, &platform::GlobalShortcut::statusChanged, this,
             &PopupShortcut::StatusChanged);
 }
 
@@ -50,12 +49,12 @@ void PopupShortcut::Start() {
 void PopupShortcut::Register() {
     const QKeySequence keys = Keys(settings_);
     if (!settings_.wanted() || Unreadable(keys)) {
-        services_.shortcut.Register(QKeySequence());
+        shortcut_.Register(QKeySequence());
         // An unreadable combination is a problem of its own, said once too.
         if (settings_.wanted()) StatusChanged();
         return;
     }
-    services_.shortcut.Register(QKeySequence(keys[0]));
+    shortcut_.Register(QKeySequence(keys[0]));
 }
 
 void PopupShortcut::Apply(const core::ShortcutSettings& settings) {
@@ -76,7 +75,7 @@ void PopupShortcut::Apply(const core::ShortcutSettings& settings) {
 bool PopupShortcut::HasProblem() const {
     if (!settings_.wanted()) return false;
     if (Unreadable(Keys(settings_))) return true;
-    const Status status = services_.shortcut.status();
+    const Status status = shortcut_.status();
     return status == Status::Taken || status == Status::Refused || status == Status::Unsupported;
 }
 
@@ -89,7 +88,7 @@ QString PopupShortcut::StatusText() const {
                    .arg(QString::fromStdString(settings_.keys)) +
                kHint;
     }
-    const platform::GlobalShortcut& shortcut = services_.shortcut;
+    const platform::GlobalShortcut& shortcut = shortcut_;
     const QString shown = keys.toString(QKeySequence::NativeText);
     switch (shortcut.status()) {
         case Status::Off:
@@ -136,7 +135,7 @@ void PopupShortcut::OpenSettings() {
         form_ = new TForm_Klavisha(window_);
         form_->ShowSettings(settings_);
         form_->ShowStatus(StatusText(), HasProblem());
-        platform::ConnectGuarded(services_.messages, form_.data(), &TForm_Klavisha::changed, this,
+        platform::ConnectGuarded(messages_, form_.data(), &TForm_Klavisha::changed, this,
                                  &PopupShortcut::Apply);
     }
     form_->show();

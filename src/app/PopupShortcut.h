@@ -7,10 +7,14 @@
 #include <QString>
 
 #include "core/ShortcutSettings.h"
-#include "platform/Services.h"
 
 class QWidget;
 class TForm_Klavisha;
+
+namespace zelvor::platform {
+class GlobalShortcut;
+class MessagePresenter;
+}  // namespace zelvor::platform
 
 namespace zelvor::app {
 
@@ -19,7 +23,9 @@ class SettingsStore;
 class PopupShortcut : public QObject {
     Q_OBJECT
 public:
-    PopupShortcut(QWidget* window, const platform::Services& services, SettingsStore& store);
+    // The services and `store` outlive this.
+    PopupShortcut(QWidget* window, platform::MessagePresenter& messages,
+                  platform::GlobalShortcut& shortcut, SettingsStore& store);
 
     // Reads the settings and registers the combination.
     void Start();
@@ -39,7 +45,8 @@ private:
     void StatusChanged();
 
     QWidget* window_;
-    const platform::Services& services_;
+    platform::MessagePresenter& messages_;
+    platform::GlobalShortcut& shortcut_;
     SettingsStore& store_;
     core::ShortcutSettings settings_;
     QPointer<TForm_Klavisha> form_;

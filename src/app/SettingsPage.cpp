@@ -1,6 +1,13 @@
 #include "SettingsPage.h"
 
 #include "SettingsStore.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
 #include "core/Colour.h"
 #include "core/Error.h"
 #include "core/Settings.h"
@@ -13,7 +20,6 @@
 #include "platform/Paths.h"
 #include "platform/SystemText.h"
 #include "platform/WindowServices.h"
-#include "ui_Unit1.h"
 
 namespace zelvor::app {
 namespace {
@@ -29,11 +35,11 @@ core::Colour ToColour(const QColor& colour) {
 
 }  // namespace
 
-SettingsPage::SettingsPage(QWidget* window, Ui::TForm1& ui, const platform::Services& services,
-                           SettingsStore& store)
+SettingsPage::SettingsPage(QWidget* window, const SettingsControls& controls,
+                           const SettingsPageServices& services, SettingsStore& store)
     : QObject(window),
       window_(window),
-      ui_(ui),
+      ui_(controls),
       services_(services),
       store_(store),
       colorDialog_(std::make_unique<platform::ColorDialog>(window, services.colours)) {
@@ -76,12 +82,12 @@ void SettingsPage::ShowStartupSwitches() {
 }
 
 void SettingsPage::ShowAutostartAndHideOnClose() {
-    ui_.a_z->setChecked(platform::IsAutostartOn());
+    ui_.a_z->setChecked(services_.autostart.isOn());
     ui_.svora4_close->setChecked(minimizeOnClose_);
 }
 
 void SettingsPage::ApplyTransparency() {
-    platform::SetWindowAlpha(window_, ui_.TB->value() & 0xFF);
+    services_.opacity.setAlpha(window_, ui_.TB->value() & 0xFF);
 }
 
 void SettingsPage::ChooseColour() {
@@ -103,7 +109,7 @@ void SettingsPage::ChooseColour() {
 
 void SettingsPage::AutostartClicked() {
     const std::optional<QString> kept =
-        platform::SetAutostart(ui_.a_z->isChecked(), platform::ExecutablePath());
+        services_.autostart.set(ui_.a_z->isChecked(), services_.environment.executablePath());
     // The box keeps the user's choice; what stays on is said.
     if (kept) {
         platform::ShowInformation(

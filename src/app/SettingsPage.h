@@ -7,28 +7,56 @@
 #include <QObject>
 #include <QString>
 
-#include "platform/Services.h"
-
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
 class QWidget;
 
-namespace Ui {
-class TForm1;
-}
-
 namespace zelvor::platform {
+class AutostartEntry;
 class ColorDialog;
+class ColorDialogAnswerer;
+class MessagePresenter;
+class ProgramEnvironment;
+class WindowOpacity;
 }  // namespace zelvor::platform
 
 namespace zelvor::app {
 
 class SettingsStore;
 
+// The controls of the settings page the page works with, all of them the window's.
+struct SettingsControls {
+    QLineEdit* EditMaska = nullptr;
+    QSlider* TB = nullptr;
+    QPushButton* Button_cvet = nullptr;
+    QCheckBox* a_z = nullptr;
+    QCheckBox* svora4_close = nullptr;
+    QCheckBox* animaciya = nullptr;
+    QCheckBox* obnovlen = nullptr;
+    // The captions whose texts name the mask field, the slider and the colour button.
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label19 = nullptr;
+};
+
+// What the settings page asks of the desktop; each outlives the page.
+struct SettingsPageServices {
+    platform::MessagePresenter& messages;
+    platform::ColorDialogAnswerer& colours;     // the colour dialog's answers
+    platform::AutostartEntry& autostart;        // the box "a_z"
+    platform::WindowOpacity& opacity;           // the slider "TB"
+    platform::ProgramEnvironment& environment;  // the command the autostart entry starts
+};
+
 class SettingsPage final : public QObject {
     Q_OBJECT
 public:
-    // `window` is the main window whose controls `ui` holds; `store` outlives this.
-    SettingsPage(QWidget* window, Ui::TForm1& ui, const platform::Services& services,
-                 SettingsStore& store);
+    // `window` is the main window, which holds the `controls`; `store` outlives this.
+    SettingsPage(QWidget* window, const SettingsControls& controls,
+                 const SettingsPageServices& services, SettingsStore& store);
     ~SettingsPage() override;
 
     // Start-up: the stored opacity (on the slider, which keeps it within 50..255 and applies a
@@ -64,8 +92,8 @@ signals:
 
 private:
     QWidget* window_;
-    Ui::TForm1& ui_;
-    platform::Services services_;
+    SettingsControls ui_;
+    SettingsPageServices services_;
     SettingsStore& store_;
     std::unique_ptr<platform::ColorDialog> colorDialog_;
     bool minimizeOnClose_ = false;

@@ -75,11 +75,8 @@ public:
     // The category's address joined with the file name, from the list as it is now; a null
     // string when the cell has no source or its category is no longer listed.
     QString CellAddress(int k) const;
-    // The category last built and its folder (they stay while a search shows its matches).
+    // The category last built (it stays while a search shows its matches).
     int ShownCategory() const { return category_; }
-    const QString& ShownFolder() const { return folder_; }
-    // Whether every cell is in: a large category's come from the reading thread.
-    bool Built() const { return !reading_; }
     // Returns once the reading thread has handed over all it was asked to read; what it
     // handed over is taken as events are next processed.
     void WaitForReader();
@@ -87,6 +84,10 @@ public:
     // and reaches the window's objects only through queued calls.
     void RunOnReader(std::function<void()> job);
 
+    // From now on the panel answers its boxes itself: the wheel by Wheel, a press and a
+    // release on a cell by the preview. `animationTicked` reads the animation box at each.
+    // (The panel at the pointer leaves the wheel to the box and shows no preview.)
+    void HandleWheelAndPreview(std::function<bool()> animationTicked);
     // One wheel message moves 50 pixels whatever its size.
     void Wheel(int wheelDelta, bool& handled);
     // Alt or the middle button on a picture larger than its cell shows it whole over its
@@ -109,6 +110,8 @@ signals:
     void boxWheel(int wheelDelta, bool& handled);
 
 private:
+    friend struct SmilePanelProbe;
+
     // Shows the box once its filling ends, however it ends.
     struct ShowWhenDone {
         widgets::ScrollBox* box;

@@ -59,7 +59,7 @@ QStringList ToQStrings(const std::vector<std::string>& words) {
 
 }  // namespace
 
-SmilePopup::SmilePopup(const platform::Services& services, SettingsStore& store,
+SmilePopup::SmilePopup(const SmilePopupServices& services, SettingsStore& store,
                        SmileFavourites& favourites, SearchIndex& index, const QLineEdit& mask,
                        std::function<PanelLook()> look, QWidget* parent)
     : QWidget(parent, Qt::Popup),

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "SmileSource.h"
-#include "platform/Services.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,6 +22,11 @@ class QMimeData;
 class QStatusBar;
 
 namespace zelvor::platform {
+class ClipboardAccess;
+class Clock;
+class DesktopOpener;
+class MessagePresenter;
+class PasteTarget;
 enum class PasteResult;
 }  // namespace zelvor::platform
 
@@ -36,13 +40,22 @@ class SmileFavourites;
 class SmilePanel;
 struct PanelLook;
 
+// What the panel at the pointer asks of the desktop; each outlives the panel.
+struct SmilePopupServices {
+    platform::MessagePresenter& messages;
+    platform::ClipboardAccess& clipboard;  // the code, and what the clipboard held before
+    platform::DesktopOpener& opener;       // the smiley menu's "open" entries
+    platform::Clock& clock;                // the type-ahead's timing
+    platform::PasteTarget& paste;          // the window the user was in
+};
+
 class SmilePopup : public QWidget {
     Q_OBJECT
 public:
     // `mask` is the window's mask field, read at each pick; it and the rest outlive the panel.
     // `look` gives the box's colour and animation at each opening. `index` is the window's
     // search index, listed away from the window's thread; its categories are the panel's.
-    SmilePopup(const platform::Services& services, SettingsStore& store,
+    SmilePopup(const SmilePopupServices& services, SettingsStore& store,
                SmileFavourites& favourites, SearchIndex& index, const class QLineEdit& mask,
                std::function<PanelLook()> look, QWidget* parent = nullptr);
     ~SmilePopup() override;
@@ -80,7 +93,7 @@ private:
     void SaveSize();
     void Notice(const QString& text);
 
-    platform::Services services_;
+    SmilePopupServices services_;
     SettingsStore& store_;
     SmileFavourites& favourites_;
     QLineEdit* PopupSearch = nullptr;

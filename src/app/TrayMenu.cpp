@@ -27,11 +27,14 @@ QString MenuText(const QString& code) {
 
 }  // namespace
 
-TrayMenu::TrayMenu(QWidget* window, const platform::Services& services, const QString& programDir,
-                   SettingsStore& store)
+TrayMenu::TrayMenu(QWidget* window, platform::MessagePresenter& messages,
+                   platform::DesktopOpener& opener, platform::TrayPresence& tray,
+                   const QString& programDir, SettingsStore& store)
     : QObject(window),
       window_(window),
-      services_(services),
+      messages_(messages),
+      opener_(opener),
+      tray_(tray),
       programDir_(programDir),
       store_(store) {
     setObjectName(QStringLiteral("TrayMenu"));
@@ -48,7 +51,7 @@ TrayMenu::TrayMenu(QWidget* window, const platform::Services& services, const QS
     // The window manager takes every size of the window's icon, so it is handed over once the
     // window stands: the first frame does not wait for eight pictures to be read.
     platform::AfterFirstFrame(window, [window, icon] { window->setWindowIcon(icon); });
-    ct_ = new platform::TrayIcon(window, icon, PM, &services_.tray);
+    ct_ = new platform::TrayIcon(window, icon, PM, &tray_);
     ct_->setObjectName(QStringLiteral("ct"));
     // The icon is in the notification area from the moment the window exists.
     ct_->show();
@@ -59,7 +62,7 @@ void TrayMenu::AddMenuExtras() {
     RecentMenu = new QMenu(QStringLiteral("Недавние"), PM);
     RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
     PM->insertMenu(N1, RecentMenu);
-    platform::ConnectGuarded(services_.messages, RecentMenu, &QMenu::aboutToShow, this,
+    platform::ConnectGuarded(messages_, RecentMenu, &QMenu::aboutToShow, this,
                              &TrayMenu::FillRecentMenu);
     // An item so that the submenu is offered at all; the list itself is filled in only when the
     // submenu opens.
@@ -68,13 +71,12 @@ void TrayMenu::AddMenuExtras() {
     auto* showHide = new QAction(QStringLiteral("Показать/Скрыть"), PM);
     showHide->setObjectName(QStringLiteral("ShowHideAction"));
     PM->insertAction(N1, showHide);
-    platform::ConnectGuarded(services_.messages, showHide, &QAction::triggered, this,
-                             &TrayMenu::Toggle);
+    platform::ConnectGuarded(messages_, showHide, &QAction::triggered, this, &TrayMenu::Toggle);
 
     auto* openFolder = new QAction(QStringLiteral("Открыть папку смайлов"), PM);
     openFolder->setObjectName(QStringLiteral("OpenSmileyFolderAction"));
     PM->insertAction(N1, openFolder);
-    platform::ConnectGuarded(services_.messages, openFolder, &QAction::triggered, this,
+    platform::ConnectGuarded(messages_, openFolder, &QAction::triggered, this,
                              &TrayMenu::OpenSmileyFolder);
 
     auto* shortcut = new QAction(QStringLiteral("Сочетание клавиш…"), PM);
@@ -143,7 +145,7 @@ void TrayMenu::FillRecentMenu() {
         // Read as the code on every host: "&" or "_" would otherwise mark a shortcut letter.
         QAction* item = RecentMenu->addAction(platform::MenuItemText(RecentMenu, MenuText(code)));
         item->setToolTip(code);
-        platform::ConnectGuarded(services_.messages, item, &QAction::triggered, this,
+        platform::ConnectGuarded(messages_, item, &QAction::triggered, this,
                                  [this, code] { emit recentChosen(code); });
     }
 }
@@ -171,8 +173,7 @@ void TrayMenu::Remember(const QString& code) {
 }
 
 void TrayMenu::OpenSmileyFolder() {
-    platform::OpenLocalFile(services_.opener, services_.messages,
-                            programDir_ + QStringLiteral("im"));
+    platform::OpenLocalFile(opener_, messages_, programDir_ + QStringLiteral("im"));
 }
 
 }  // namespace zelvor::app

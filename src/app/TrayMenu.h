@@ -8,14 +8,15 @@
 #include <QObject>
 #include <QString>
 
-#include "platform/Services.h"
-
 class QAction;
 class QMenu;
 class QWidget;
 
 namespace zelvor::platform {
+class DesktopOpener;
+class MessagePresenter;
 class TrayIcon;
+class TrayPresence;
 }  // namespace zelvor::platform
 
 namespace zelvor::app {
@@ -26,9 +27,10 @@ class TrayMenu final : public QObject {
     Q_OBJECT
 public:
     // The icon is in the notification area from the moment this exists. `window` is the main
-    // window, which this hides and shows; `store` holds the recent codes and outlives this.
-    TrayMenu(QWidget* window, const platform::Services& services, const QString& programDir,
-             SettingsStore& store);
+    // window, which this hides and shows; `store` holds the recent codes and outlives this, as
+    // do the services. `tray` tells whether a notification area is there for the icon.
+    TrayMenu(QWidget* window, platform::MessagePresenter& messages, platform::DesktopOpener& opener,
+             platform::TrayPresence& tray, const QString& programDir, SettingsStore& store);
 
     platform::TrayIcon& Icon() const { return *ct_; }
 
@@ -71,7 +73,9 @@ private:
     const std::vector<std::string>& RecentCodes();
 
     QWidget* window_;
-    platform::Services services_;
+    platform::MessagePresenter& messages_;
+    platform::DesktopOpener& opener_;
+    platform::TrayPresence& tray_;
     QString programDir_;
     SettingsStore& store_;
     QMenu* PM = nullptr;

@@ -49,6 +49,38 @@ namespace {
 
 const QString kMaskHint = QStringLiteral("Символ \"*\" будет являться адресом до смайла");
 
+// The controls each page works with, out of the whole form.
+app::SettingsControls SettingsControlsOf(const Ui::TForm1& ui) {
+    return {
+        .EditMaska = ui.EditMaska,
+        .TB = ui.TB,
+        .Button_cvet = ui.Button_cvet,
+        .a_z = ui.a_z,
+        .svora4_close = ui.svora4_close,
+        .animaciya = ui.animaciya,
+        .obnovlen = ui.obnovlen,
+        .Label2 = ui.Label2,
+        .Label3 = ui.Label3,
+        .Label19 = ui.Label19,
+    };
+}
+
+app::AboutControls AboutControlsOf(const Ui::TForm1& ui) {
+    return {
+        .PageControl1 = ui.PageControl1,
+        .TabSheet3 = ui.TabSheet3,
+        .Label4 = ui.Label4,
+        .Label5 = ui.Label5,
+        .Label6 = ui.Label6,
+        .Label7 = ui.Label7,
+        .Label8 = ui.Label8,
+        .Label9 = ui.Label9,
+        .Label10 = ui.Label10,
+        .Label14 = ui.Label14,
+        .Label16 = ui.Label16,
+    };
+}
+
 }  // namespace
 
 TForm1::TForm1(const QString& programDir, const platform::Services& services, QWidget* parent)
@@ -64,26 +96,30 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
     // Screen readers hear the label a control stands beside and links as links.
     zelvor::widgets::InstallAccessibility();
 
-    updateChecks_ = new app::UpdateChecks(this, ui->Button_obnov, services_);
+    updateChecks_ = new app::UpdateChecks(
+        this, ui->Button_obnov,
+        {services_.http, services_.messages, services_.opener, services_.environment});
     connect(this, &TForm1::programEndRequested, updateChecks_, &app::UpdateChecks::ProgramEnding);
 
-    // The category windows reload the list at run time: a fatal problem then ends the program.
-    catalog_ = new app::CategoryCatalog(
-        programDir_, services_.messages,
-        [this] {
-            const StartResult result = LoadCategories();
-            if (result == StartResult::MustEnd) emit programEndRequested();
-            return result;
-        },
-        this);
-    settings_ = new app::SettingsPage(this, *ui, services_, *store_);
-    shortcut_ = new app::PopupShortcut(this, services_, *store_);
-    about_ = new app::AboutPage(this, *ui, services_, programDir_);
+    catalog_ = new app::CategoryCatalog(programDir_, services_.messages, this);
+    // The category windows change the list at run time: a fatal problem then ends the program.
+    connect(catalog_, &app::CategoryCatalog::listChanged, this, [this](StartResult& result) {
+        result = LoadCategories();
+        if (result == StartResult::MustEnd) emit programEndRequested();
+    });
+    settings_ = new app::SettingsPage(this, SettingsControlsOf(*ui),
+                                      {services_.messages, services_.colours, services_.autostart,
+                                       services_.opacity, services_.environment},
+                                      *store_);
+    shortcut_ = new app::PopupShortcut(this, services_.messages, services_.shortcut, *store_);
+    about_ = new app::AboutPage(this, AboutControlsOf(*ui), services_.messages, services_.opener,
+                                services_.environment, programDir_);
     drag_ = new platform::DragByBody(this, services_.messages,
                                      [this](QWidget* area) { FormMouseDown(area); });
     // The empty box stands until the first category is shown.
     SetUpPanel();
-    tray_ = new app::TrayMenu(this, services_, programDir_, *store_);
+    tray_ = new app::TrayMenu(this, services_.messages, services_.opener, services_.tray,
+                              programDir_, *store_);
     ConnectControls();
     // The system menu ends the program too, where the system lets a program add to it.
     platform::AddSystemMenuCommand(this, QStringLiteral("Закрыть"),
@@ -147,32 +183,35 @@ TForm1::StartResult TForm1::Start() {
 }
 
 TForm1::StartResult TForm1::FormCreate() {
-    about_->ApplyTexts();                  // 1
-    ui->EditMaska->setToolTip(kMaskHint);  // 2
-    platform::CentreOnScreen(this);        // 3
-    updateChecks_->StopStartupCheck();     // 4
-    catalog_->SetCategoryAdded(false);
-    // 5: the update answer's copy, in a folder of the user's own: in a temporary folder every
-    // user shares, another user could otherwise put anything at the copy's fixed name first.
-    updateChecks_->SetCopyLocation(platform::PrivateTempFolder(),
-                                   QStringLiteral("fghDg6nbx9gSA.tmp"));
-    settings_->ReadStartupSettings();                                            // 6
-    settings_->ShowStartupSwitches();                                            // 7
-    if (LoadCategories() == StartResult::MustEnd) return StartResult::MustEnd;   // 8
-    ApplyTransparency();                                                         // 9
-    tray_->Show();                                                               // 10
-    settings_->ShowAutostartAndHideOnClose();                                    // 11, 12
-    drag_->watch({ui->GroupBox2, ui->GroupBox1, ui->TabSheet1, ui->StatusBar});  // 13
-    if (settings_->CheckUpdates()) {                                             // 14
-        updateChecks_->ArmStartupCheck();
-    }
-    platform::HideSettingsFile(store_->Path());  // 15
+    ShowTextsAndPlace();
+    ForgetLastRun();
+    settings_->ReadStartupSettings();
+    settings_->ShowStartupSwitches();
+    if (LoadCategories() == StartResult::MustEnd) return StartResult::MustEnd;
+    ApplyTransparency();
+    tray_->Show();
+    settings_->ShowAutostartAndHideOnClose();
+    // The window moves when dragged by its free area.
+    drag_->watch({ui->GroupBox2, ui->GroupBox1, ui->TabSheet1, ui->StatusBar});
+    if (settings_->CheckUpdates()) updateChecks_->ArmStartupCheck();
+    services_.attributes.hideSettingsFile(store_->Path());
     return StartResult::Running;
 }
 
-void TForm1::Timer_obnovlenieTimer() { updateChecks_->Timer_obnovlenieTimer(); }
-void TForm1::Button_obnovClick() { updateChecks_->Button_obnovClick(); }
-void TForm1::Timer_ChekUpdateTimer() { updateChecks_->Timer_ChekUpdateTimer(); }
+void TForm1::ShowTextsAndPlace() {
+    about_->ApplyTexts();
+    ui->EditMaska->setToolTip(kMaskHint);
+    platform::CentreOnScreen(this);
+}
+
+void TForm1::ForgetLastRun() {
+    updateChecks_->StopStartupCheck();
+    catalog_->SetCategoryAdded(false);
+    // The update answer's copy, in a folder of the user's own: in a temporary folder every
+    // user shares, another user could otherwise put anything at the copy's fixed name first.
+    updateChecks_->SetCopyLocation(services_.privateFolder.temporary(),
+                                   QStringLiteral("fghDg6nbx9gSA.tmp"));
+}
 
 TForm1::StartResult TForm1::LoadCategories() {
     panel_->Forget();
@@ -229,7 +268,9 @@ void TForm1::Button_PutDoServeraClick() {
     // A new editor each time, as a fresh window; the one before it has been closed by now and
     // goes, so that opening the editor again and again holds one window, not one per opening.
     delete categoryEditor_;
-    auto* editor = new TForm_PutDoServera(*catalog_, services_, this);
+    auto* editor = new TForm_PutDoServera(
+        *catalog_, {services_.messages, services_.files, services_.modal, services_.environment},
+        this);
     categoryEditor_ = editor;
     services_.modal.run(editor);
 }
@@ -340,7 +381,8 @@ void TForm1::ImportPackClick(const QString& path) {
             return;
         }
         delete importWindow_;
-        auto* window = new zelvor::forms::ImportWindow(*catalog_, services_, pack, this);
+        auto* window = new zelvor::forms::ImportWindow(*catalog_, services_.messages,
+                                                       services_.files, pack, this);
         if (!window->HasPack()) {
             const QString why = window->ReadError();
             delete window;
@@ -360,7 +402,8 @@ void TForm1::ImportPackClick(const QString& path) {
 
 void TForm1::ImportFromCommand(const QString& path, const QString& address,
                                std::function<void(bool ok, const QString& report)> reply) {
-    auto* window = new zelvor::forms::ImportWindow(*catalog_, services_, path, this);
+    auto* window =
+        new zelvor::forms::ImportWindow(*catalog_, services_.messages, services_.files, path, this);
     window->hide();
     connect(window, &zelvor::forms::ImportWindow::finished, this,
             [this, window, reply](bool ok, const QString& folder, const QString& report) {

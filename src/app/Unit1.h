@@ -13,7 +13,6 @@
 #include "platform/Services.h"
 
 class QMenu;
-class QMouseEvent;
 
 namespace Ui {
 class TForm1;
@@ -40,10 +39,6 @@ class TrayMenu;
 class UpdateChecks;
 }  // namespace zelvor::app
 
-namespace zelvor::widgets {
-class GifAnimator;
-}  // namespace zelvor::widgets
-
 namespace zelvor::forms {
 class ImportWindow;
 }  // namespace zelvor::forms
@@ -65,48 +60,27 @@ public:
     // program at once.
     StartResult Start();
 
-    // Operations. MustEnd: as above; nothing after the message has run.
+    // Reads the category list again and refills the selector and the panel. MustEnd: as
+    // above; nothing after the message has run.
     StartResult LoadCategories();
+    // The chosen category in the smiley box again. MustEnd: its folder is missing (reported).
     StartResult BuildSmilePanel();
-    void ApplyTransparency();
+    // Copies the code of cell k of the smiley box.
     void CopySmileCode(int k);
 
-    // Event handlers.
-    // The close request (title-bar button, Alt+F4, the system menu's "Close").
-    void FormCloseQuery();
+    // Event handlers that reach the window from outside its controls.
     // The user's session is ending (logout, shutdown).
     void SessionEnding();
-    void FormMouseDown(QWidget* area);
+    // A left click on the tray icon.
     void ctClick();
+    // "Закрыть" in the tray menu and the window's menus.
     void N1Click();
     // The system asks the program to end (a logout, a closed terminal): as N1Click.
     void EndRequested();
-    // The update check (UpdateChecks).
-    void Timer_obnovlenieTimer();
-    void Button_obnovClick();
-    void Timer_ChekUpdateTimer();
-    void TBChange();
-    void a_zClick();
-    void svora4_closeClick();
+    // A change of the category selector: the chosen category in the box.
+    void CBChange();
     // "Настроить" on the settings page: the category editor.
     void Button_PutDoServeraClick();
-    void CBChange();
-    void CBMouseEnter();
-    void JvScrollBox1MouseEnter();
-    void JvScrollBox1MouseLeave();
-    void SmileBoxMouseWheel(int wheelDelta, bool& handled);
-    void JvGIFAnimator1Click(zelvor::widgets::GifAnimator* cell);
-    void JvGIFAnimator1MouseDown(zelvor::widgets::GifAnimator* cell, QMouseEvent* event);
-    void JvGIFAnimator1MouseUp(zelvor::widgets::GifAnimator* cell, QMouseEvent* event);
-    void TimerTimer();
-    void Button_cvetClick();
-    void animaciyaMouseUp();
-    void obnovlenMouseUp();
-    void Label16Click();
-    void Label14Click();
-    void JvXPButton2Click();
-    // "Сочетание клавиш…" in the tray menu or a smiley's menu: the global shortcut's window.
-    void ShortcutSettingsClick();
     // "--toggle" from a second start: show the window when it is hidden, else hide it.
     void ToggleFromCommand();
     // A plain second start: shows the window when no tray could bring it back.
@@ -148,7 +122,34 @@ protected:
 
 private:
     StartResult FormCreate();
+    // The start-up's first steps: the texts, the mask's hint and the window on the screen;
+    // then what the last run may have left (the update check, the added category, where the
+    // update's copy goes).
+    void ShowTextsAndPlace();
+    void ForgetLastRun();
+    void ApplyTransparency();
     void ConnectControls();
+
+    // The handlers of the window's own controls, each handed to the feature that does its
+    // work.
+    // The close request (title-bar button, Alt+F4, the system menu's "Close").
+    void FormCloseQuery();
+    void FormMouseDown(QWidget* area);
+    void TBChange();
+    void a_zClick();
+    void svora4_closeClick();
+    void CBMouseEnter();
+    void JvScrollBox1MouseEnter();
+    void JvScrollBox1MouseLeave();
+    void Button_cvetClick();
+    void animaciyaMouseUp();
+    void obnovlenMouseUp();
+    void Label16Click();
+    void Label14Click();
+    void JvXPButton2Click();
+    // "Сочетание клавиш…" in the tray menu or a smiley's menu: the global shortcut's window.
+    void ShortcutSettingsClick();
+
     // The smiley box with its cells, the keyboard, the menu, the tooltip and the copying
     // (Unit1_Panel.cpp), made where the empty box first stands.
     void SetUpPanel();

@@ -1,6 +1,6 @@
-// The smiley page: the handlers of the box and its cells, each handed to the feature that does
-// the work (SmilePanel, CodeCopier, PanelInput, SmileTip, SmileSearch).
-#include <QMouseEvent>
+// The smiley page: its features made and wired to each other (SmilePanel, CodeCopier,
+// PanelInput, SmileTip, SmileSearch), and the window's handlers of the box.
+#include <QCheckBox>
 
 #include "AddressCheck.h"
 #include "CategoryCatalog.h"
@@ -41,16 +41,17 @@ void TForm1::SetUpPanel() {
                              &TForm1::JvScrollBox1MouseEnter);
     platform::ConnectGuarded(messages, panel_, &app::SmilePanel::boxLeft, this,
                              &TForm1::JvScrollBox1MouseLeave);
-    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::boxWheel, this,
-                             &TForm1::SmileBoxMouseWheel);
-    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::cellClicked, this,
-                             &TForm1::JvGIFAnimator1Click);
-    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::cellPressed, this,
-                             &TForm1::JvGIFAnimator1MouseDown);
-    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::cellReleased, this,
-                             &TForm1::JvGIFAnimator1MouseUp);
+    // The preview plays as the animation box reads at the moment of the press.
+    panel_->HandleWheelAndPreview([animation = ui->animaciya] { return animation->isChecked(); });
     copier_ = new app::CodeCopier(*panel_, *ui->EditMaska, *ui->StatusBar, services_.clipboard,
                                   messages, this);
+    // A click on a smiley copies its code.
+    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::cellClicked, copier_,
+                             [copier = copier_](GifAnimator* cell) {
+                                 if (const auto k = app::CellIndexOf(*cell)) {
+                                     copier->CopySmileCode(*k);
+                                 }
+                             });
     favourites_ = new app::SmileFavourites(*store_, catalog_->Categories(), programDir_, this);
     connect(copier_, &app::CodeCopier::smileUsed, favourites_, &app::SmileFavourites::Used);
     // The tooltip and the keyboard and menu answer the panel on their own; the window keeps
@@ -124,27 +125,13 @@ void TForm1::JvScrollBox1MouseLeave() {
     setFocus();
 }
 
-void TForm1::SmileBoxMouseWheel(int wheelDelta, bool& handled) {
-    panel_->Wheel(wheelDelta, handled);
-}
-
-void TForm1::JvGIFAnimator1Click(GifAnimator* cell) {
-    if (const auto k = app::CellIndexOf(*cell)) CopySmileCode(*k);
-}
-
-void TForm1::JvGIFAnimator1MouseDown(GifAnimator* cell, QMouseEvent* event) {
-    panel_->PreviewPress(cell, event, ui->animaciya->isChecked());
-}
-
-void TForm1::JvGIFAnimator1MouseUp(GifAnimator* cell, QMouseEvent*) {
-    panel_->PreviewRelease(cell, ui->animaciya->isChecked());
-}
-
 void TForm1::OpenSmilePopup() {
     platform::RunGuarded(services_.messages, [this] {
         if (!popup_) {
             popup_ = new app::SmilePopup(
-                services_, *store_, *favourites_, *searchIndex_, *ui->EditMaska,
+                app::SmilePopupServices{services_.messages, services_.clipboard, services_.opener,
+                                        services_.clock, services_.paste},
+                *store_, *favourites_, *searchIndex_, *ui->EditMaska,
                 [this] {
                     return app::PanelLook{settings_->BackColorHex(), settings_->AnimateSmiles()};
                 },
@@ -156,5 +143,3 @@ void TForm1::OpenSmilePopup() {
 }
 
 void TForm1::CopySmileCode(int k) { copier_->CopySmileCode(k); }
-
-void TForm1::TimerTimer() { copier_->TimerTimer(); }

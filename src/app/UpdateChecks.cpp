@@ -31,7 +31,7 @@ const QString kAnswerUnreadable =
 }  // namespace
 
 UpdateChecks::UpdateChecks(QWidget* owner, QAbstractButton* button,
-                           const platform::Services& services)
+                           const UpdateChecksServices& services)
     : QObject(owner), owner_(owner), button_(button), services_(services) {
     setObjectName(QStringLiteral("UpdateChecks"));
     Timer_obnovlenie = new QTimer(this);
@@ -81,7 +81,8 @@ void UpdateChecks::Button_obnovClick() {
 void UpdateChecks::StartUpdateCheck(bool manual) {
     auto check = std::make_unique<TUpdateSmile>(
         services_.http,
-        QString::fromStdString(core::UpdateDescriptorAddress(platform::SiteBase().toStdString())),
+        QString::fromStdString(
+            core::UpdateDescriptorAddress(services_.environment.siteBase().toStdString())),
         tempDir_, updateTempName_, manual);
     TUpdateSmile* started = check.get();
     // Queued: the messages are shown from the event loop, never inside the download's own

@@ -16,30 +16,40 @@
 #include <QPointer>
 #include <QString>
 
-#include "platform/Services.h"
-
 class QAbstractButton;
 class QTimer;
 class QWidget;
 class TUpdateSmile;
 struct UpdateOutcome;
 
+namespace zelvor::platform {
+class DesktopOpener;
+class HttpClient;
+class MessagePresenter;
+class ProgramEnvironment;
+}  // namespace zelvor::platform
+
 namespace zelvor::app {
+
+// What the update check asks of the desktop; each outlives the checks.
+struct UpdateChecksServices {
+    zelvor::platform::HttpClient& http;                 // the descriptor's download
+    zelvor::platform::MessagePresenter& messages;       // the outcome and the errors
+    zelvor::platform::DesktopOpener& opener;            // the download page, when asked for
+    zelvor::platform::ProgramEnvironment& environment;  // the site the descriptor is on
+};
 
 class UpdateChecks final : public QObject {
     Q_OBJECT
 public:
     // `owner`: the window, owner of every message, and this object's parent. `button`: the
     // "Обновить" button, which starts the manual check.
-    UpdateChecks(QWidget* owner, QAbstractButton* button,
-                 const zelvor::platform::Services& services);
+    UpdateChecks(QWidget* owner, QAbstractButton* button, const UpdateChecksServices& services);
     ~UpdateChecks() override;
 
     // Where the local copy of the answer is kept: `tempDir` (ending with "/", or "" when no
     // safe folder could be had, and then there is no copy and no download) + `updateTempName`.
     void SetCopyLocation(QString tempDir, QString updateTempName);
-    const QString& TempDir() const { return tempDir_; }
-    const QString& UpdateTempName() const { return updateTempName_; }
 
     // The start-up check: armed with 4000 ms, or not at all.
     void ArmStartupCheck();
@@ -58,6 +68,8 @@ signals:
     void checkEnded();
 
 private:
+    friend struct UpdateChecksProbe;
+
     void StartUpdateCheck(bool manual);
     void CheckFinished(TUpdateSmile* check, const UpdateOutcome& outcome);
     // A check has judged the answer it put in place as the local copy.
@@ -67,7 +79,7 @@ private:
 
     QPointer<QWidget> owner_;
     QPointer<QAbstractButton> button_;
-    zelvor::platform::Services services_;
+    UpdateChecksServices services_;
     QTimer* Timer_obnovlenie = nullptr;
     QTimer* Timer_ChekUpdate = nullptr;
     QString tempDir_;

@@ -66,11 +66,12 @@ QString ImportReport(const platform::ImportOutcome& outcome) {
     return report;
 }
 
-ImportWindow::ImportWindow(CategoryHost& host, const platform::Services& services,
-                           const QString& path, QWidget* parent)
+ImportWindow::ImportWindow(CategoryHost& host, platform::MessagePresenter& messages,
+                           core::FileWriter& files, const QString& path, QWidget* parent)
     : QWidget(parent, Qt::Window),
       host_(host),
-      services_(services),
+      messages_(messages),
+      files_(files),
       // "blue/" names the folder "blue", whose name the pack may take.
       path_(QDir::cleanPath(path)) {
     setObjectName(QStringLiteral("ImportWindow"));
@@ -137,7 +138,7 @@ ImportWindow::ImportWindow(CategoryHost& host, const platform::Services& service
     layout->addLayout(buttons);
     setMinimumWidth(460);
 
-    platform::ConnectGuarded(services_.messages, Button_Import, &QPushButton::clicked, this,
+    platform::ConnectGuarded(messages_, Button_Import, &QPushButton::clicked, this,
                              &ImportWindow::Button_ImportClick);
     connect(Button_CancelImport, &QPushButton::clicked, this, &QWidget::close);
     connect(Edit_PackAddress, &QLineEdit::textChanged, this, &ImportWindow::ShowAddress);
@@ -214,7 +215,7 @@ void ImportWindow::Button_ImportClick() {
         try {
             (void)core::ImportAddress(pack_->format, choice.address);
         } catch (const std::exception& error) {
-            platform::ShowError(services_.messages, this, platform::ShownText(error));
+            platform::ShowError(messages_, this, platform::ShownText(error));
             Edit_PackAddress->setFocus();
             return;
         }
@@ -258,28 +259,28 @@ void ImportWindow::Start(const core::ImportChoice& choice) {
         QString error;
     };
     auto run = std::make_shared<Run>();
-    worker_->post([this, run, choice, stop = stop_, programDir = host_.ProgramDir(),
-                   &writer = services_.files] {
-        try {
-            run->outcome =
-                platform::ImportPack(writer, platform::ToFsPath(programDir), *source_, *pack_,
-                                     choice, [&](std::size_t done, std::size_t total) {
-                                         run->total.store(total);
-                                         run->done.store(done);
-                                         return !stop->load();
-                                     });
-        } catch (const std::exception& failure) {
-            run->error = platform::ShownText(failure);
-        }
-        run->finished.store(true, std::memory_order_release);
-    });
+    worker_->post(
+        [this, run, choice, stop = stop_, programDir = host_.ProgramDir(), &writer = files_] {
+            try {
+                run->outcome =
+                    platform::ImportPack(writer, platform::ToFsPath(programDir), *source_, *pack_,
+                                         choice, [&](std::size_t done, std::size_t total) {
+                                             run->total.store(total);
+                                             run->done.store(done);
+                                             return !stop->load();
+                                         });
+            } catch (const std::exception& failure) {
+                run->error = platform::ShownText(failure);
+            }
+            run->finished.store(true, std::memory_order_release);
+        });
     auto* watch = new QTimer(this);
     watch->setInterval(30);
     connect(watch, &QTimer::timeout, this, [this, run, watch] {
         if (run->finished.load(std::memory_order_acquire)) {
             watch->stop();
             watch->deleteLater();
-            platform::RunGuarded(services_.messages, [&] { Done(run->outcome, run->error); });
+            platform::RunGuarded(messages_, [&] { Done(run->outcome, run->error); });
             return;
         }
         if (const std::size_t total = run->total.load()) {
@@ -298,7 +299,7 @@ void ImportWindow::Done(const std::optional<platform::ImportOutcome>& outcome,
     if (!outcome || outcome->stopped) {
         const QString why =
             outcome ? QStringLiteral("Импорт остановлен; ничего не добавлено.") : error;
-        if (asking_ && !stop_->load()) platform::ShowError(services_.messages, this, why);
+        if (asking_ && !stop_->load()) platform::ShowError(messages_, this, why);
         emit finished(false, QString(), why);
         if (stop_->load()) close();
         return;
@@ -308,7 +309,7 @@ void ImportWindow::Done(const std::optional<platform::ImportOutcome>& outcome,
     const QString report = ImportReport(*outcome);
     emit finished(true, Text(outcome->plan.category.Folder), report);
     if (asking_) {
-        platform::ShowInformation(services_.messages, this, report);
+        platform::ShowInformation(messages_, this, report);
         close();
     }
 }

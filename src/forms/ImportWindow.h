@@ -15,7 +15,6 @@
 
 #include "core/SmileyPack.h"
 #include "platform/PackImport.h"
-#include "platform/Services.h"
 
 class QComboBox;
 class QLabel;
@@ -23,7 +22,12 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
+namespace zelvor::core {
+class FileWriter;
+}  // namespace zelvor::core
+
 namespace zelvor::platform {
+class MessagePresenter;
 class SerialWorker;
 }  // namespace zelvor::platform
 
@@ -35,9 +39,10 @@ class ImportWindow : public QWidget {
     Q_OBJECT
 public:
     // Reads the pack at `path`; of a pack that cannot be read the window keeps the reason
-    // (ReadError()) and holds none (HasPack() false): whoever opened it says so.
-    ImportWindow(CategoryHost& host, const platform::Services& services, const QString& path,
-                 QWidget* parent = nullptr);
+    // (ReadError()) and holds none (HasPack() false): whoever opened it says so. Messages go
+    // through `messages`, the list file's write through `files`; both outlive the window.
+    ImportWindow(CategoryHost& host, platform::MessagePresenter& messages, core::FileWriter& files,
+                 const QString& path, QWidget* parent = nullptr);
     ~ImportWindow() override;
 
     bool HasPack() const { return pack_.has_value(); }
@@ -66,7 +71,8 @@ private:
     void Done(const std::optional<platform::ImportOutcome>& outcome, const QString& error);
 
     CategoryHost& host_;
-    platform::Services services_;
+    platform::MessagePresenter& messages_;
+    core::FileWriter& files_;
     QString path_;
     std::unique_ptr<core::PackSource> source_;
     std::optional<core::SmileyPack> pack_;

@@ -44,7 +44,7 @@ QString CellText(const QTableWidget* grid, int row, int column) {
 }  // namespace
 
 TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host,
-                                       const zelvor::platform::Services& services, QWidget* parent)
+                                       const TForm_PutDoServeraServices& services, QWidget* parent)
     : QWidget(parent),
       ui(std::make_unique<Ui::TForm_PutDoServera>()),
       host_(host),
@@ -188,7 +188,7 @@ void TForm_PutDoServera::Button_SohranitClick() {
 void TForm_PutDoServera::Button_Umol4anieClick() {
     // No question: the list the user had is replaced.
     if (!core::WriteDefaultCategories(services_.files, platform::ToFsPath(ListFile()),
-                                      platform::SiteBase().toStdString())) {
+                                      services_.environment.siteBase().toStdString())) {
         platform::ShowError(
             services_.messages, this,
             QStringLiteral("Не возможно восстановить данные в файл \"spisok.txt\""));
@@ -200,7 +200,8 @@ void TForm_PutDoServera::Button_Umol4anieClick() {
 
 void TForm_PutDoServera::Button_DobavitClick() {
     {
-        TForm_AddCategorySmiles dialog(host_, services_, this);
+        TForm_AddCategorySmiles dialog(host_, services_.messages, services_.files,
+                                       services_.environment, this);
         services_.modal.run(&dialog);
     }
     // A category added in this run needs a restart before the editor opens again.

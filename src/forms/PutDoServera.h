@@ -8,19 +8,34 @@
 
 #include "forms/CategoryHost.h"
 #include "platform/FixedWindow.h"
-#include "platform/Services.h"
 
 namespace Ui {
 class TForm_PutDoServera;
 }
 
+namespace zelvor::core {
+class FileWriter;
+}  // namespace zelvor::core
+
+namespace zelvor::platform {
+class MessagePresenter;
+class ModalRunner;
+class ProgramEnvironment;
+}  // namespace zelvor::platform
+
+// What the server-paths editor asks of the desktop; each outlives the window.
+struct TForm_PutDoServeraServices {
+    zelvor::platform::MessagePresenter& messages;       // messages and questions
+    zelvor::core::FileWriter& files;                    // the list file's write
+    zelvor::platform::ModalRunner& modal;               // the add dialog
+    zelvor::platform::ProgramEnvironment& environment;  // the site of the default list
+};
+
 class TForm_PutDoServera : public QWidget {
     Q_OBJECT
 public:
-    // Messages, questions, the add dialog and the list file's write go through `services`,
-    // which outlive the window.
     TForm_PutDoServera(zelvor::forms::CategoryHost& host,
-                       const zelvor::platform::Services& services, QWidget* parent = nullptr);
+                       const TForm_PutDoServeraServices& services, QWidget* parent = nullptr);
     ~TForm_PutDoServera() override;
 
     // The selected category line (a row of the grid below its header), or -1 for none.
@@ -45,7 +60,7 @@ private:
 
     std::unique_ptr<Ui::TForm_PutDoServera> ui;
     zelvor::forms::CategoryHost& host_;
-    const zelvor::platform::Services services_;
+    const TForm_PutDoServeraServices services_;
     zelvor::platform::DragByBody* drag_;
     int selectedRow_ = -1;
     bool activated_ = false;

@@ -21,9 +21,9 @@ namespace platform = zelvor::platform;
 namespace {
 
 // The example in the address field's hint points at the program's own site.
-QString ExampleAddress() {
+QString ExampleAddress(const QString& site) {
     const QString scheme = QStringLiteral("http://");
-    QString host = platform::SiteBase();
+    QString host = site;
     if (host.startsWith(scheme, Qt::CaseInsensitive)) host.remove(0, scheme.size());
     return scheme + host + QStringLiteral("/new_category/");
 }
@@ -31,14 +31,17 @@ QString ExampleAddress() {
 }  // namespace
 
 TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& host,
-                                                 const zelvor::platform::Services& services,
+                                                 zelvor::platform::MessagePresenter& messages,
+                                                 zelvor::core::FileWriter& files,
+                                                 zelvor::platform::ProgramEnvironment& environment,
                                                  QWidget* parent)
     : QWidget(parent),
       ui(std::make_unique<Ui::TForm_AddCategorySmiles>()),
       host_(host),
-      services_(services),
-      drag_(new platform::DragByBody(this, services_.messages,
-                                     [this](QWidget*) { FormMouseDown(); })) {
+      messages_(messages),
+      files_(files),
+      environment_(environment),
+      drag_(new platform::DragByBody(this, messages_, [this](QWidget*) { FormMouseDown(); })) {
     ui->setupUi(this);
     platform::MakeFixedWindow(this, QSize(273, 123));
     platform::CentreOnScreen(this);
@@ -54,9 +57,9 @@ TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& ho
     ui->Button_AddCategory->setFocus();
     for (QLineEdit* edit : findChildren<QLineEdit*>()) platform::KeepToOneLine(edit);
 
-    platform::ConnectGuarded(services_.messages, ui->Button_AddCategory, &QPushButton::clicked,
-                             this, &TForm_AddCategorySmiles::Button_AddCategoryClick);
-    platform::RunGuarded(services_.messages, [this] { FormCreate(); });
+    platform::ConnectGuarded(messages_, ui->Button_AddCategory, &QPushButton::clicked, this,
+                             &TForm_AddCategorySmiles::Button_AddCategoryClick);
+    platform::RunGuarded(messages_, [this] { FormCreate(); });
 }
 
 TForm_AddCategorySmiles::~TForm_AddCategorySmiles() = default;
@@ -64,7 +67,8 @@ TForm_AddCategorySmiles::~TForm_AddCategorySmiles() = default;
 void TForm_AddCategorySmiles::FormCreate() {
     setWindowTitle(QStringLiteral("Добавление категории смайлов"));
     ui->Edit_NameDir->setToolTip(QStringLiteral("Только латинские буквы, либо цифры"));
-    ui->Edit_PathToServer->setToolTip(QStringLiteral("Например: ") + ExampleAddress());
+    ui->Edit_PathToServer->setToolTip(QStringLiteral("Например: ") +
+                                      ExampleAddress(environment_.siteBase()));
 }
 
 void TForm_AddCategorySmiles::Edit_NameDirKeyPress(QChar& key) {
@@ -93,7 +97,7 @@ bool TForm_AddCategorySmiles::eventFilter(QObject* watched, QEvent* event) {
         }
         bool discarded = false;
         for (QChar c : text) {
-            platform::RunGuarded(services_.messages, [&] { Edit_NameDirKeyPress(c); });
+            platform::RunGuarded(messages_, [&] { Edit_NameDirKeyPress(c); });
             if (c.isNull()) discarded = true;
         }
         if (discarded) return true;
@@ -104,11 +108,11 @@ bool TForm_AddCategorySmiles::eventFilter(QObject* watched, QEvent* event) {
 void TForm_AddCategorySmiles::CheckForbiddenChars(const QString& text, bool& failed) {
     switch (core::ForbiddenCategoryChar(text.toStdString())) {
         case '|':
-            platform::ShowError(services_.messages, this, QStringLiteral("Символ | запрещён!"));
+            platform::ShowError(messages_, this, QStringLiteral("Символ | запрещён!"));
             failed = true;
             break;
         case '"':
-            platform::ShowError(services_.messages, this, QStringLiteral("Символ \" запрещён!"));
+            platform::ShowError(messages_, this, QStringLiteral("Символ \" запрещён!"));
             failed = true;
             break;
         default:
@@ -135,7 +139,7 @@ void TForm_AddCategorySmiles::Button_AddCategoryClick() {
     std::optional<std::vector<std::string>> lines = ListWithLine(file, line);
     if (!lines || !MakeCategoryFolder(folder)) return;
     // When the list cannot be written the folder stays, and the dialog too.
-    core::WriteCategoryList(services_.files, file, *lines);
+    core::WriteCategoryList(files_, file, *lines);
     Added(name, folder);
 }
 
@@ -150,17 +154,15 @@ bool TForm_AddCategorySmiles::FieldsFilledIn(const QString& name, const QString&
                                              const QString& serverPath) {
     // Asked for in this order, one message at a time.
     if (name.isEmpty()) {
-        platform::ShowError(services_.messages, this,
-                            QStringLiteral("Вы не указали название категории!"));
+        platform::ShowError(messages_, this, QStringLiteral("Вы не указали название категории!"));
         return false;
     }
     if (folder.isEmpty()) {
-        platform::ShowError(services_.messages, this, QStringLiteral("Вы не указали имя папки!"));
+        platform::ShowError(messages_, this, QStringLiteral("Вы не указали имя папки!"));
         return false;
     }
     if (serverPath.isEmpty()) {
-        platform::ShowError(services_.messages, this,
-                            QStringLiteral("Вы не указали путь до сервера!"));
+        platform::ShowError(messages_, this, QStringLiteral("Вы не указали путь до сервера!"));
         return false;
     }
     return true;
@@ -177,14 +179,13 @@ bool TForm_AddCategorySmiles::FieldsAllowed(const QString& name, const QString& 
     // Text pasted into the folder field did not pass its key filter: the whole name must keep
     // to the same characters, so it names one folder right below "im".
     if (!core::IsValidFolderName(folder.toStdString())) {
-        platform::ShowError(services_.messages, this,
+        platform::ShowError(messages_, this,
                             QStringLiteral("Имя папки может содержать только латинские "
                                            "буквы, цифры, символы \"-\" и \"_\"!"));
         return false;
     }
     if (!IsValidServerPath(serverPath)) {
-        platform::ShowError(services_.messages, this,
-                            QStringLiteral("Ошибка в поле \"Путь до смайлов\""));
+        platform::ShowError(messages_, this, QStringLiteral("Ошибка в поле \"Путь до смайлов\""));
         return false;
     }
     return true;
@@ -200,7 +201,7 @@ std::optional<std::vector<std::string>> TForm_AddCategorySmiles::ListWithLine(
     const std::filesystem::path& file, const std::string& line) {
     // The list as it is on disk, with the new line at its end.
     if (core::CategoryFileHasNul(file)) {
-        platform::ShowError(services_.messages, this, zelvor::forms::NulInListMessage());
+        platform::ShowError(messages_, this, zelvor::forms::NulInListMessage());
         return std::nullopt;
     }
     std::vector<std::string> lines = core::ReadCategoryList(file);
@@ -211,7 +212,7 @@ std::optional<std::vector<std::string>> TForm_AddCategorySmiles::ListWithLine(
 bool TForm_AddCategorySmiles::MakeCategoryFolder(const QString& folder) {
     // One level: "im" must exist, and an existing folder is not taken over.
     if (!platform::CreateFolder(host_.ProgramDir() + QStringLiteral("im/") + folder)) {
-        platform::ShowError(services_.messages, this,
+        platform::ShowError(messages_, this,
                             QStringLiteral("Папка \"%1\" уже существует. ").arg(folder));
         return false;
     }
@@ -219,13 +220,13 @@ bool TForm_AddCategorySmiles::MakeCategoryFolder(const QString& folder) {
 }
 
 void TForm_AddCategorySmiles::Added(const QString& name, const QString& folder) {
-    platform::ShowInformation(services_.messages, this,
+    platform::ShowInformation(messages_, this,
                               QStringLiteral("Новая категория \"%1\" успешно добавлена.\r"
                                              "Теперь сюда: \"im\\%2\\\" необходимо "
                                              "добавить смайлов.")
                                   .arg(name, folder));
     platform::ShowPlain(
-        services_.messages, this,
+        messages_, this,
         QStringLiteral("Для вступления изменений в силу, необходимо перезапустить программу."));
     host_.SetCategoryAdded(true);
     close();

@@ -11,18 +11,30 @@
 
 #include "forms/CategoryHost.h"
 #include "platform/FixedWindow.h"
-#include "platform/Services.h"
 
 namespace Ui {
 class TForm_AddCategorySmiles;
 }
 
+namespace zelvor::core {
+class FileWriter;
+}  // namespace zelvor::core
+
+namespace zelvor::platform {
+class MessagePresenter;
+class ProgramEnvironment;
+}  // namespace zelvor::platform
+
 class TForm_AddCategorySmiles : public QWidget {
     Q_OBJECT
 public:
-    // Messages and the list file's write go through `services`, which outlive the window.
+    // Messages go through `messages` and the list file's write through `files`; the address
+    // field's example is on the site `environment` names. All three outlive the window.
     TForm_AddCategorySmiles(zelvor::forms::CategoryHost& host,
-                            const zelvor::platform::Services& services, QWidget* parent = nullptr);
+                            zelvor::platform::MessagePresenter& messages,
+                            zelvor::core::FileWriter& files,
+                            zelvor::platform::ProgramEnvironment& environment,
+                            QWidget* parent = nullptr);
     ~TForm_AddCategorySmiles() override;
 
     void FormCreate();
@@ -53,6 +65,8 @@ private:
 
     std::unique_ptr<Ui::TForm_AddCategorySmiles> ui;
     zelvor::forms::CategoryHost& host_;
-    const zelvor::platform::Services services_;
+    zelvor::platform::MessagePresenter& messages_;
+    zelvor::core::FileWriter& files_;
+    zelvor::platform::ProgramEnvironment& environment_;
     zelvor::platform::DragByBody* drag_;
 };

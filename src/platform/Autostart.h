@@ -24,4 +24,18 @@ std::optional<QString> SetAutostart(bool on, const QString& executablePath);
 // Where the user's entry lives, for messages and tests.
 QString AutostartLocation();
 
+// The entry as the settings page sees it, so that a test can answer and observe it without
+// touching the session's own.
+class AutostartEntry {
+public:
+    virtual ~AutostartEntry() = default;
+    // As IsAutostartOn.
+    virtual bool isOn() = 0;
+    // As SetAutostart.
+    virtual std::optional<QString> set(bool on, const QString& executablePath) = 0;
+};
+
+// The session's own entry (IsAutostartOn / SetAutostart).
+AutostartEntry& SystemAutostartEntry();
+
 }  // namespace zelvor::platform

@@ -20,4 +20,18 @@ QString TempFolder();
 // otherwise the address built in.
 QString SiteBase();
 
+// What the windows and the update check take from the environment: the site they address and
+// the command the autostart entry records.
+class ProgramEnvironment {
+public:
+    virtual ~ProgramEnvironment() = default;
+    // As SiteBase.
+    virtual QString siteBase() = 0;
+    // As ExecutablePath.
+    virtual QString executablePath() = 0;
+};
+
+// The process's own environment (SiteBase, ExecutablePath).
+ProgramEnvironment& SystemProgramEnvironment();
+
 }  // namespace zelvor::platform

@@ -8,4 +8,15 @@ namespace zelvor::platform {
 // left alone.
 void HideSettingsFile(const QString& path);
 
+// The file attributes as the windows are handed them.
+class FileAttributes {
+public:
+    virtual ~FileAttributes() = default;
+    // As HideSettingsFile.
+    virtual void hideSettingsFile(const QString& path) = 0;
+};
+
+// HideSettingsFile itself.
+FileAttributes& SystemFileAttributes();
+
 }  // namespace zelvor::platform

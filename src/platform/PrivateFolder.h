@@ -16,4 +16,15 @@ QString PrivateTempFolder();
 // others, else PrivateTempFolder().
 QString InstanceFolder();
 
+// The private temporary folder as the windows are handed it.
+class PrivateFolder {
+public:
+    virtual ~PrivateFolder() = default;
+    // As PrivateTempFolder.
+    virtual QString temporary() = 0;
+};
+
+// PrivateTempFolder itself.
+PrivateFolder& SystemPrivateFolder();
+
 }  // namespace zelvor::platform

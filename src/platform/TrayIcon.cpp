@@ -38,8 +38,6 @@ void TrayIcon::setHint(const QString& hint) {
     if (tray_) tray_->setToolTip(hint);
 }
 
-bool TrayIcon::isShown() const { return tray_ && tray_->isVisible(); }
-
 bool TrayIcon::trayAvailable() const { return presence_->available(); }
 
 void TrayIcon::makeIcon() {

@@ -32,8 +32,6 @@ public:
     // The icon is wanted from now on; it shows while a tray exists.
     void show();
     void setHint(const QString& hint);
-    // The icon is in a tray now.
-    bool isShown() const;
     // A tray can show the icon at this moment.
     bool trayAvailable() const;
 
@@ -43,11 +41,6 @@ public:
     // The start with an argument: hidden in the tray; without one, minimised, and taken into
     // a tray that appears within `waitMs`.
     void startHidden(int waitMs = 30000);
-    // That start still waits for a tray.
-    bool waitsForTray() const { return startWait_.isActive(); }
-
-    // Null while there is no tray.
-    QSystemTrayIcon* icon() const { return tray_; }
 
 signals:
     void leftClicked();
@@ -57,6 +50,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend struct TrayIconProbe;
+
     void presenceChanged(bool available);
     void makeIcon();
     void dropIcon();

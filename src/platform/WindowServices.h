@@ -9,6 +9,17 @@ namespace zelvor::platform {
 // itself), nothing is applied and that is said once on the error output.
 void SetWindowAlpha(QWidget* window, int alpha);
 
+// Whole-window opacity as the windows are handed it.
+class WindowOpacity {
+public:
+    virtual ~WindowOpacity() = default;
+    // As SetWindowAlpha.
+    virtual void setAlpha(QWidget* window, int alpha) = 0;
+};
+
+// SetWindowAlpha itself.
+WindowOpacity& SystemWindowOpacity();
+
 // Shows, restores and raises a window, also one the compositor put out of sight without
 // telling the program (minimising on Wayland).
 void BringWindowBack(QWidget* window);

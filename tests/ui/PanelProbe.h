@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "PanelInput.h"
 #include "SmilePanel.h"
 #include "UiTestSupport.h"
+#include "probes/SmilePanelProbe.h"
 #include "widgets/PictureTip.h"
 #include "widgets/ScrollBox.h"
 #include "widgets/SmileCells.h"
@@ -44,10 +46,28 @@ inline QStringList SmileFiles(WindowRef window) {
 inline int SmileCount(WindowRef window) {
     return static_cast<int>(Panel(window)->Sources().size());
 }
-inline QString CurrentFolder(WindowRef window) { return Panel(window)->ShownFolder(); }
+inline QString CurrentFolder(WindowRef window) {
+    return app::SmilePanelProbe::ShownFolder(*Panel(window));
+}
+// Whether every cell is in: a large category's come from the reading thread.
+inline bool PanelBuilt(WindowRef window) { return app::SmilePanelProbe::Built(*Panel(window)); }
 inline int CurrentCategory(WindowRef window) { return Panel(window)->ShownCategory(); }
 inline int KeyFocusedCell(WindowRef window) {
     return Child<app::PanelInput>(window.widget, "PanelInput")->KeyFocusedCell();
+}
+// The code copier of the smiley box, with its status watch.
+inline app::CodeCopier* Copier(WindowRef window) {
+    return Child<app::CodeCopier>(window.widget, "CodeCopier");
+}
+// One notch of the mouse wheel over the smiley box, delivered as the system delivers it; true
+// when the box took it.
+inline bool TurnWheel(WindowRef window, int delta) {
+    QWidget* viewport = SmileBox(window)->viewport();
+    const QPointF at = QRectF(viewport->rect()).center();
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &event);
+    return event.isAccepted();
 }
 // The smiley's tooltip, null until the first one shows.
 inline widgets::PictureTip* SmileTip(WindowRef window) {

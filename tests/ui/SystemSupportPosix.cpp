@@ -21,14 +21,6 @@ bool PictureFormatsMayBeMissing() { return false; }
 // The autostart entry and everything else lie in the folders the environment names.
 std::shared_ptr<void> IsolateSystemSettings() { return nullptr; }
 
-bool TurnAutostartOnForTest(const TestEnvironment& env) {
-    QDir().mkpath(env.configFolder() + QStringLiteral("/autostart"));
-    QFile entry(env.configFolder() + QStringLiteral("/autostart/Zelvor.desktop"));
-    if (!entry.open(QIODevice::WriteOnly)) return false;
-    entry.write("[Desktop Entry]\nType=Application\nExec=\"/a/zelvor\" /startup\n");
-    return true;
-}
-
 QByteArray SystemTempVariable() { return QByteArrayLiteral("TMPDIR"); }
 
 QString ProgramTempFolderIn(const QString& temp) {

@@ -100,13 +100,6 @@ QString FolderInTheWayReason() {
 
 bool PictureFormatsMayBeMissing() { return true; }
 
-// The user's Run value, in the test's private registry.
-bool TurnAutostartOnForTest(const TestEnvironment&) {
-    const wchar_t data[] = L"\"C:\\a\\Zelvor.exe\" /startup";
-    return RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
-                           L"Zelvor", REG_SZ, data, sizeof data) == ERROR_SUCCESS;
-}
-
 // Looked at before "TEMP" by the system's own lookup.
 QByteArray SystemTempVariable() { return QByteArrayLiteral("TMP"); }
 

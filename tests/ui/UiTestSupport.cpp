@@ -11,6 +11,7 @@
 #include "PanelProbe.h"
 #include "core/CategoryList.h"
 #include "core/Cp1251.h"
+#include "core/Error.h"
 #include "core/FileWriter.h"
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
@@ -228,12 +229,23 @@ void RecordingPasteTarget::paste(const QStringList& terminalClasses) {
 }
 
 TestServices::TestServices()
-    : bundle_{messages, clipboard, opener,     http,     colours, modal,  files,
-              clock,    tray,      *addresses, shortcut, paste,   chooser} {
+    : bundle_{messages, clipboard, opener,        http,       colours,  modal,
+              files,    clock,     tray,          *addresses, shortcut, paste,
+              chooser,  autostart, privateFolder, attributes, opacity,  environment} {
     paste.clipboard = &clipboard;
 }
 
 TestServices::~TestServices() = default;
+
+bool FakeAutostart::isOn() { return sessionEntry ? platform::SystemAutostartEntry().isOn() : on; }
+
+std::optional<QString> FakeAutostart::set(bool turnOn, const QString& executablePath) {
+    sets.push_back({turnOn, executablePath});
+    if (sessionEntry) return platform::SystemAutostartEntry().set(turnOn, executablePath);
+    if (refusal) throw core::Error(refusal->toStdString());
+    on = turnOn || kept.has_value();
+    return turnOn ? std::nullopt : kept;
+}
 
 namespace {
 // The test's environment while it lives: its services are what the main window is handed.
@@ -278,7 +290,7 @@ bool AsksToEnd(TForm1* window, const std::function<void()>& action) {
 }
 
 bool WaitForSmilePanel(TForm1* window) {
-    return QTest::qWaitFor([window] { return Panel(window)->Built(); }, 20000);
+    return QTest::qWaitFor([window] { return PanelBuilt(window); }, 20000);
 }
 
 std::unique_ptr<TForm1> OpenMainWindow(const ProgramFolder& folder, TForm1::StartResult* started) {

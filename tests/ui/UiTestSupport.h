@@ -27,18 +27,23 @@
 #include "core/Cp1251.h"
 #include "core/FileWriter.h"
 #include "platform/AddressProbe.h"
+#include "platform/Autostart.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
 #include "platform/DesktopOpener.h"
+#include "platform/Environment.h"
+#include "platform/FileAttributes.h"
 #include "platform/FileChooser.h"
 #include "platform/GlobalShortcut.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
 #include "platform/PasteTarget.h"
+#include "platform/PrivateFolder.h"
 #include "platform/Services.h"
 #include "platform/TrayPresence.h"
+#include "platform/WindowServices.h"
 
 namespace zelvor::testing {
 
@@ -305,6 +310,61 @@ public:
     std::function<void()> duringPaste;
 };
 
+// The session's autostart entry as a test plays it: `on` is what the box is shown, each set is
+// recorded and turns it; an entry that stays is answered with `kept`, a refusal with `refusal`
+// (thrown as the system's own would be). With `sessionEntry` the sets are still recorded, but
+// the entry is the system's own, in the test's private folders or registry tree.
+class FakeAutostart : public platform::AutostartEntry {
+public:
+    bool isOn() override;
+    std::optional<QString> set(bool on, const QString& executablePath) override;
+
+    bool sessionEntry = false;
+    bool on = false;
+    std::optional<QString> kept;     // where an entry stays when turned off
+    std::optional<QString> refusal;  // the error a set throws
+    struct Set {
+        bool on = false;
+        QString executablePath;
+    };
+    std::vector<Set> sets;
+};
+
+// The user's private temporary folder: the system's own (in the test's temporary folder, which
+// the environment moves), unless the test gives another answer.
+class FakePrivateFolder : public platform::PrivateFolder {
+public:
+    QString temporary() override { return answer ? *answer : platform::PrivateTempFolder(); }
+    std::optional<QString> answer;  // "" plays a system with no safe folder
+};
+
+// Records which files were to be hidden; hides nothing.
+class RecordingAttributes : public platform::FileAttributes {
+public:
+    void hideSettingsFile(const QString& path) override { hidden.append(path); }
+    QStringList hidden;
+};
+
+// Applies the opacity as the desktops that have it do, and records each value.
+class RecordingOpacity : public platform::WindowOpacity {
+public:
+    void setAlpha(QWidget* window, int alpha) override {
+        applied.push_back(alpha);
+        window->setWindowOpacity(alpha / 255.0);
+    }
+    std::vector<int> applied;
+};
+
+// The site and the program's own command: the process's own (the site from "ZELVOR_SITE", the
+// command from "ZELVOR_LAUNCHER" or the test's executable), unless the test gives another answer.
+class FakeProgramEnvironment : public platform::ProgramEnvironment {
+public:
+    QString siteBase() override { return site ? *site : platform::SiteBase(); }
+    QString executablePath() override { return program ? *program : platform::ExecutablePath(); }
+    std::optional<QString> site;
+    std::optional<QString> program;
+};
+
 // One test's services: fakes that record and answer, and the bundle made of them that the
 // windows are handed (a TestServices converts to it).
 class TestServices {
@@ -334,6 +394,11 @@ public:
     FakeGlobalShortcut shortcut;
     RecordingPasteTarget paste;
     FileChoices chooser;
+    FakeAutostart autostart;
+    FakePrivateFolder privateFolder;
+    RecordingAttributes attributes;
+    RecordingOpacity opacity;
+    FakeProgramEnvironment environment;
 
 private:
     const platform::Services bundle_;
@@ -361,10 +426,6 @@ private:
 // this process, keys of a private tree (removed at the end). Null where such settings are files
 // in the folders the environment variables already move.
 std::shared_ptr<void> IsolateSystemSettings();
-
-// Turns autostart on for the test's private session the way the system keeps it; false where
-// the system cannot keep it privately.
-bool TurnAutostartOnForTest(const TestEnvironment& env);
 
 // The services the windows of a test are handed: those of the TestEnvironment that lives now
 // (a window opened without one fails the test).

@@ -1,7 +1,8 @@
 // The autostart value in the registry: the user's own Run key is written, a machine-wide value
 // counts too and goes where the user may remove it, and one the user may not remove is left and
 // said. Each test's registry is a private tree (IsolateSystemSettings), so the keys here are the
-// process's own HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE.
+// process's own HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, and the window is handed the session's
+// own entry, not the fake the other window tests answer.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -106,6 +107,7 @@ private slots:
         QFETCH(QString, machine);
         QFETCH(bool, ticked);
         TestEnvironment env;
+        env.services.autostart.sessionEntry = true;
         ProgramFolder folder;
         folder.writeOneCategory();
         if (user != kNone) SetRunValue(HKEY_CURRENT_USER, REG_SZ, user);
@@ -128,6 +130,7 @@ private slots:
 
     void tickingWritesTheUsersKeyOnly() {
         TestEnvironment env;
+        env.services.autostart.sessionEntry = true;
         ProgramFolder folder;
         folder.writeOneCategory();
         // A standard user may not write the machine's key: ticking must not need it.
@@ -146,6 +149,7 @@ private slots:
 
     void aMachineValueTheUserMayNotRemoveIsLeftAndSaid() {
         TestEnvironment env;
+        env.services.autostart.sessionEntry = true;
         ProgramFolder folder;
         folder.writeOneCategory();
         SetRunValue(HKEY_LOCAL_MACHINE, REG_SZ, kOld);
@@ -187,6 +191,7 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(QString, error);
         TestEnvironment env;
+        env.services.autostart.sessionEntry = true;
         ProgramFolder folder;
         folder.writeOneCategory();
         if (closed) {

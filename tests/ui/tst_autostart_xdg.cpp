@@ -1,6 +1,7 @@
 // The autostart entry of a freedesktop session: a desktop entry in the user's autostart
 // folder that follows the box and names this executable (or the launcher that started it).
-// Windows keeps its entry in the registry instead; that is checked on Zelvor.exe itself.
+// Windows keeps its entry in the registry instead; that is checked on Zelvor.exe itself. The
+// window is handed the session's own entry here, not the fake the other window tests answer.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,7 @@ private slots:
 
     void autostartEntryFollowsTheBox() {
         TestEnvironment env;
+        env.services.autostart.sessionEntry = true;
         ProgramFolder folder;
         folder.writeOneCategory();
         // An entry from another place is rewritten with this executable's path at start-up.
@@ -64,6 +66,7 @@ private slots:
         QFETCH(QString, launcher);
         QFETCH(bool, used);
         TestEnvironment env;
+        env.services.autostart.sessionEntry = true;
         ProgramFolder folder;
         folder.writeOneCategory();
         QTemporaryDir bin;

@@ -155,7 +155,8 @@ struct DialogFixture {
     DialogFixture() {
         folder.writeCategories({ProgramFolder::CategoryLine("Основные", "osnova", "http://h/o/")});
         folder.makeFolder("osnova");
-        dialog = std::make_unique<TForm_AddCategorySmiles>(host, env.services);
+        dialog = std::make_unique<TForm_AddCategorySmiles>(
+            host, env.services.messages, env.services.files, env.services.environment);
         dialog->show();
     }
     QLineEdit* edit(const char* name) { return Child<QLineEdit>(dialog.get(), name); }
@@ -201,20 +202,12 @@ private slots:
                                 ProgramFolder::CategoryLine("Б", "b", "http://h/b/")});
         zelvor::app::StartResult answer = zelvor::app::StartResult::Running;
         int reloads = 0;
-        zelvor::app::CategoryCatalog catalog(
-            folder.path(), env.messages,
-            [&] {
-                ++reloads;
-                return answer;
-            },
-            nullptr);
+        zelvor::app::CategoryCatalog catalog(folder.path(), env.messages, nullptr);
         using Loaded = zelvor::app::CategoryCatalog::Loaded;
         QCOMPARE(catalog.Load(nullptr), Loaded::Some);
         QCOMPARE(catalog.Categories(),
                  (std::vector<core::CategoryRecord>{{"Я | ты", "ya", "http://h/ya/"},
                                                     {"Б", "b", "http://h/b/"}}));
-        QCOMPARE(catalog.At(1)->Folder, std::string("b"));
-        QVERIFY(!catalog.At(2) && !catalog.At(-1));
 
         WriteListBytes(folder, "\"a\"|\"f\"|\"u\"\r\nno bar\r\n");
         catalog.ReadCategoriesAgain();
@@ -227,6 +220,13 @@ private slots:
                  QStringList{QStringLiteral(
                      "Не правильная структура файла \"spisok.txt\"\rПроверьте 2 строку.")});
 
+        // With no one showing the list, a category window's reload changes nothing.
+        QVERIFY(static_cast<zelvor::forms::CategoryHost&>(catalog).LoadCategories());
+        QObject::connect(&catalog, &zelvor::app::CategoryCatalog::listChanged,
+                         [&](zelvor::app::StartResult& result) {
+                             ++reloads;
+                             result = answer;
+                         });
         QVERIFY(static_cast<zelvor::forms::CategoryHost&>(catalog).LoadCategories());
         answer = zelvor::app::StartResult::MustEnd;
         QVERIFY(!static_cast<zelvor::forms::CategoryHost&>(catalog).LoadCategories());
@@ -452,7 +452,7 @@ private slots:
         auto* cell = SmileBox(f.window)->content()->findChild<zelvor::widgets::GifAnimator*>(
             QStringLiteral("Image2"));
         QVERIFY(cell);
-        f.window->JvGIFAnimator1Click(cell);
+        QTest::mouseClick(cell, Qt::LeftButton);
         QCOMPARE(f.clipboard.content, QString());
         QCOMPARE(f.selector()->count(), 1);  // "Спорт", from the load before
         f.window->CBChange();                // what a change of selection runs

@@ -57,9 +57,12 @@ private slots:
         FakeHost host(folder);
         std::unique_ptr<QWidget> shown;
         if (window == QLatin1String("editor")) {
-            shown = std::make_unique<TForm_PutDoServera>(host, env.services);
+            shown = std::make_unique<TForm_PutDoServera>(
+                host, TForm_PutDoServeraServices{env.services.messages, env.services.files,
+                                                 env.services.modal, env.services.environment});
         } else {
-            shown = std::make_unique<TForm_AddCategorySmiles>(host, env.services);
+            shown = std::make_unique<TForm_AddCategorySmiles>(
+                host, env.services.messages, env.services.files, env.services.environment);
         }
         shown->show();
 

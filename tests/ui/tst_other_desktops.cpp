@@ -7,8 +7,10 @@
 #include "WindowProbe.h"
 #include "platform/TrayIcon.h"
 #include "platform/TrayPresence.h"
+#include "probes/TrayIconProbe.h"
 
 using namespace zelvor::testing;
+using zelvor::platform::TrayIconProbe;
 
 namespace {
 
@@ -76,7 +78,7 @@ private slots:
         Settle();
         QCOMPARE(window->isVisible(), visible);
         QCOMPARE(window->isMinimized(), minimised);
-        QCOMPARE(Tray(window.get())->icon() != nullptr, tray);
+        QCOMPARE(TrayIconProbe::Icon(Tray(window.get())) != nullptr, tray);
         // Whichever way it went, the tray's click or a second start brings the window back.
         if (tray) {
             window->ctClick();
@@ -115,11 +117,11 @@ private slots:
         window->StartHidden();
         Settle();
         QVERIFY(window->isMinimized());
-        QVERIFY(!Tray(window.get())->icon());
-        QVERIFY(Tray(window.get())->waitsForTray());
+        QVERIFY(!TrayIconProbe::Icon(Tray(window.get())));
+        QVERIFY(TrayIconProbe::WaitsForTray(Tray(window.get())));
 
         env.tray.setAvailable(true);
-        QSystemTrayIcon* icon = Tray(window.get())->icon();
+        QSystemTrayIcon* icon = TrayIconProbe::Icon(Tray(window.get()));
         QVERIFY(icon);
         QVERIFY(icon->isVisible());
         QCOMPARE(icon->toolTip(), QStringLiteral("Zelvor"));
@@ -138,9 +140,9 @@ private slots:
         folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         Tray(window.get())->startHidden(1);
-        QTRY_VERIFY_WITH_TIMEOUT(!Tray(window.get())->waitsForTray(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!TrayIconProbe::WaitsForTray(Tray(window.get())), 5000);
         env.tray.setAvailable(true);
-        QVERIFY(Tray(window.get())->icon());
+        QVERIFY(TrayIconProbe::Icon(Tray(window.get())));
         QVERIFY(window->isVisible());
         QVERIFY(window->isMinimized());
         // The icon shows the minimised window, as it does after a minimise with a tray.
@@ -159,14 +161,14 @@ private slots:
         QVERIFY(!window->isVisible());
 
         env.tray.setAvailable(false);
-        QVERIFY(!Tray(window.get())->icon());
+        QVERIFY(!TrayIconProbe::Icon(Tray(window.get())));
         QVERIFY(window->isVisible());
         QVERIFY(window->isMinimized());
 
         // A tray that comes back gets a new icon; the window stays where the user can see it.
         env.tray.setAvailable(true);
-        QVERIFY(Tray(window.get())->icon());
-        QVERIFY(Tray(window.get())->icon()->isVisible());
+        QVERIFY(TrayIconProbe::Icon(Tray(window.get())));
+        QVERIFY(TrayIconProbe::Icon(Tray(window.get()))->isVisible());
         QVERIFY(window->isVisible());
     }
 

@@ -14,6 +14,7 @@
 #include "SmilePanel.h"
 #include "SmileTip.h"
 #include "UiTestSupport.h"
+#include "probes/SmilePanelProbe.h"
 #include "widgets/ScrollBox.h"
 #include "widgets/SmileCells.h"
 #include "widgets/SmileyMimeData.h"
@@ -159,7 +160,7 @@ private slots:
         QCOMPARE(rig.clipboard.content, QStringLiteral("[img]http://h/b/b1.gif[/img]"));
         // The category built last stays known while the matches show.
         QCOMPARE(rig.panel->ShownCategory(), 0);
-        QCOMPARE(rig.panel->ShownFolder(), faces);
+        QCOMPARE(zelvor::app::SmilePanelProbe::ShownFolder(*rig.panel), faces);
 
         // A category listed no more leaves its cells with nothing behind them.
         rig.records.pop_back();

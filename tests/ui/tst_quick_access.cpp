@@ -155,15 +155,14 @@ private slots:
         });
         QPointer<GifAnimator> pressed = Cell(window.get(), 1);
         QTest::mousePress(pressed, Qt::RightButton);
-        bool handled = false;
-        for (int i = 0; i < 20; ++i) window->SmileBoxMouseWheel(-120, handled);
+        for (int i = 0; i < 20; ++i) TurnWheel(window, -120);
         QVERIFY2(pressed, "the cell under the held button keeps its widget");
         QVERIFY(Cell(window.get(), 139));
         QTest::mouseRelease(pressed, Qt::RightButton);
         QTRY_COMPARE(clipboard.content,
                      QStringLiteral("[img]%1s02.gif[/img]").arg(QString::fromStdString(kAddress)));
         // Released, it goes like any cell out of sight.
-        window->SmileBoxMouseWheel(120, handled);
+        TurnWheel(window, 120);
         QVERIFY(!pressed);
     }
 

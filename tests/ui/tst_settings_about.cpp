@@ -375,6 +375,67 @@ private slots:
         QCOMPARE(opener.opened[0].toLocalFile(), QDir::fromNativeSeparators(path));
     }
 
+    // The autostart box shows what the session's entry says. A start with the entry on writes it
+    // again (ticking the box runs its handler), so that it starts the program as it is now; a
+    // click writes or removes it with the program's own command. An entry only an administrator
+    // may remove is told of, and a refusal is shown as an error; either way the box keeps the
+    // user's choice.
+    void autostartBoxFollowsTheEntry_data() {
+        QTest::addColumn<bool>("onAtStart");
+        QTest::addColumn<QString>("kept");     // where an entry stays; empty: none does
+        QTest::addColumn<QString>("refusal");  // what the write throws; empty: nothing
+        QTest::addColumn<QString>("message");  // empty: none
+        const QString machine =
+            QStringLiteral("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+        QTest::newRow("off, ticked") << false << QString() << QString() << QString();
+        QTest::newRow("on, unticked") << true << QString() << QString() << QString();
+        QTest::newRow("the machine's entry stays")
+            << true << machine << QString()
+            << QStringLiteral(
+                   "Автозагрузка программы для всех пользователей компьютера записана "
+                   "в %1, и убрать её оттуда может только администратор: программа "
+                   "по-прежнему будет запускаться вместе с Windows.")
+                   .arg(machine);
+        QTest::newRow("refused") << false << QString()
+                                 << QStringLiteral("Failed to set data for 'Zelvor'")
+                                 << QStringLiteral("Failed to set data for 'Zelvor'.");
+    }
+    void autostartBoxFollowsTheEntry() {
+        QFETCH(bool, onAtStart);
+        QFETCH(QString, kept);
+        QFETCH(QString, refusal);
+        QFETCH(QString, message);
+        TestEnvironment env;
+        FakeAutostart& autostart = env.services.autostart;
+        autostart.on = onAtStart;
+        const QString program = QStringLiteral("/opt/Zelvor 2/zelvor");
+        env.services.environment.program = program;
+        ProgramFolder folder;
+        OneCategory(folder);
+        auto window = ShownOnPage(folder, "TabSheet2");
+        auto* box = Child<QCheckBox>(window.get(), "a_z");
+        QCOMPARE(box->isChecked(), onAtStart);
+        QCOMPARE(autostart.sets.size(), size_t(onAtStart ? 1 : 0));
+        if (onAtStart) {
+            QVERIFY(autostart.sets[0].on);
+            QCOMPARE(autostart.sets[0].executablePath, program);
+        }
+        QVERIFY(env.messages.shown.empty());
+
+        if (!kept.isEmpty()) autostart.kept = kept;
+        if (!refusal.isEmpty()) autostart.refusal = refusal;
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        QCOMPARE(box->isChecked(), !onAtStart);
+        QCOMPARE(autostart.sets.size(), size_t(onAtStart ? 2 : 1));
+        QCOMPARE(autostart.sets.back().on, !onAtStart);
+        QCOMPARE(autostart.sets.back().executablePath, program);
+        QCOMPARE(env.messages.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        if (!message.isEmpty()) {
+            QCOMPARE(env.messages.shown[0].kind,
+                     refusal.isEmpty() ? MessageKind::Information : MessageKind::StandardError);
+        }
+    }
+
     void linksOpenTheirAddresses_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("button");

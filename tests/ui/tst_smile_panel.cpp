@@ -15,12 +15,14 @@
 #include "UiTestSupport.h"
 #include "WindowProbe.h"
 #include "platform/TrayIcon.h"
+#include "probes/TrayIconProbe.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
 #include "widgets/SmileCells.h"
 
 using namespace zelvor::testing;
 using zelvor::platform::MessageKind;
+using zelvor::platform::TrayIconProbe;
 using zelvor::widgets::GifAnimator;
 
 namespace {
@@ -195,8 +197,7 @@ private slots:
 
         window->show();
         QTRY_VERIFY(first->isRunning());
-        bool handled = false;
-        for (int i = 0; i < 10; ++i) window->SmileBoxMouseWheel(-120, handled);
+        for (int i = 0; i < 10; ++i) TurnWheel(window, -120);
         GifAnimator* last = Cell(window.get(), 79);
         QVERIFY(last);
         QTRY_VERIFY(last->isRunning());
@@ -329,7 +330,7 @@ private slots:
         QCOMPARE(Status(window.get()), QStringLiteral("Буфер обмена: ") + code);
         QVERIFY(Child<QTimer>(window.get(), "Timer")->isActive());
         // The watch holds the code as the clipboard's text: while it is there, the status stays.
-        window->TimerTimer();
+        Copier(window)->TimerTimer();
         QCOMPARE(Status(window.get()), QStringLiteral("Буфер обмена: ") + code);
     }
 
@@ -344,10 +345,10 @@ private slots:
         auto* timer = Child<QTimer>(window.get(), "Timer");
         QCOMPARE(timer->interval(), 1000);
 
-        window->TimerTimer();  // still ours: nothing changes
+        Copier(window)->TimerTimer();  // still ours: nothing changes
         QCOMPARE(Status(window.get()), shown);
         clipboard.refuse = true;  // unreadable for a moment: looked at again later
-        window->TimerTimer();
+        Copier(window)->TimerTimer();
         QCOMPARE(Status(window.get()), shown);
         clipboard.refuse = false;
 
@@ -370,7 +371,7 @@ private slots:
         QCOMPARE(Status(window.get()), shown);
         // The watch still holds the first code, which the clipboard still has: the status stays.
         clipboard.refuse = false;
-        window->TimerTimer();
+        Copier(window)->TimerTimer();
         QCOMPARE(Status(window.get()), shown);
     }
 
@@ -382,15 +383,13 @@ private slots:
         window->show();
         QScrollBar* bar = SmileBox(window)->verticalScrollBar();
         QCOMPARE(bar->value(), 0);
-        bool handled = false;
-        window->SmileBoxMouseWheel(-120, handled);  // towards the user: down
-        QVERIFY(handled);
+        QVERIFY(TurnWheel(window, -120));  // towards the user: down
         QCOMPARE(bar->value(), 50);
-        window->SmileBoxMouseWheel(-1, handled);  // any size moves one step
+        TurnWheel(window, -1);  // any size moves one step
         QCOMPARE(bar->value(), 100);
-        window->SmileBoxMouseWheel(240, handled);
+        TurnWheel(window, 240);
         QCOMPARE(bar->value(), 50);
-        for (int i = 0; i < 20; ++i) window->SmileBoxMouseWheel(-120, handled);
+        for (int i = 0; i < 20; ++i) TurnWheel(window, -120);
         QCOMPARE(bar->value(), bar->maximum());  // stops at the bottom
         // The last row is reachable: its bottom is inside the content.
         QVERIFY(bar->maximum() + 180 >= 11 + 57 * 5 + 51);
@@ -529,12 +528,12 @@ private slots:
         auto* cb = Child<QComboBox>(window.get(), "CB");
         // Replaced at once, and replaced with all its runs read and waiting to be taken.
         cb->setCurrentIndex(1);
-        QVERIFY(!Panel(window)->Built());
+        QVERIFY(!PanelBuilt(window));
         cb->setCurrentIndex(0);
         cb->setCurrentIndex(1);
         Panel(window)->WaitForReader();
         cb->setCurrentIndex(0);
-        QVERIFY(Panel(window)->Built());
+        QVERIFY(PanelBuilt(window));
         QCoreApplication::processEvents();
         QCOMPARE(SmileFiles(window).size(), 3);
         QCOMPARE(SmileCells(window)->count(), 3);
@@ -563,7 +562,7 @@ private slots:
         folder.addGif("faces", QStringLiteral("a3.gif"));
         folder.writeSettings(
             "[Nastroyki]\r\nSvora4ivat_zakritie=1\r\nprozra4=100\r\nobnovlenie=1\r\n");
-        const bool autostart = TurnAutostartOnForTest(env);
+        env.services.autostart.on = true;
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
         QCOMPARE(env.messages.texts(),
@@ -577,9 +576,9 @@ private slots:
         // Everything after the panel is set up as usual.
         QCOMPARE(window->windowOpacity(), 100 / 255.0);
         QVERIFY(Child<QCheckBox>(window.get(), "svora4_close")->isChecked());
-        QCOMPARE(Child<QCheckBox>(window.get(), "a_z")->isChecked(), autostart);
-        QVERIFY(Tray(window.get())->isShown());
-        QCOMPARE(Tray(window.get())->icon()->toolTip(), QStringLiteral("Zelvor"));
+        QVERIFY(Child<QCheckBox>(window.get(), "a_z")->isChecked());
+        QVERIFY(TrayIconProbe::IsShown(Tray(window.get())));
+        QCOMPARE(TrayIconProbe::Icon(Tray(window.get()))->toolTip(), QStringLiteral("Zelvor"));
         QVERIFY(Child<QTimer>(window.get(), "Timer_obnovlenie")->isActive());
     }
 
@@ -687,8 +686,7 @@ private slots:
 
         // Down: the first row's widgets go, their cells keeping the frame they were at, and
         // the last row shows its frame before any event is handled.
-        bool handled = false;
-        for (int i = 0; i < 10; ++i) window->SmileBoxMouseWheel(-120, handled);
+        for (int i = 0; i < 10; ++i) TurnWheel(window, -120);
         QVERIFY(!first);
         const int held = SmileCells(window)->currentFrame(0);
         GifAnimator* last = Cell(window.get(), 79);
@@ -698,7 +696,7 @@ private slots:
         QCOMPARE(SmileCells(window)->currentFrame(0), held);
 
         // Back up: a new widget for the first cell shows the held frame at once.
-        for (int i = 0; i < 10; ++i) window->SmileBoxMouseWheel(120, handled);
+        for (int i = 0; i < 10; ++i) TurnWheel(window, 120);
         QVERIFY(Cell(window.get(), 0));
         QCOMPARE(Cell(window.get(), 0)->currentFrame(), held);
         QCOMPARE(shown(0), frameOf(0, held));
@@ -728,10 +726,9 @@ private slots:
 
         // Scrolled away while held: the preview keeps its widget, and the cells that get one
         // come greyed.
-        bool handled = false;
         const auto scroll = [&](int steps) {
             for (int i = 0; i < std::abs(steps); ++i) {
-                window->SmileBoxMouseWheel(steps < 0 ? 120 : -120, handled);
+                TurnWheel(window, steps < 0 ? 120 : -120);
             }
         };
         scroll(30);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,10 +23,14 @@
 #include "UiTestSupport.h"
 #include "WindowProbe.h"
 #include "platform/TrayIcon.h"
+#include "probes/TrayIconProbe.h"
+#include "probes/UpdateChecksProbe.h"
 #include "widgets/ScrollBox.h"
 
 using namespace zelvor::testing;
+using zelvor::app::UpdateChecksProbe;
 using zelvor::platform::MessageKind;
+using zelvor::platform::TrayIconProbe;
 
 namespace {
 
@@ -63,8 +68,8 @@ private slots:
         QCOMPARE(SmileBox(window)->boxColour(), QColor(0xE2, 0xE2, 0xE2));
         QCOMPARE(Child<QTabWidget>(window.get(), "PageControl1")->currentIndex(), 0);
         QCOMPARE(Child<QComboBox>(window.get(), "CB")->currentText(), QStringLiteral("Первая"));
-        QVERIFY(Tray(window.get())->isShown());
-        QCOMPARE(Tray(window.get())->icon()->toolTip(), QStringLiteral("Zelvor"));
+        QVERIFY(TrayIconProbe::IsShown(Tray(window.get())));
+        QCOMPARE(TrayIconProbe::Icon(Tray(window.get()))->toolTip(), QStringLiteral("Zelvor"));
         QVERIFY(env.messages.shown.empty());
         QVERIFY2(!folder.hasSettings(), "reading the settings writes nothing");
     }
@@ -326,7 +331,7 @@ private slots:
         QCOMPARE(env.messages.shown[0].caption, QStringLiteral("Error"));
         // The result is the whole answer: the caller ends the program, nothing else asks to.
         QCOMPARE(endRequests.count(), 0);
-        QVERIFY(Tray(&window)->icon()->toolTip().isEmpty());
+        QVERIFY(TrayIconProbe::Icon(Tray(&window))->toolTip().isEmpty());
         QVERIFY(!Child<QCheckBox>(&window, "svora4_close")->isChecked());
         QVERIFY(!Child<QTimer>(&window, "Timer_obnovlenie")->isActive());
         QCOMPARE(folder.settingsBytes(),
@@ -393,7 +398,7 @@ private slots:
         QVERIFY(window);
         QCOMPARE(env.messages.texts(), QStringList{QStringLiteral("Ошибка! Список смайлов пуст.")});
         QCOMPARE(Child<QComboBox>(window.get(), "CB")->count(), 0);
-        QVERIFY(Tray(window.get())->isShown());
+        QVERIFY(TrayIconProbe::IsShown(Tray(window.get())));
     }
 
     void moreThan256CategoriesAllReachTheSelector() {
@@ -463,7 +468,53 @@ private slots:
         } else {
             qunsetenv(variable.constData());
         }
-        QCOMPARE(Updates(window.get())->TempDir(), ProgramTempFolderIn(system.path()));
+        QCOMPARE(UpdateChecksProbe::TempDir(Updates(window.get())),
+                 ProgramTempFolderIn(system.path()));
+    }
+
+    // The copy of the update answer is kept in the private folder the system gives, or nowhere
+    // when it can give none.
+    void theUpdateCopyGoesToThePrivateFolder_data() {
+        QTest::addColumn<bool>("folderThere");
+        QTest::newRow("a private folder") << true;
+        QTest::newRow("no safe folder") << false;
+    }
+    void theUpdateCopyGoesToThePrivateFolder() {
+        QFETCH(bool, folderThere);
+        TestEnvironment env;
+        QTemporaryDir own;
+        const QString answer = folderThere ? own.path() + QLatin1Char('/') : QString();
+        env.services.privateFolder.answer = answer;
+        ProgramFolder folder;
+        folder.writeOneCategory();
+        auto window = OpenMainWindow(folder);
+        QCOMPARE(UpdateChecksProbe::TempDir(Updates(window.get())), answer);
+        QCOMPARE(UpdateChecksProbe::UpdateTempName(Updates(window.get())),
+                 QStringLiteral("fghDg6nbx9gSA.tmp"));
+    }
+
+    // The settings file is given its hidden attribute as the last step of a start-up that went
+    // through; a start-up that must end stops before it.
+    void theSettingsFileIsHiddenOnceTheStartUpIsThrough_data() {
+        QTest::addColumn<bool>("withList");
+        QTest::newRow("through") << true;
+        QTest::newRow("no category list") << false;
+    }
+    void theSettingsFileIsHiddenOnceTheStartUpIsThrough() {
+        QFETCH(bool, withList);
+        TestEnvironment env;
+        ProgramFolder folder;
+        if (withList) folder.writeOneCategory();
+        TForm1::StartResult result{};
+        auto window = OpenMainWindow(folder, &result);
+        QCOMPARE(result, withList ? TForm1::StartResult::Running : TForm1::StartResult::MustEnd);
+        const QStringList& hidden = env.services.attributes.hidden;
+        if (!withList) {
+            QVERIFY(hidden.isEmpty());
+            return;
+        }
+        QCOMPARE(hidden.size(), 1);
+        QCOMPARE(QFileInfo(hidden[0]), QFileInfo(folder.file(QStringLiteral("Zelvor.ini"))));
     }
 
     void theWindowsIconComesOnceTheWindowStands_data() {
@@ -500,9 +551,10 @@ private slots:
         QVERIFY(Settings(window.get())->CheckUpdates());
         QVERIFY(Child<QCheckBox>(window.get(), "animaciya")->isChecked());
         QVERIFY(Child<QCheckBox>(window.get(), "obnovlen")->isChecked());
-        QCOMPARE(Updates(window.get())->UpdateTempName(), QStringLiteral("fghDg6nbx9gSA.tmp"));
+        QCOMPARE(UpdateChecksProbe::UpdateTempName(Updates(window.get())),
+                 QStringLiteral("fghDg6nbx9gSA.tmp"));
         // The user's own folder inside "TEMP".
-        QCOMPARE(Updates(window.get())->TempDir(),
+        QCOMPARE(UpdateChecksProbe::TempDir(Updates(window.get())),
                  ProgramTempFolderIn(qEnvironmentVariable("TEMP")));
         QVERIFY(!Catalog(window.get())->CategoryAdded());
         auto* updateTimer = Child<QTimer>(window.get(), "Timer_obnovlenie");

@@ -27,15 +27,22 @@
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
 #include "platform/ProxyRelay.h"
+#include "probes/UpdateChecksProbe.h"
 
 using namespace zelvor::testing;
 using zelvor::app::UpdateChecks;
+using zelvor::app::UpdateChecksProbe;
 using zelvor::platform::HttpAnswer;
 using zelvor::platform::MessageIcon;
 using zelvor::platform::MessageKind;
 using zelvor::platform::MessageRequest;
 
 namespace {
+
+// The services the window hands its update check, taken from the test's.
+zelvor::app::UpdateChecksServices ChecksServices(TestServices& test) {
+    return {test.http, test.messages, test.opener, test.environment};
+}
 
 const QString kSite = QStringLiteral("http://127.0.0.1:9");
 const QString kCaption = QStringLiteral("Новая версия \"Zelvor\"");
@@ -366,7 +373,8 @@ private slots:
         folder.writeOneCategory();
         auto window = OpenMainWindow(folder);
         QVERIFY(window);
-        const QString copy = Updates(window.get())->TempDir() + QStringLiteral("fghDg6nbx9gSA.tmp");
+        const QString copy =
+            UpdateChecksProbe::TempDir(Updates(window.get())) + QStringLiteral("fghDg6nbx9gSA.tmp");
         Child<QPushButton>(window.get(), "Button_obnov")->click();
         QCOMPARE(site.requestCount(), std::size_t{1});
         QVERIFY(site.pending[0]);
@@ -544,7 +552,7 @@ private slots:
         RecordingPresenter& presenter = env.messages;
         test.http.answers = {Complete("1.4.0.0|http://127.0.0.1/new.zip")};
         auto* owner = new QWidget;
-        QPointer<UpdateChecks> checks = new UpdateChecks(owner, nullptr, test);
+        QPointer<UpdateChecks> checks = new UpdateChecks(owner, nullptr, ChecksServices(test));
         checks->SetCopyLocation(zelvor::platform::PrivateTempFolder(),
                                 QStringLiteral("fghDg6nbx9gSA.tmp"));
         presenter.answerYes = false;
@@ -563,7 +571,7 @@ private slots:
         RecordingPresenter& presenter = env.messages;
         test.http.answers = {Complete("1.4.0.0|http://127.0.0.1/new.zip")};
         QWidget owner;
-        auto* checks = new UpdateChecks(&owner, nullptr, test);
+        auto* checks = new UpdateChecks(&owner, nullptr, ChecksServices(test));
         const QString folder = zelvor::platform::PrivateTempFolder();
         checks->SetCopyLocation(folder, QStringLiteral("fghDg6nbx9gSA.tmp"));
         bool ended = false;
@@ -618,7 +626,8 @@ private slots:
         if (kind == QLatin1String("fifo")) MakeNamedPipe(f.copyPath());
         if (kind == QLatin1String("folder")) QVERIFY(QDir().mkdir(f.copyPath()));
         if (kind == QLatin1String("link")) {
-            WriteAll(f.checks->TempDir() + QStringLiteral("line.txt"), "1.3.4.0|x");
+            WriteAll(UpdateChecksProbe::TempDir(f.checks) + QStringLiteral("line.txt"),
+                     "1.3.4.0|x");
             MakeSymbolicLink(copy, f.copyPath());
         }
         f.checks->Timer_ChekUpdateTimer();
@@ -649,8 +658,8 @@ private slots:
         QVERIFY(!QFileInfo(f.copyPath()).isSymLink());
         QCOMPARE(ReadAll(f.copyPath()), QByteArray("1.3.4.0|x"));
         // Nothing else is left in the folder: no part file.
-        QCOMPARE(QDir(f.checks->TempDir()).entryList(QDir::Files | QDir::System),
-                 QStringList{f.checks->UpdateTempName()});
+        QCOMPARE(QDir(UpdateChecksProbe::TempDir(f.checks)).entryList(QDir::Files | QDir::System),
+                 QStringList{UpdateChecksProbe::UpdateTempName(f.checks)});
     }
 
     void replacingRefusesNothingAndLeavesNoPartFile() {
@@ -675,11 +684,11 @@ private:
     struct Checks {
         Checks() {
             button->setObjectName(QStringLiteral("Button_obnov"));
-            checks = new UpdateChecks(&owner, button, env.services);
+            checks = new UpdateChecks(&owner, button, ChecksServices(env.services));
             ended = std::make_unique<QSignalSpy>(checks, &UpdateChecks::checkEnded);
             checks->SetCopyLocation(zelvor::platform::PrivateTempFolder(),
                                     QStringLiteral("fghDg6nbx9gSA.tmp"));
-            if (checks->TempDir().isEmpty())
+            if (UpdateChecksProbe::TempDir(checks).isEmpty())
                 QTest::qFail("no private temporary folder", __FILE__, __LINE__);
         }
         // The tests look with the watchdog themselves, when they choose to. Held on, so the
@@ -690,7 +699,9 @@ private:
             checks->Button_obnovClick();
             holdWatchdog();
         }
-        QString copyPath() const { return checks->TempDir() + checks->UpdateTempName(); }
+        QString copyPath() const {
+            return UpdateChecksProbe::TempDir(checks) + UpdateChecksProbe::UpdateTempName(checks);
+        }
         // Waits until `n` checks in all have ended.
         void waitForChecks(int n) { QTRY_COMPARE(ended->count(), n); }
 
