@@ -317,4 +317,12 @@ ProgramRunResult RunProgramIdle(const ProgramRunOptions& options) {
     return result;
 }
 
+bool UseVirtualDisplay(VirtualDisplay& display) {
+    unsetenv("WAYLAND_DISPLAY");
+    if (!display.start()) return false;
+    setenv("DISPLAY", display.display().toLocal8Bit().constData(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    return true;
+}
+
 }  // namespace zelvor::bench

@@ -74,4 +74,8 @@ struct ProgramRunOptions {
 
 ProgramRunResult RunProgramIdle(const ProgramRunOptions& options);
 
+// Starts `display` and points this process's Qt at it (DISPLAY, the xcb platform) with no
+// Wayland display beside it; false when Xvfb is missing or will not start.
+bool UseVirtualDisplay(VirtualDisplay& display);
+
 }  // namespace zelvor::bench

@@ -24,9 +24,11 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "BenchSupport.h"
 #include "PictureAdder.h"
 #include "Smileys.h"
@@ -42,6 +44,8 @@ namespace core = zelvor::core;
 namespace platform = zelvor::platform;
 namespace bench = zelvor::bench;
 
+using zelvor::bench::Median;
+using zelvor::bench::Ms;
 using zelvor::bench::ProcessEvents;
 
 namespace {
@@ -49,13 +53,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kFrameMs = 16.0;
 constexpr int kPictures = 1000;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The longest pass of the event loop, and the whole time, until `done` says so.
 struct Passes {
@@ -91,30 +88,12 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--runs" && i + 1 < argc)
             runs = std::max(3, std::atoi(argv[++i]));
     }
-    char pattern[] = "/tmp/zelvor-drop-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    const std::optional<bench::ScratchHome> home = bench::ScratchHome::Make("drop", {"outside"});
+    if (!home) {
         std::cerr << "cannot make a temporary folder\n";
         return 2;
     }
-    const fs::path scratch(pattern);
-    struct Cleanup {
-        fs::path folder;
-        ~Cleanup() {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        }
-    } cleanup{scratch};
-    for (const char* sub : {"home", "config", "cache", "data", "temp", "outside"}) {
-        fs::create_directories(scratch / sub);
-    }
-    fs::create_directories(scratch / "runtime");
-    fs::permissions(scratch / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    setenv("HOME", (scratch / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (scratch / "cache").c_str(), 1);
-    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
-    setenv("TEMP", (scratch / "temp").c_str(), 1);
+    const fs::path& scratch = home->path();
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     const fs::path programDir = scratch / "Zelvor";

@@ -46,6 +46,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRun.h"
 #include "BenchSupport.h"
 #include "ProgramProbe.h"
 #include "Smileys.h"
@@ -65,6 +66,8 @@ namespace core = zelvor::core;
 namespace platform = zelvor::platform;
 namespace bench = zelvor::bench;
 
+using zelvor::bench::Median;
+using zelvor::bench::Ms;
 using zelvor::bench::PingProbe;
 using zelvor::bench::ProcessEvents;
 
@@ -78,12 +81,7 @@ double TimeMs(const std::function<void()>& action) {
     const auto start = Clock::now();
     action();
     ProcessEvents();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return Ms(Clock::now() - start);
 }
 
 // The longest the window's event loop kept it from answering while `action` and what it left
@@ -159,39 +157,18 @@ int main(int argc, char** argv) {
             offscreen = true;
         }
     }
-    char pattern[] = "/tmp/zelvor-interaction-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    const std::optional<bench::ScratchHome> home = bench::ScratchHome::Make("interaction");
+    if (!home) {
         std::cerr << "cannot make a temporary folder\n";
         return 2;
     }
-    const fs::path scratch(pattern);
-    struct Cleanup {
-        fs::path folder;
-        ~Cleanup() {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        }
-    } cleanup{scratch};
-    for (const char* sub : {"home", "config", "cache", "data", "temp"}) {
-        fs::create_directories(scratch / sub);
-    }
-    fs::create_directories(scratch / "runtime");
-    fs::permissions(scratch / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    setenv("HOME", (scratch / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (scratch / "cache").c_str(), 1);
-    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
-    setenv("TEMP", (scratch / "temp").c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
+    const fs::path& scratch = home->path();
 
     // A real X11 window where a virtual X server can be had.
     bench::VirtualDisplay display;
-    const bool onX11 = !offscreen && display.start();
-    if (onX11) {
-        setenv("DISPLAY", display.display().toLocal8Bit().constData(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    } else {
+    const bool onX11 = !offscreen && bench::UseVirtualDisplay(display);
+    if (!onX11) {
+        unsetenv("WAYLAND_DISPLAY");
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
 
@@ -315,8 +292,7 @@ int main(int argc, char** argv) {
         double longest = 0;
         while (!bench::PanelBuilt(form)) longest = std::max(longest, TimeMs([] {}));
         largeSlices.ms.push_back(longest);
-        largeAllIn.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        largeAllIn.push_back(Ms(Clock::now() - start));
         if (probe) {
             while (!probe->CaughtUp()) ProcessEvents();
             toLarge.stall.push_back(probe->LongestSinceMark());
@@ -362,7 +338,7 @@ int main(int argc, char** argv) {
             std::cerr << "interaction_bench: the second window would end the program\n";
             return 2;
         }
-        largeStart = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        largeStart = Ms(Clock::now() - start);
         second.show();
         ProcessEvents();
         std::unique_ptr<PingProbe> secondProbe;

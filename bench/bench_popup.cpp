@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "BenchSupport.h"
 #include "ProgramProbe.h"
 #include "SmilePopup.h"
@@ -49,16 +50,12 @@ namespace fs = std::filesystem;
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
 namespace bench = zelvor::bench;
+using bench::Median;
 using bench::ProcessEvents;
 
 namespace {
 
 constexpr double kFrameMs = 16.0;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // Notes when a window's paint is done.
 class PaintWatch : public QObject {
@@ -122,35 +119,15 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--runs" && i + 1 < argc)
             runs = std::max(3, std::atoi(argv[++i]));
     }
-    char pattern[] = "/tmp/zelvor-popup-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 2;
-    const fs::path scratch(pattern);
-    struct Cleanup {
-        fs::path folder;
-        ~Cleanup() {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        }
-    } cleanup{scratch};
-    for (const char* sub : {"home", "config", "cache", "data", "temp"})
-        fs::create_directories(scratch / sub);
-    fs::create_directories(scratch / "runtime");
-    fs::permissions(scratch / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    setenv("HOME", (scratch / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (scratch / "cache").c_str(), 1);
-    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
-    setenv("TEMP", (scratch / "temp").c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
+    const std::optional<bench::ScratchHome> home = bench::ScratchHome::Make("popup-bench");
+    if (!home) return 2;
+    const fs::path& scratch = home->path();
 
     bench::VirtualDisplay display;
-    if (!display.start()) {
+    if (!bench::UseVirtualDisplay(display)) {
         std::cerr << "popup_bench: Xvfb is missing or will not start\n";
         return 2;
     }
-    setenv("DISPLAY", display.display().toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
     std::cout << "Writing 20,000 pictures...\n" << std::flush;
     const fs::path small = MakeFolder(scratch, "small", 13);
     const fs::path large = MakeFolder(scratch, "large", 20000);

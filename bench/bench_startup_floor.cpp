@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRun.h"
 #include "ProgramProbe.h"
 #include "X11Watch.h"
 
@@ -64,16 +65,6 @@ constexpr double kMemoryAim = 1.2;
 struct CannotRun : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Ms(SteadyClock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
 
 void KillAndWait(QProcess& process) {
     if (process.state() == QProcess::NotRunning) return;
@@ -229,35 +220,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    char pattern[] = "/tmp/zelvor-startup-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    std::optional<ScratchHome> home = ScratchHome::Make("startup");
+    if (!home) {
         std::cerr << "cannot make a temporary folder\n";
         return 2;
     }
-    const fs::path scratch(pattern);
-    struct Cleanup {
-        fs::path folder;
-        bool keep;
-        ~Cleanup() {
-            std::error_code ignored;
-            if (keep) {
-                std::printf("kept: %s\n", folder.c_str());
-            } else {
-                fs::remove_all(folder, ignored);
-            }
-        }
-    } cleanup{scratch, keep};
-    for (const char* sub : {"home", "config", "cache", "data", "temp"}) {
-        fs::create_directories(scratch / sub);
-    }
-    fs::create_directories(scratch / "runtime");
-    fs::permissions(scratch / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    setenv("HOME", (scratch / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (scratch / "cache").c_str(), 1);
-    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
-    setenv("TEMP", (scratch / "temp").c_str(), 1);
+    if (keep) home->Keep();
+    const fs::path& scratch = home->path();
 
     try {
         if (!QFileInfo(program).isExecutable() || !QFileInfo(floor).isExecutable()) {

@@ -60,16 +60,14 @@ int CellIndex(const GifAnimator* cell) { return CellIndexOf(*cell).value_or(-1);
 
 }  // namespace
 
-PanelInput::PanelInput(SmilePanel& panel, CodeCopier& codes, SmileTip& tip,
-                       platform::MessagePresenter& messages, platform::DesktopOpener& opener,
-                       platform::Clock& clock, QObject* parent, MenuRunner runMenu)
+PanelInput::PanelInput(const PanelInputParts& parts, QObject* parent, MenuRunner runMenu)
     : QObject(parent),
-      panel_(panel),
-      codes_(codes),
-      tip_(tip),
-      messages_(messages),
-      opener_(opener),
-      clock_(clock),
+      panel_(parts.panel),
+      codes_(parts.codes),
+      tip_(parts.tip),
+      messages_(parts.messages),
+      opener_(parts.opener),
+      clock_(parts.clock),
       runMenu_(std::move(runMenu)) {
     setObjectName(QStringLiteral("PanelInput"));
     if (!runMenu_) runMenu_ = [](QMenu& menu, const QPoint& at) { return menu.exec(at); };

@@ -38,13 +38,22 @@ class SmileTip;
 // Runs a smiley's menu at `at` (global coordinates) and gives the action chosen, or null.
 using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& at)>;
 
+// What the input works with; all of it outlives the input.
+struct PanelInputParts {
+    SmilePanel& panel;
+    CodeCopier& codes;
+    SmileTip& tip;
+    platform::MessagePresenter& messages;
+    platform::DesktopOpener& opener;
+    platform::Clock& clock;
+};
+
 class PanelInput : public QObject {
     Q_OBJECT
 public:
     // Without `runMenu` the menu is the desktop's own popup.
-    PanelInput(SmilePanel& panel, CodeCopier& codes, SmileTip& tip,
-               platform::MessagePresenter& messages, platform::DesktopOpener& opener,
-               platform::Clock& clock, QObject* parent = nullptr, MenuRunner runMenu = {});
+    explicit PanelInput(const PanelInputParts& parts, QObject* parent = nullptr,
+                        MenuRunner runMenu = {});
 
     // The smiley's menu also makes it a favourite or not; `favourites` outlive the input.
     void SetFavourites(SmileFavourites* favourites) { favourites_ = favourites; }

@@ -313,7 +313,7 @@ void PictureAdder::Remove(int k) {
     if (!platform::ShowSystemBox(
             messages_, window, platform::ApplicationTitle(),
             QStringLiteral("Убрать \"%1\" из категории? Файл будет удалён.").arg(name),
-            platform::MessageIcon::Question, /*yesNo=*/true)) {
+            platform::MessageIcon::Question, platform::MessageButtons::YesNo)) {
         return;
     }
     QFile file(path);

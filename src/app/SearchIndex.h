@@ -41,6 +41,9 @@ public:
     // The smileys of the listing that came in last, category by category, each in its natural
     // order.
     const std::vector<SmileSource>& Sources() const { return sources_; }
+    // What it lists: the categories, and the program folder their folders are under.
+    const std::vector<core::CategoryRecord>& Categories() const { return categories_; }
+    const QString& ProgramDir() const { return programDir_; }
 
 signals:
     // A new listing has come in.

@@ -59,16 +59,12 @@ QStringList ToQStrings(const std::vector<std::string>& words) {
 }  // namespace
 
 SmilePopup::SmilePopup(const SmilePopupServices& services, SettingsStore& store,
-                       SmileFavourites& favourites, SearchIndex& index,
-                       const std::vector<core::CategoryRecord>& categories,
-                       const QString& programDir, const QLineEdit& mask,
+                       SmileFavourites& favourites, SearchIndex& index, const QLineEdit& mask,
                        std::function<PanelLook()> look, QWidget* parent)
     : QWidget(parent, Qt::Popup),
       services_(services),
       store_(store),
       favourites_(favourites),
-      categories_(categories),
-      programDir_(programDir),
       index_(index) {
     setObjectName(QStringLiteral("SmilePopup"));
     setWindowTitle(QStringLiteral("Zelvor"));
@@ -99,7 +95,8 @@ SmilePopup::SmilePopup(const SmilePopupServices& services, SettingsStore& store,
     layout->addWidget(PopupStatus);
 
     platform::MessagePresenter& messages = services_.messages;
-    panel_ = new SmilePanel(PopupBody, messages, categories_, programDir_, std::move(look), this);
+    panel_ = new SmilePanel(PopupBody, messages, index_.Categories(), index_.ProgramDir(),
+                            std::move(look), this);
     panel_->setObjectName(QStringLiteral("PopupPanel"));
     // The typing stays in the search field; the box takes the keys the field passes on.
     connect(panel_, &SmilePanel::boxReplaced, this,
@@ -109,8 +106,13 @@ SmilePopup::SmilePopup(const SmilePopupServices& services, SettingsStore& store,
     copier_->setObjectName(QStringLiteral("PopupCodes"));
     connect(copier_, &CodeCopier::codeToRemember, this, &SmilePopup::codeToRemember);
     auto* tip = new SmileTip(*panel_, *copier_, this);
-    input_ =
-        new PanelInput(*panel_, *copier_, *tip, messages, services_.opener, services_.clock, this);
+    input_ = new PanelInput({.panel = *panel_,
+                             .codes = *copier_,
+                             .tip = *tip,
+                             .messages = messages,
+                             .opener = services_.opener,
+                             .clock = services_.clock},
+                            this);
     input_->SetFavourites(&favourites_);
     platform::ConnectGuarded(messages, panel_, &SmilePanel::cellClicked, this,
                              [this](widgets::GifAnimator* cell) {

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "SmileSource.h"
-#include "core/CategoryList.h"
 
 class QLabel;
 class QLineEdit;
@@ -53,14 +52,12 @@ struct SmilePopupServices {
 class SmilePopup : public QWidget {
     Q_OBJECT
 public:
-    // `mask` is the window's mask field, read at each pick; `categories` and the rest outlive
-    // the panel. `look` gives the box's colour and animation at each opening.
-    // `index` is the window's search index, listed away from the window's thread.
+    // `mask` is the window's mask field, read at each pick; it and the rest outlive the panel.
+    // `look` gives the box's colour and animation at each opening. `index` is the window's
+    // search index, listed away from the window's thread; its categories are the panel's.
     SmilePopup(const SmilePopupServices& services, SettingsStore& store,
-               SmileFavourites& favourites, SearchIndex& index,
-               const std::vector<core::CategoryRecord>& categories, const QString& programDir,
-               const class QLineEdit& mask, std::function<PanelLook()> look,
-               QWidget* parent = nullptr);
+               SmileFavourites& favourites, SearchIndex& index, const class QLineEdit& mask,
+               std::function<PanelLook()> look, QWidget* parent = nullptr);
     ~SmilePopup() override;
 
     // Remembers the window that has the focus, then opens at the pointer with an empty search.
@@ -99,8 +96,6 @@ private:
     SmilePopupServices services_;
     SettingsStore& store_;
     SmileFavourites& favourites_;
-    const std::vector<core::CategoryRecord>& categories_;
-    QString programDir_;
     QLineEdit* PopupSearch = nullptr;
     QWidget* PopupBody = nullptr;
     QStatusBar* PopupStatus = nullptr;

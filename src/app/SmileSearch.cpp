@@ -42,15 +42,14 @@ private:
 }  // namespace
 
 SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes, SearchIndex& index,
-                         QTabWidget* pages, QWidget* page, QStatusBar* status, QWidget* window,
-                         platform::MessagePresenter& messages)
-    : QObject(window),
+                         const SearchPlace& place, platform::MessagePresenter& messages)
+    : QObject(place.window),
       panel_(panel),
       codes_(codes),
       index_(index),
-      pages_(pages),
-      page_(page),
-      status_(status),
+      pages_(place.pages),
+      page_(place.page),
+      status_(place.status),
       messages_(messages) {
     setObjectName(QStringLiteral("SmileSearch"));
     // The field and its confirmation line are made when the search is first opened: the
@@ -58,7 +57,7 @@ SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes, SearchIndex& inde
     // frame has no use for.
 
     // Esc leaves the search wherever the focus is, on a result clicked as much as in the field.
-    SearchEscape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    SearchEscape = new QShortcut(QKeySequence(Qt::Key_Escape), place.window);
     SearchEscape->setObjectName(QStringLiteral("SearchEscape"));
     SearchEscape->setEnabled(false);
     platform::ConnectGuarded(messages, SearchEscape, &QShortcut::activated, this,
@@ -72,7 +71,7 @@ SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes, SearchIndex& inde
         }
     });
 
-    auto* find = new QShortcut(QKeySequence::Find, window);
+    auto* find = new QShortcut(QKeySequence::Find, place.window);
     find->setObjectName(QStringLiteral("SearchShortcut"));
     platform::ConnectGuarded(messages, find, &QShortcut::activated, this, &SmileSearch::Open);
 }

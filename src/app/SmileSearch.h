@@ -26,13 +26,20 @@ class CodeCopier;
 class SearchIndex;
 class SmilePanel;
 
+// Where the search shows: its field and confirmation line go on `page` (of `pages`), over
+// `status`; its keys work anywhere in `window`.
+struct SearchPlace {
+    QTabWidget* pages;
+    QWidget* page;
+    QStatusBar* status;
+    QWidget* window;
+};
+
 class SmileSearch : public QObject {
     Q_OBJECT
 public:
-    // The field and its confirmation line go on `page` (of `pages`), over `status`; the keys
-    // work anywhere in `window`. `index` outlives the search.
-    SmileSearch(SmilePanel& panel, CodeCopier& codes, SearchIndex& index, QTabWidget* pages,
-                QWidget* page, QStatusBar* status, QWidget* window,
+    // `index` outlives the search.
+    SmileSearch(SmilePanel& panel, CodeCopier& codes, SearchIndex& index, const SearchPlace& place,
                 platform::MessagePresenter& messages);
 
     // Whether one is typing in the field.

@@ -57,8 +57,13 @@ void TForm1::SetUpPanel() {
     // The tooltip and the keyboard and menu answer the panel on their own; the window keeps
     // them as its children.
     auto* tip = new app::SmileTip(*panel_, *copier_, this);
-    auto* input = new app::PanelInput(*panel_, *copier_, *tip, messages, services_.opener,
-                                      services_.clock, this);
+    auto* input = new app::PanelInput({.panel = *panel_,
+                                       .codes = *copier_,
+                                       .tip = *tip,
+                                       .messages = messages,
+                                       .opener = services_.opener,
+                                       .clock = services_.clock},
+                                      this);
     // Made when first chosen: most runs never ask a server about their pictures.
     platform::ConnectGuarded(messages, input, &app::PanelInput::addressCheckChosen, this, [this] {
         auto* check = findChild<app::AddressCheck*>(QStringLiteral("AddressCheck"),
@@ -87,8 +92,10 @@ void TForm1::SetUpSearch() {
     searchIndex_ = new app::SearchIndex(*panel_, catalog_->Categories(), programDir_, this);
     // Listed once the window stands, so that the first frame does not wait for it.
     platform::AfterFirstFrame(this, [this] { searchIndex_->Start(); });
-    search_ = new app::SmileSearch(*panel_, *copier_, *searchIndex_, ui->PageControl1,
-                                   ui->TabSheet1, ui->StatusBar, this, services_.messages);
+    search_ = new app::SmileSearch(
+        *panel_, *copier_, *searchIndex_,
+        {.pages = ui->PageControl1, .page = ui->TabSheet1, .status = ui->StatusBar, .window = this},
+        services_.messages);
     connect(search_, &app::SmileSearch::chosenCategoryWanted, this, &TForm1::ShowChosenCategory);
 }
 
@@ -124,8 +131,7 @@ void TForm1::OpenSmilePopup() {
             popup_ = new app::SmilePopup(
                 app::SmilePopupServices{services_.messages, services_.clipboard, services_.opener,
                                         services_.clock, services_.paste},
-                *store_, *favourites_, *searchIndex_, catalog_->Categories(), programDir_,
-                *ui->EditMaska,
+                *store_, *favourites_, *searchIndex_, *ui->EditMaska,
                 [this] {
                     return app::PanelLook{settings_->BackColorHex(), settings_->AnimateSmiles()};
                 },

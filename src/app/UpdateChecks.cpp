@@ -130,7 +130,7 @@ void UpdateChecks::TellNoVersion(const UpdateOutcome& outcome) {
     platform::ShowSystemBox(
         services_.messages, owner_, kErrorCaption,
         outcome.stored && outcome.empty ? kConnectionProblem : kAnswerUnreadable,
-        platform::MessageIcon::Error, false);
+        platform::MessageIcon::Error, platform::MessageButtons::Ok);
 }
 
 void UpdateChecks::UpdateAnswerJudged() {
@@ -153,7 +153,7 @@ void UpdateChecks::Timer_ChekUpdateTimer() {
     QFile::remove(copy);
     if (!core::IsOneLineDescriptor(std::string_view(bytes->constData(), bytes->size()))) {
         platform::ShowSystemBox(services_.messages, owner_, kErrorCaption, kConnectionProblem,
-                                platform::MessageIcon::Error, false);
+                                platform::MessageIcon::Error, platform::MessageButtons::Ok);
     }
 }
 

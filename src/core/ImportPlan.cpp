@@ -99,8 +99,8 @@ ImportPlan PlanImport(const SmileyPack& pack, const ImportChoice& choice,
         }
         for (const std::string& folder : folders) takenFolders.insert(LowerAscii(folder));
         plan.category.Name = NumberedCategoryName(name, names);
-        plan.category.Folder =
-            NumberedName(WebSafeFolderName(name), false, [&](const std::string& candidate) {
+        plan.category.Folder = NumberedName(
+            WebSafeFolderName(name), NameKind::Folder, [&](const std::string& candidate) {
                 return takenFolders.count(LowerAscii(candidate)) > 0;
             });
         plan.category.ServerUrl = ImportAddress(pack.format, choice.address);
@@ -122,7 +122,7 @@ ImportPlan PlanImport(const SmileyPack& pack, const ImportChoice& choice,
         picture.source = entry.file;
         picture.original = std::string(BaseName(entry.file));
         picture.target = NumberedName(
-            WebSafeFileName(picture.original), true,
+            WebSafeFileName(picture.original), NameKind::File,
             [&](const std::string& candidate) { return taken.count(LowerAscii(candidate)) > 0; });
         taken.insert(LowerAscii(picture.target));
         std::vector<std::string> words = entry.codes;

@@ -117,10 +117,10 @@ std::string WebSafeFolderName(std::string_view original) {
     return safe;
 }
 
-std::string NumberedName(std::string_view wanted, bool hasExtension,
+std::string NumberedName(std::string_view wanted, NameKind kind,
                          const std::function<bool(const std::string&)>& taken) {
     if (!taken(std::string(wanted))) return std::string(wanted);
-    const std::size_t dot = hasExtension ? wanted.rfind('.') : std::string_view::npos;
+    const std::size_t dot = kind == NameKind::File ? wanted.rfind('.') : std::string_view::npos;
     const std::string_view stem = dot == std::string_view::npos ? wanted : wanted.substr(0, dot);
     const std::string_view extension =
         dot == std::string_view::npos ? std::string_view() : wanted.substr(dot);

@@ -22,10 +22,12 @@ std::string WebSafeFileName(std::string_view original);
 // characters; a name with nothing left becomes "smileys".
 std::string WebSafeFolderName(std::string_view original);
 
+// Whether a name ends in an extension that numbering keeps at the end.
+enum class NameKind { File, Folder };
+
 // `wanted` when `taken` refuses it not, else the first of "<stem>_2<ext>", "<stem>_3<ext>", …
-// that it refuses not (the extension is what follows the last "."; folders have none when
-// `hasExtension` is false).
-std::string NumberedName(std::string_view wanted, bool hasExtension,
+// that it refuses not (a file's extension is what follows the last "."; a folder has none).
+std::string NumberedName(std::string_view wanted, NameKind kind,
                          const std::function<bool(const std::string&)>& taken);
 
 // A category's display name that no record in `names` has (compared without regard to letter

@@ -149,7 +149,7 @@ void TForm_PutDoServera::Button_DeleteClick() {
     if (!platform::ShowSystemBox(
             services_.messages, this, QStringLiteral("Удаление категории"),
             QStringLiteral("Вы действительно хотите удалить категорию \"%1\"?").arg(name),
-            platform::MessageIcon::Question, true)) {
+            platform::MessageIcon::Question, platform::MessageButtons::YesNo)) {
         return;
     }
     core::DeleteCategoryLine(services_.files, platform::ToFsPath(file),

@@ -127,68 +127,100 @@ bool TForm_AddCategorySmiles::IsValidServerPath(const QString& text) {
 }
 
 void TForm_AddCategorySmiles::Button_AddCategoryClick() {
-    // 1. Every field loses its leading and trailing blanks, in the box as well.
+    TrimFields();
+    const QString name = ui->Edit_NameCategory->text();
+    const QString folder = ui->Edit_NameDir->text();
+    const QString serverPath = ui->Edit_PathToServer->text();
+    if (!FieldsFilledIn(name, folder, serverPath) || !FieldsAllowed(name, folder, serverPath)) {
+        return;
+    }
+    const std::string line = core::FormatCategoryLine(
+        {name.toStdString(), folder.toStdString(), WithClosingSlash(serverPath).toStdString()});
+    const auto file = platform::ToFsPath(platform::CategoryListPath(host_.ProgramDir()));
+    std::optional<std::vector<std::string>> lines = ListWithLine(file, line);
+    if (!lines || !MakeCategoryFolder(folder)) return;
+    // When the list cannot be written the folder stays, and the dialog too.
+    core::WriteCategoryList(files_, file, *lines);
+    Added(name, folder);
+}
+
+void TForm_AddCategorySmiles::TrimFields() {
+    // Every field loses its leading and trailing blanks, in the box as well.
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         edit->setText(QString::fromStdString(core::TrimBlanks(edit->text().toStdString())));
     }
-    const QString name = ui->Edit_NameCategory->text();
-    const QString folder = ui->Edit_NameDir->text();
-    QString serverPath = ui->Edit_PathToServer->text();
+}
 
-    // 2. Required fields, in this order.
+bool TForm_AddCategorySmiles::FieldsFilledIn(const QString& name, const QString& folder,
+                                             const QString& serverPath) {
+    // Asked for in this order, one message at a time.
     if (name.isEmpty()) {
         platform::ShowError(messages_, this, QStringLiteral("Вы не указали название категории!"));
-        return;
+        return false;
     }
     if (folder.isEmpty()) {
         platform::ShowError(messages_, this, QStringLiteral("Вы не указали имя папки!"));
-        return;
+        return false;
     }
     if (serverPath.isEmpty()) {
         platform::ShowError(messages_, this, QStringLiteral("Вы не указали путь до сервера!"));
-        return;
+        return false;
     }
-    // 3. Characters the list file cannot hold; every field is checked.
+    return true;
+}
+
+bool TForm_AddCategorySmiles::FieldsAllowed(const QString& name, const QString& folder,
+                                            const QString& serverPath) {
+    // Characters the list file cannot hold; every field is checked.
     bool failed = false;
     CheckForbiddenChars(name, failed);
     CheckForbiddenChars(folder, failed);
     CheckForbiddenChars(serverPath, failed);
-    if (failed) return;
+    if (failed) return false;
     // Text pasted into the folder field did not pass its key filter: the whole name must keep
     // to the same characters, so it names one folder right below "im".
     if (!core::IsValidFolderName(folder.toStdString())) {
         platform::ShowError(messages_, this,
                             QStringLiteral("Имя папки может содержать только латинские "
                                            "буквы, цифры, символы \"-\" и \"_\"!"));
-        return;
+        return false;
     }
-    // 4.
     if (!IsValidServerPath(serverPath)) {
         platform::ShowError(messages_, this, QStringLiteral("Ошибка в поле \"Путь до смайлов\""));
-        return;
+        return false;
     }
-    // 5.
+    return true;
+}
+
+QString TForm_AddCategorySmiles::WithClosingSlash(QString serverPath) {
+    // The smileys' addresses are the folder's address and the file's name.
     if (!serverPath.endsWith(QLatin1Char('/'))) serverPath += QLatin1Char('/');
-    // 6.
-    const std::string line = core::FormatCategoryLine(
-        {name.toStdString(), folder.toStdString(), serverPath.toStdString()});
-    // 7. The list as it is on disk, with the new line at its end.
-    const auto file = platform::ToFsPath(platform::CategoryListPath(host_.ProgramDir()));
+    return serverPath;
+}
+
+std::optional<std::vector<std::string>> TForm_AddCategorySmiles::ListWithLine(
+    const std::filesystem::path& file, const std::string& line) {
+    // The list as it is on disk, with the new line at its end.
     if (core::CategoryFileHasNul(file)) {
         platform::ShowError(messages_, this, zelvor::forms::NulInListMessage());
-        return;
+        return std::nullopt;
     }
     std::vector<std::string> lines = core::ReadCategoryList(file);
     lines.push_back(line);
-    // 8. One level: "im" must exist, and an existing folder is not taken over.
+    return lines;
+}
+
+bool TForm_AddCategorySmiles::MakeCategoryFolder(const QString& folder) {
+    // One level: "im" must exist, and an existing folder is not taken over.
     if (!platform::CreateFolder(platform::CategoryFolderPath(host_.ProgramDir(), folder))) {
-        // 10.
         platform::ShowError(messages_, this,
                             QStringLiteral("Папка \"%1\" уже существует. ").arg(folder));
-        return;
+        return false;
     }
-    // 9. When the list cannot be written the folder stays, and the dialog too.
-    core::WriteCategoryList(files_, file, lines);
+    return true;
+}
+
+void TForm_AddCategorySmiles::Added(const QString& name, const QString& folder) {
     platform::ShowInformation(messages_, this,
                               QStringLiteral("Новая категория \"%1\" успешно добавлена.\r"
                                              "Теперь сюда: \"im\\%2\\\" необходимо "

@@ -1,7 +1,11 @@
 #pragma once
 // The add-category dialog: checks the name, the folder and the server address, creates the
 // folder under "im", appends the category's line to the list file and asks for a restart.
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <QWidget>
 
@@ -48,6 +52,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The add button's steps, in their order; each that fails has shown its message.
+    void TrimFields();
+    bool FieldsFilledIn(const QString& name, const QString& folder, const QString& serverPath);
+    bool FieldsAllowed(const QString& name, const QString& folder, const QString& serverPath);
+    static QString WithClosingSlash(QString serverPath);
+    std::optional<std::vector<std::string>> ListWithLine(const std::filesystem::path& file,
+                                                         const std::string& line);
+    bool MakeCategoryFolder(const QString& folder);
+    // Tells of the new category, asks for a restart and closes.
+    void Added(const QString& name, const QString& folder);
+
     std::unique_ptr<Ui::TForm_AddCategorySmiles> ui;
     zelvor::forms::CategoryHost& host_;
     zelvor::platform::MessagePresenter& messages_;

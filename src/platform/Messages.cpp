@@ -55,7 +55,7 @@ public:
         CopyableBox box(ToQtIcon(request.icon), request.caption, request.text,
                         QMessageBox::NoButton, parent);
         box.setObjectName(QStringLiteral("MessageBox"));
-        if (request.yesNo) {
+        if (request.buttons == MessageButtons::YesNo) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(QMessageBox::Yes);
             return box.exec() == QMessageBox::Yes;
@@ -73,7 +73,8 @@ DialogPresenter g_dialogs;
 MessageRequest StandardError(const QString& text) {
     QString shown = text;
     if (!shown.endsWith(QLatin1Char('.'))) shown += QLatin1Char('.');
-    return {MessageKind::StandardError, ApplicationTitle(), shown, MessageIcon::Error, false};
+    return {MessageKind::StandardError, ApplicationTitle(), shown, MessageIcon::Error,
+            MessageButtons::Ok};
 }
 
 }  // namespace
@@ -83,23 +84,23 @@ QString ApplicationTitle() { return QStringLiteral("Zelvor"); }
 MessagePresenter& SystemMessagePresenter() { return g_dialogs; }
 
 void ShowError(MessagePresenter& messages, QWidget* parent, const QString& text) {
-    messages.present(
-        parent, {MessageKind::Error, QStringLiteral("Error"), text, MessageIcon::Error, false});
+    messages.present(parent, {MessageKind::Error, QStringLiteral("Error"), text, MessageIcon::Error,
+                              MessageButtons::Ok});
 }
 
 void ShowInformation(MessagePresenter& messages, QWidget* parent, const QString& text) {
     messages.present(parent, {MessageKind::Information, QStringLiteral("Information"), text,
-                              MessageIcon::Information, false});
+                              MessageIcon::Information, MessageButtons::Ok});
 }
 
 void ShowConfirmation(MessagePresenter& messages, QWidget* parent, const QString& text) {
     messages.present(parent, {MessageKind::Confirmation, QStringLiteral("Confirm"), text,
-                              MessageIcon::Question, false});
+                              MessageIcon::Question, MessageButtons::Ok});
 }
 
 void ShowPlain(MessagePresenter& messages, QWidget* parent, const QString& text) {
-    messages.present(parent,
-                     {MessageKind::Plain, ApplicationTitle(), text, MessageIcon::None, false});
+    messages.present(parent, {MessageKind::Plain, ApplicationTitle(), text, MessageIcon::None,
+                              MessageButtons::Ok});
 }
 
 void ShowStandardError(MessagePresenter& messages, const QString& text) {
@@ -107,8 +108,8 @@ void ShowStandardError(MessagePresenter& messages, const QString& text) {
 }
 
 bool ShowSystemBox(MessagePresenter& messages, QWidget* parent, const QString& caption,
-                   const QString& text, MessageIcon icon, bool yesNo) {
-    return messages.present(parent, {MessageKind::SystemBox, caption, text, icon, yesNo});
+                   const QString& text, MessageIcon icon, MessageButtons buttons) {
+    return messages.present(parent, {MessageKind::SystemBox, caption, text, icon, buttons});
 }
 
 }  // namespace zelvor::platform

@@ -20,12 +20,15 @@ enum class MessageKind {
 
 enum class MessageIcon { None, Error, Information, Question, Warning };
 
+// The answers a box offers.
+enum class MessageButtons { Ok, YesNo };
+
 struct MessageRequest {
     MessageKind kind = MessageKind::Plain;
     QString caption;
     QString text;
     MessageIcon icon = MessageIcon::None;
-    bool yesNo = false;
+    MessageButtons buttons = MessageButtons::Ok;
 };
 
 class MessagePresenter {
@@ -45,9 +48,9 @@ void ShowConfirmation(MessagePresenter& messages, QWidget* parent, const QString
 void ShowPlain(MessagePresenter& messages, QWidget* parent, const QString& text);
 // The text of an unexpected error, with a "." added when it does not end with one.
 void ShowStandardError(MessagePresenter& messages, const QString& text);
-// A system message box; with yesNo it returns whether Yes was chosen.
+// A system message box; with Yes/No it returns whether Yes was chosen.
 bool ShowSystemBox(MessagePresenter& messages, QWidget* parent, const QString& caption,
-                   const QString& text, MessageIcon icon, bool yesNo);
+                   const QString& text, MessageIcon icon, MessageButtons buttons);
 
 // The application title used as a caption.
 QString ApplicationTitle();

@@ -151,13 +151,16 @@ bool IsDescriptionName(const std::string& name) {
            lower == "emoticons.xml" || lower == "icondef.xml" || lower == "emoticons.plist";
 }
 
-std::vector<std::string> NamesIn(const fs::path& folder, bool folders) {
+enum class Entries { Files, Folders };
+
+std::vector<std::string> NamesIn(const fs::path& folder, Entries wanted) {
     std::vector<std::string> names;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code status;
         const bool isFolder = fs::is_directory(it->symlink_status(status));
-        if (isFolder == folders) names.push_back(Utf8Of(it->path().filename()));
+        if (isFolder == (wanted == Entries::Folders))
+            names.push_back(Utf8Of(it->path().filename()));
     }
     return names;
 }
@@ -186,15 +189,19 @@ struct StoreResult {
     bool stopped = false;
 };
 
+// Whose the folder the pictures go into is.
+enum class TargetFolder { ImportsOwn, InUse };
+
 // Puts the pictures into `folder`, each whole under a name nothing has. In a folder of the
-// import's own (`fresh`) a picture is written under its name at once; in a folder in use it
+// import's own a picture is written under its name at once; in a folder in use it
 // is written under a hidden name first and then renamed to one that is free.
 StoreResult StorePictures(const fs::path& folder, core::PackSource& source,
-                          const std::vector<std::string>& files, bool fresh,
+                          const std::vector<std::string>& files, TargetFolder into,
                           const ImportProgress& progress) {
     StoreResult result;
     std::set<std::string> taken;
-    for (const std::string& name : NamesIn(folder, false)) taken.insert(core::LowerAscii(name));
+    for (const std::string& name : NamesIn(folder, Entries::Files))
+        taken.insert(core::LowerAscii(name));
     taken.insert(core::LowerAscii(core::kKeywordsFileName));
     const auto isTaken = [&](const std::string& name) {
         return taken.count(core::LowerAscii(name)) > 0;
@@ -224,10 +231,10 @@ StoreResult StorePictures(const fs::path& folder, core::PackSource& source,
             if (read && !core::LooksLikePicture(bytes)) {
                 refuse("это не картинка GIF, PNG, JPEG или WebP");
             } else if (read) {
-                std::string target =
-                    core::NumberedName(core::WebSafeFileName(original), true, isTaken);
+                std::string target = core::NumberedName(core::WebSafeFileName(original),
+                                                        core::NameKind::File, isTaken);
                 std::error_code error;
-                if (fresh) {
+                if (into == TargetFolder::ImportsOwn) {
                     ReplaceFileWhole(folder / target, bytes, kPicture, error);
                 } else {
                     const fs::path temp = TempPathFor(folder / kStagingName);
@@ -236,7 +243,7 @@ StoreResult StorePictures(const fs::path& folder, core::PackSource& source,
                         while (!RenameNoReplace(temp, folder / target, error) &&
                                error == std::errc::file_exists) {
                             taken.insert(core::LowerAscii(target));
-                            target = core::NumberedName(target, true, isTaken);
+                            target = core::NumberedName(target, core::NameKind::File, isTaken);
                         }
                         if (error) fs::remove(temp, error);
                     }
@@ -301,7 +308,7 @@ void RemoveLeftoversLocked(const fs::path& programDir) {
         for (const std::string& line : *lines) listed.insert(core::ParseCategoryLine(line).Folder);
     }
     std::error_code error;
-    for (const std::string& name : NamesIn(im, true)) {
+    for (const std::string& name : NamesIn(im, Entries::Folders)) {
         const fs::path folder = im / FromUtf8(name);
         if (IsTempPathFor(im / kStagingName, folder)) {
             fs::remove_all(folder, error);
@@ -317,7 +324,7 @@ void RemoveLeftoversLocked(const fs::path& programDir) {
             }
         } else if (listed.count(name)) {
             // What a killed add left in a category's folder: its hidden temporary pictures.
-            for (const std::string& file : NamesIn(folder, false)) {
+            for (const std::string& file : NamesIn(folder, Entries::Files)) {
                 if (IsTempPathFor(folder / kStagingName, folder / FromUtf8(file))) {
                     fs::remove(folder / FromUtf8(file), error);
                 }
@@ -363,7 +370,7 @@ AddOutcome AddPicturesToFolder(core::FileWriter& writer, const fs::path& folder,
         throw core::Error("Папка \"" + core::PathToUtf8(folder) + "\" не найдена!");
     }
     const ImportLock lock(folder.parent_path() / kLockName, kLockWaitSeconds);
-    StoreResult result = StorePictures(folder, source, files, false, progress);
+    StoreResult result = StorePictures(folder, source, files, TargetFolder::InUse, progress);
     AddOutcome outcome;
     for (const Stored& stored : result.stored) {
         outcome.added.push_back(stored.source);
@@ -396,10 +403,12 @@ ImportOutcome ImportPack(core::FileWriter& writer, const fs::path& programDir,
         categories.push_back(core::ParseCategoryLine(line));
     }
     std::vector<std::string> targetFiles;
-    if (!choice.intoFolder.empty()) targetFiles = NamesIn(im / FromUtf8(choice.intoFolder), false);
+    if (!choice.intoFolder.empty())
+        targetFiles = NamesIn(im / FromUtf8(choice.intoFolder), Entries::Files);
 
     ImportOutcome outcome;
-    outcome.plan = core::PlanImport(pack, choice, categories, NamesIn(im, true), targetFiles);
+    outcome.plan =
+        core::PlanImport(pack, choice, categories, NamesIn(im, Entries::Folders), targetFiles);
     std::vector<std::string> files;
     std::vector<core::SmileKeywords> keywords;
     for (const core::PackEntry& entry : pack.entries) {
@@ -413,7 +422,7 @@ ImportOutcome ImportPack(core::FileWriter& writer, const fs::path& programDir,
 
     if (!outcome.plan.newCategory) {
         const fs::path folder = im / FromUtf8(outcome.plan.category.Folder);
-        StoreResult result = StorePictures(folder, source, files, false, progress);
+        StoreResult result = StorePictures(folder, source, files, TargetFolder::InUse, progress);
         for (const Stored& stored : result.stored) outcome.stored.push_back(stored.target);
         outcome.refused = std::move(result.refused);
         outcome.stopped = result.stopped;
@@ -430,7 +439,8 @@ ImportOutcome ImportPack(core::FileWriter& writer, const fs::path& programDir,
                 {.flushToDisk = false, .followLinks = false, .keepPermissions = false}, error)) {
             ThrowWrite(staging, error);
         }
-        StoreResult result = StorePictures(staging, source, files, true, progress);
+        StoreResult result =
+            StorePictures(staging, source, files, TargetFolder::ImportsOwn, progress);
         outcome.refused = std::move(result.refused);
         if (result.stopped) {
             fs::remove_all(staging, error);
@@ -461,10 +471,11 @@ ImportOutcome ImportPack(core::FileWriter& writer, const fs::path& programDir,
             if (error != std::errc::file_exists && error != std::errc::directory_not_empty) {
                 ThrowWrite(im / FromUtf8(folder), error);
             }
-            folder = core::NumberedName(folder, false, [&](const std::string& candidate) {
-                std::error_code ignored;
-                return fs::exists(fs::symlink_status(im / FromUtf8(candidate), ignored));
-            });
+            folder = core::NumberedName(
+                folder, core::NameKind::Folder, [&](const std::string& candidate) {
+                    std::error_code ignored;
+                    return fs::exists(fs::symlink_status(im / FromUtf8(candidate), ignored));
+                });
         }
         made = im / FromUtf8(folder);
         FlushFolder(im);

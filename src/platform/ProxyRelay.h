@@ -4,7 +4,6 @@
 // needs moc, hence a header.
 #include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -27,8 +26,8 @@ class ProxyRelay : public QObject {
     Q_OBJECT
 public:
     ~ProxyRelay() override {
-        // The lookup may have handed its proxies over without them ever being taken, and the
-        // lookup's thread may be the one that let the relay go.
+        // The lookup's thread may still be inside Hand(), past its signal: the lock orders its
+        // last touch of the relay before the relay goes.
         const std::lock_guard lock(mutex_);
         proxies_.clear();
     }
@@ -83,7 +82,7 @@ private:
 // ordered by a lock a race detector sees, as the way back through the relay is.
 struct ProxyLookups {
     std::mutex mutex;
-    std::deque<std::pair<std::shared_ptr<ProxyRelay>, QUrl>> waiting;
+    std::deque<std::pair<ProxyRelay*, QUrl>> waiting;
 
     static ProxyLookups& Queue() {
         static ProxyLookups queue;
@@ -94,16 +93,19 @@ struct ProxyLookups {
 // Asks the system for the proxies of `url` away from the calling thread: with automatic
 // discovery (WPAD, a PAC script) the answer can take seconds. `then` runs with them on the
 // calling thread, from its event loop, unless `requester` is gone by then. The answer comes back
-// through a relay that lives on the calling thread and is deleted there once the lookup lets it
-// go; only that thread looks at whether the requester still is.
+// through a relay that lives on the calling thread; only that thread looks at whether the
+// requester still is, and only that thread lets the relay go, once it has taken the answer. (Let
+// go from the lookup's thread, the relay could be deleted before its queued signal came in: a
+// pass of the event loop that only deletes what was let go, as QTest's waits make, runs ahead of
+// the queued calls, and the answer was lost.)
 inline void LookUpSystemProxies(QObject* requester, const QUrl& url,
                                 std::function<void(const QList<QNetworkProxy>&)> then) {
-    const std::shared_ptr<ProxyRelay> relay(new ProxyRelay,
-                                            [](ProxyRelay* gone) { gone->deleteLater(); });
+    auto* relay = new ProxyRelay;
     QObject::connect(
-        relay.get(), &ProxyRelay::handed, relay.get(),
-        [back = relay.get(), asker = QPointer<QObject>(requester), then = std::move(then)] {
-            const QList<QNetworkProxy> proxies = back->Take();
+        relay, &ProxyRelay::handed, relay,
+        [relay, asker = QPointer<QObject>(requester), then = std::move(then)] {
+            const QList<QNetworkProxy> proxies = relay->Take();
+            relay->deleteLater();
             if (asker) then(proxies);
         },
         Qt::QueuedConnection);
@@ -112,7 +114,7 @@ inline void LookUpSystemProxies(QObject* requester, const QUrl& url,
         ProxyLookups::Queue().waiting.emplace_back(relay, url);
     }
     QThreadPool::globalInstance()->start([] {
-        std::pair<std::shared_ptr<ProxyRelay>, QUrl> lookup;
+        std::pair<ProxyRelay*, QUrl> lookup;
         {
             ProxyLookups& queue = ProxyLookups::Queue();
             const std::lock_guard lock(queue.mutex);

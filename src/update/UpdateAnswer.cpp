@@ -29,7 +29,7 @@ void OpenDownloadAddress(const std::optional<QString>& address, QWidget* owner,
                          platform::MessagePresenter& messages, platform::DesktopOpener& opener) {
     if (!address || address->isEmpty()) {
         platform::ShowSystemBox(messages, owner, QuestionCaption(), kNoAddress,
-                                platform::MessageIcon::Warning, false);
+                                platform::MessageIcon::Warning, platform::MessageButtons::Ok);
         return;
     }
     // The address comes from the network: only a web address goes to the desktop's opener,
@@ -37,7 +37,7 @@ void OpenDownloadAddress(const std::optional<QString>& address, QWidget* owner,
     if (!core::IsWebAddress(address->toStdString()) ||
         !QUrl(*address, QUrl::StrictMode).isValid()) {
         platform::ShowSystemBox(messages, owner, QuestionCaption(), kNotWebAddress,
-                                platform::MessageIcon::Warning, false);
+                                platform::MessageIcon::Warning, platform::MessageButtons::Ok);
         return;
     }
     platform::OpenAddress(opener, messages, *address);
@@ -52,7 +52,8 @@ void TellUpdateOutcome(const UpdateOutcome& outcome, QWidget* owner,
             return;
         case UpdateOutcome::Verdict::Newer:
             if (platform::ShowSystemBox(messages, owner, QuestionCaption(), outcome.descriptorLine,
-                                        platform::MessageIcon::Question, true)) {
+                                        platform::MessageIcon::Question,
+                                        platform::MessageButtons::YesNo)) {
                 OpenDownloadAddress(outcome.address, owner, messages, opener);
             }
             return;

@@ -58,9 +58,9 @@ TEST(NumberedName, AddsTheFirstFreeNumberBeforeTheExtension) {
     const auto isTaken = [&](const std::string& name) {
         return std::find(taken.begin(), taken.end(), name) != taken.end();
     };
-    EXPECT_EQ(NumberedName("wink.gif", true, isTaken), "wink.gif");
-    EXPECT_EQ(NumberedName("smile.gif", true, isTaken), "smile_3.gif");
-    EXPECT_EQ(NumberedName("pack", false, isTaken), "pack_2");
+    EXPECT_EQ(NumberedName("wink.gif", NameKind::File, isTaken), "wink.gif");
+    EXPECT_EQ(NumberedName("smile.gif", NameKind::File, isTaken), "smile_3.gif");
+    EXPECT_EQ(NumberedName("pack", NameKind::Folder, isTaken), "pack_2");
     EXPECT_EQ(NumberedCategoryName("Default", {"default", "Default 2"}), "Default 3");
     EXPECT_EQ(NumberedCategoryName("New", {"Default"}), "New");
 }

@@ -9,6 +9,8 @@ It prints "ready" once it owns its name, then a line for what the frontend hands
 and takes commands on its standard input, one a line:
   activate <id>   the shortcut <id> of the last bound session pressed and let go
   refuse          the next BindShortcuts answered "cancelled" (response 1)
+  hold            the next BindShortcuts left unanswered, as while the desktop asks its user
+  release         the held BindShortcuts answered now
   close           the last bound session ended by the desktop (its Closed signal)
 """
 
@@ -51,6 +53,8 @@ class Backend(dbus.service.Object):
         self.sessions = {}
         self.bound = None  # the session last bound
         self.refuse_next = False
+        self.hold_next = False
+        self.held = None  # the answer of a held BindShortcuts
 
     def close(self, session):
         self.sessions.pop(session.path, None)
@@ -65,10 +69,18 @@ class Backend(dbus.service.Object):
         say("session", session_handle, app_id or "-")
         return dbus.UInt32(0), dbus.Dictionary({}, signature="sv")
 
-    @dbus.service.method(IMPL, in_signature="ooa(sa{sv})sa{sv}", out_signature="ua{sv}")
-    def BindShortcuts(self, handle, session_handle, shortcuts, parent_window, options):
+    @dbus.service.method(IMPL, in_signature="ooa(sa{sv})sa{sv}", out_signature="ua{sv}",
+                         async_callbacks=("reply", "error"))
+    def BindShortcuts(self, handle, session_handle, shortcuts, parent_window, options, reply, error):
         say("bound", session_handle,
             *[f"{name}={values.get('preferred_trigger', '')}" for name, values in shortcuts])
+        if self.hold_next:
+            self.hold_next = False
+            self.held = lambda: reply(*self.bind(session_handle, shortcuts))
+            return
+        reply(*self.bind(session_handle, shortcuts))
+
+    def bind(self, session_handle, shortcuts):
         if self.refuse_next:
             self.refuse_next = False
             return dbus.UInt32(1), dbus.Dictionary({}, signature="sv")
@@ -100,6 +112,11 @@ class Backend(dbus.service.Object):
             self.Deactivated(dbus.ObjectPath(self.bound), words[1], now, dbus.Dictionary({}, signature="sv"))
         elif words == ["refuse"]:
             self.refuse_next = True
+        elif words == ["hold"]:
+            self.hold_next = True
+        elif words == ["release"] and self.held:
+            self.held()
+            self.held = None
         elif words == ["close"] and self.bound:
             session = self.sessions[self.bound]
             session.Closed()

@@ -273,6 +273,7 @@ class PopupTest(harness.DesktopTestCase):
 
 PORTAL = "/usr/libexec/xdg-desktop-portal"
 BACKEND = "org.freedesktop.impl.portal.desktop.zelvortest"
+SHORTCUTS_BACKEND = "org.freedesktop.impl.portal.desktop.zelvorshortcuts"
 
 
 class PortalPopupTest(harness.DesktopTestCase):
@@ -296,13 +297,29 @@ class PortalPopupTest(harness.DesktopTestCase):
         self.env["WAYLAND_DISPLAY"] = "wayland-zelvor-test"
         self.calls_path = os.path.join(self.root, "portal-calls.jsonl")
 
-    def start_portal(self, mode):
+    def start_portal(self, mode, shortcuts=None):
+        """With `shortcuts`, the portal has the tests' GlobalShortcuts backend too, given these
+        commands first; returns it."""
         portals = os.path.join(self.root, "portals")
         os.makedirs(portals)
         with open(os.path.join(portals, "zelvortest.portal"), "w") as f:
             f.write(f"[portal]\nDBusName={BACKEND}\nInterfaces=org.freedesktop.impl.portal.RemoteDesktop;\n"
                     "UseIn=zelvortest\n")
         env = dict(self.env, XDG_DESKTOP_PORTAL_DIR=portals, XDG_CURRENT_DESKTOP="zelvortest")
+        shortcuts_backend = None
+        if shortcuts is not None:
+            with open(os.path.join(portals, "zelvorshortcuts.portal"), "w") as f:
+                f.write(f"[portal]\nDBusName={SHORTCUTS_BACKEND}\n"
+                        "Interfaces=org.freedesktop.impl.portal.GlobalShortcuts;\nUseIn=zelvortest\n")
+            shortcuts_backend = spawn(
+                ["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                  "shortcuts_portal_backend.py"), SHORTCUTS_BACKEND],
+                env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            self.processes.append(shortcuts_backend)
+            self.addCleanup(shortcuts_backend.stdout.close)
+            self.assertEqual(harness.read_line(shortcuts_backend.stdout, 20, "the shortcuts backend"), "ready")
+            shortcuts_backend.stdin.write("".join(f"{command}\n" for command in shortcuts).encode())
+            shortcuts_backend.stdin.flush()
         backend = spawn(["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                          "portal_remote_desktop.py"), BACKEND, mode, self.calls_path],
                         env=env, stdout=subprocess.PIPE)
@@ -318,6 +335,7 @@ class PortalPopupTest(harness.DesktopTestCase):
             "/usr/bin/dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
             "string:org.freedesktop.portal.Desktop", env=self.env).stdout, 20, "the portal frontend")
+        return shortcuts_backend
 
     def calls(self, name=None):
         if not os.path.exists(self.calls_path):
@@ -392,6 +410,33 @@ class PortalPopupTest(harness.DesktopTestCase):
             return "member=SelectDevices" in text and 'string "granted-keyboard-1"' in text
 
         wait_until(token_sent, 10, "the kept token in the request for the keyboard")
+
+    def test_a_paste_while_the_shortcut_waits_for_the_user_takes_only_its_own_answers(self):
+        """The shortcut's binding and the paste's keyboard asked of the portal at the same time:
+        each client listens to its own requests only, however many each has made."""
+        shortcuts = self.start_portal("allow", shortcuts=["hold"])
+        self.start_program("/startup")
+        self.tray_icon()
+        self.assertEqual(harness.read_line(shortcuts.stdout, 20, "the program's session").split()[0], "session")
+        self.assertEqual(harness.read_line(shortcuts.stdout, 20, "the program's shortcut").split()[0], "bound")
+        # The binding waits for the user; meanwhile a paste asks for, and gets, the keyboard.
+        self.pick()
+        paste = [[0xffe3, 1], [0x76, 1], [0x76, 0], [0xffe3, 0]]
+        keys = lambda: [[c["keysym"], c["state"]] for c in self.calls("NotifyKeyboardKeysym")]
+        wait_until(lambda: keys() == paste, 15, "the paste's key events at the backend")
+        # Then the user agrees to the shortcut: it is bound, and its press opens the panel.
+        shortcuts.stdin.write(b"release\n")
+        shortcuts.stdin.flush()
+        self.desktop.move_mouse(320, 240)
+
+        def opened():
+            shortcuts.stdin.write(b"activate popup\n")
+            shortcuts.stdin.flush()
+            return self.popups()
+
+        wait_until(opened, 10, "the panel at the pointer from the shortcut")
+        with open(self.artifact(".log"), encoding="utf-8", errors="replace") as f:
+            self.assertNotIn("Zelvor:", f.read())
 
     def test_a_refusal_leaves_the_code_on_the_clipboard_and_is_said_once(self):
         self.start_portal("refuse")

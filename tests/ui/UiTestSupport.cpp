@@ -103,7 +103,7 @@ bool ProgramFolder::hasSettings() const {
 bool RecordingPresenter::present(QWidget* parent, const platform::MessageRequest& request) {
     if (showReal) return platform::SystemMessagePresenter().present(parent, request);
     shown.push_back(request);
-    if (!request.yesNo) return true;
+    if (request.buttons != platform::MessageButtons::YesNo) return true;
     const bool yes = answers.isEmpty() ? answerYes : answers.takeFirst();
     if (whileAsked) whileAsked();
     return yes;

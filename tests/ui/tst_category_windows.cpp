@@ -400,7 +400,7 @@ private slots:
         QCOMPARE(question.text,
                  QStringLiteral("Вы действительно хотите удалить категорию \"Праздники\"?"));
         QCOMPARE(question.icon, MessageIcon::Question);
-        QVERIFY(question.yesNo);
+        QVERIFY(question.buttons == zelvor::platform::MessageButtons::YesNo);
         QCOMPARE(ListBytes(f.folder), before);
         QCOMPARE(f.grid->rowCount(), 3);
 

@@ -318,7 +318,7 @@ private slots:
         messages.answers = {false, true};
         ChooseInSmileMenu(shown.window.get(), 1, "RemovePictureAction");
         QCOMPARE(FolderFiles(shown.folder), (QStringList{"a.gif", "b.gif", "c.jpg"}));
-        QVERIFY(messages.shown.back().yesNo);
+        QVERIFY(messages.shown.back().buttons == zelvor::platform::MessageButtons::YesNo);
         QVERIFY(messages.shown.back().text.contains(QStringLiteral("b.gif")));
         ChooseInSmileMenu(shown.window.get(), 1, "RemovePictureAction");
         QVERIFY(WaitForSmilePanel(shown.window.get()));

@@ -42,7 +42,13 @@ struct Rig {
                                                           env.messages);
         tip = std::make_unique<zelvor::app::SmileTip>(*panel, *codes, &page);
         input = std::make_unique<zelvor::app::PanelInput>(
-            *panel, *codes, *tip, env.messages, opener, clock, nullptr, std::move(runMenu));
+            zelvor::app::PanelInputParts{.panel = *panel,
+                                         .codes = *codes,
+                                         .tip = *tip,
+                                         .messages = env.messages,
+                                         .opener = opener,
+                                         .clock = clock},
+            nullptr, std::move(runMenu));
     }
     void type(const QString& letter) { QTest::keyClicks(panel->Box(), letter); }
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "LocalSite.h"
@@ -25,6 +26,7 @@
 #include "platform/HttpDownload.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFolder.h"
+#include "platform/ProxyRelay.h"
 #include "probes/UpdateChecksProbe.h"
 
 using namespace zelvor::testing;
@@ -186,10 +188,10 @@ private slots:
             QCOMPARE(q.kind, MessageKind::SystemBox);
             QCOMPARE(q.caption, kCaption);
             QCOMPARE(q.icon, MessageIcon::Question);
-            QVERIFY(q.yesNo);
+            QVERIFY(q.buttons == zelvor::platform::MessageButtons::YesNo);
             for (std::size_t i = 1; i < f.presenter.shown.size(); ++i) {
                 QCOMPARE(f.presenter.shown[i].caption, kCaption);
-                QVERIFY(!f.presenter.shown[i].yesNo);
+                QVERIFY(f.presenter.shown[i].buttons == zelvor::platform::MessageButtons::Ok);
             }
         }
         QCOMPARE(f.opener.openedAddresses(), opened);
@@ -481,6 +483,21 @@ private slots:
         QCOMPARE(proxy.firstLine, QByteArray("GET ") + address.toLatin1() + " HTTP/1.1");
     }
 
+    // A lookup's answer waits for the window's thread to take it, even where a pass that only
+    // deletes what was let go (as QTest's waits make) runs before the queued answer.
+    void aProxyLookupsAnswerOutlivesAPassThatOnlyDeletes() {
+        QObject asker;
+        std::optional<QList<QNetworkProxy>> looked;
+        zelvor::platform::LookUpSystemProxies(
+            &asker, QUrl(QStringLiteral("http://update.zelvor.invalid/")),
+            [&](const QList<QNetworkProxy>& proxies) { looked = proxies; });
+        // The lookup has handed its answer over and is done; the window's thread took nothing.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(kNetworkWaitMs));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY_WITH_TIMEOUT(looked, kNetworkWaitMs);
+        QVERIFY(!looked->isEmpty());  // at the least "no proxy"
+    }
+
     // A redirect goes the way the system gives for its own address, which may not be the first
     // address's: here the first goes through the environment's proxy, and the address it is sent
     // on to is one that no_proxy names.
@@ -624,7 +641,7 @@ private slots:
             QCOMPARE(box.kind, MessageKind::SystemBox);
             QCOMPARE(box.caption, QStringLiteral("Ошибка"));
             QCOMPARE(box.icon, MessageIcon::Error);
-            QVERIFY(!box.yesNo);
+            QVERIFY(box.buttons == zelvor::platform::MessageButtons::Ok);
         }
     }
 

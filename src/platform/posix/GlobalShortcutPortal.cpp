@@ -8,6 +8,8 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 
+#include "platform/posix/PortalRequest.h"
+
 namespace {
 
 // One entry of the portal's a(sa{sv}) lists: a shortcut's id and its properties.
@@ -37,11 +39,7 @@ Q_DECLARE_METATYPE(PortalShortcut)
 namespace zelvor::platform {
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
-const QString kSessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 // The program binds one shortcut: the one that opens the smiley popup.
 const QString kShortcutId = QStringLiteral("popup");
 
@@ -97,7 +95,7 @@ QString KeyName(int key) {
 PortalGlobalShortcut::PortalGlobalShortcut(QObject* parent) : GlobalShortcut(parent) {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
-    Bus().connect(kService, kPath, kInterface, QStringLiteral("Activated"), this,
+    Bus().connect(kPortalService, kPortalPath, kInterface, QStringLiteral("Activated"), this,
                   SLOT(onActivated(QDBusMessage)));
 }
 
@@ -116,8 +114,6 @@ QString PortalGlobalShortcut::PreferredTrigger(const QKeySequence& keys) {
     return parts.join(QLatin1Char('+'));
 }
 
-QString PortalGlobalShortcut::NextToken() { return QStringLiteral("zelvor%1").arg(++tokens_); }
-
 void PortalGlobalShortcut::Register(const QKeySequence& keys) {
     CloseSession();
     keys_ = keys;
@@ -129,7 +125,8 @@ void PortalGlobalShortcut::Register(const QKeySequence& keys) {
     SetStatus(Status::Waiting);
     // Whether the desktop's portal has the interface at all: its version says so.
     QDBusMessage ask = QDBusMessage::createMethodCall(
-        kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        kPortalService, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
     ask << kInterface << QStringLiteral("version");
     auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(ask), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, round] {
@@ -146,38 +143,36 @@ void PortalGlobalShortcut::Register(const QKeySequence& keys) {
 
 bool PortalGlobalShortcut::Call(const QString& method, QList<QVariant> arguments,
                                 const QString& token) {
-    // The portal answers on a request object whose path it makes from our bus name and the
-    // token; listening there before asking means no answer can come too early.
-    QString sender = Bus().baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    const QString request = kPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
-    if (!Bus().connect(kService, request, kRequestInterface, QStringLiteral("Response"), this,
-                       SLOT(onResponse(QDBusMessage)))) {
-        Fail(Status::Refused, Bus().lastError().message());
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kInterface, method);
+    call.setArguments(arguments);
+    QString why;
+    PortalRequest* request = PortalRequest::Send(call, token, this, &why);
+    if (!request) {
+        Fail(Status::Refused, why);
         return false;
     }
-    pendingRequest_ = request;
+    pending_ = request;
     pendingMethod_ = method;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
-    call.setArguments(arguments);
-    auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, request] {
-        watcher->deleteLater();
-        if (watcher->isError() && pendingRequest_ == request) {
-            Fail(Status::Refused, watcher->error().message());
-        }
+    connect(request, &PortalRequest::answered, this, [this](uint code, const QVariantMap& results) {
+        pending_.clear();  // it goes on its own once it has answered
+        Answered(code, results);
+    });
+    connect(request, &PortalRequest::failed, this, [this](const QString& message) {
+        pending_.clear();
+        Fail(Status::Refused, message);
     });
     return true;
 }
 
 void PortalGlobalShortcut::CreateSession() {
-    const QVariantMap options{{QStringLiteral("handle_token"), NextToken()},
-                              {QStringLiteral("session_handle_token"), NextToken()}};
+    const QVariantMap options{{QStringLiteral("handle_token"), NextPortalToken()},
+                              {QStringLiteral("session_handle_token"), NextPortalToken()}};
     Call(QStringLiteral("CreateSession"), {options}, options.value("handle_token").toString());
 }
 
 void PortalGlobalShortcut::BindShortcut() {
-    const QString token = NextToken();
+    const QString token = NextPortalToken();
     const QList<PortalShortcut> shortcuts{
         {kShortcutId,
          {{QStringLiteral("description"), QStringLiteral("Открыть панель смайликов")},
@@ -189,15 +184,14 @@ void PortalGlobalShortcut::BindShortcut() {
 }
 
 void PortalGlobalShortcut::CloseSession() {
-    if (!pendingRequest_.isEmpty()) {
-        Bus().disconnect(kService, pendingRequest_, kRequestInterface, QStringLiteral("Response"),
-                         this, SLOT(onResponse(QDBusMessage)));
-        pendingRequest_.clear();
+    if (pending_) {
+        pending_->Drop();
+        pending_.clear();
     }
     if (session_.isEmpty()) return;
-    Bus().disconnect(kService, session_, kSessionInterface, QStringLiteral("Closed"), this,
-                     SLOT(onSessionClosed()));
-    Bus().call(QDBusMessage::createMethodCall(kService, session_, kSessionInterface,
+    Bus().disconnect(kPortalService, session_, kPortalSessionInterface, QStringLiteral("Closed"),
+                     this, SLOT(onSessionClosed()));
+    Bus().call(QDBusMessage::createMethodCall(kPortalService, session_, kPortalSessionInterface,
                                               QStringLiteral("Close")),
                QDBus::NoBlock);
     session_.clear();
@@ -208,32 +202,21 @@ void PortalGlobalShortcut::Fail(Status status, const QString& detail) {
     SetStatus(status, detail);
 }
 
-void PortalGlobalShortcut::onResponse(const QDBusMessage& message) {
-    if (message.path() != pendingRequest_) return;
-    Bus().disconnect(kService, pendingRequest_, kRequestInterface, QStringLiteral("Response"), this,
-                     SLOT(onResponse(QDBusMessage)));
-    pendingRequest_.clear();
-    const QList<QVariant> arguments = message.arguments();
-    const uint response = arguments.value(0).toUInt();
-    const QVariantMap results = qdbus_cast<QVariantMap>(arguments.value(1));
-    if (arguments.size() < 2 || response != 0) {
+void PortalGlobalShortcut::Answered(uint code, const QVariantMap& results) {
+    if (code != 0) {
         // 1: the user said no; 2: the desktop could not.
         Fail(Status::Refused);
         return;
     }
     if (pendingMethod_ == QStringLiteral("CreateSession")) {
-        // Sent as a string by the portal, though it names an object.
-        const QVariant handle = results.value(QStringLiteral("session_handle"));
-        session_ = handle.canConvert<QDBusObjectPath>() && handle.userType() != QMetaType::QString
-                       ? qvariant_cast<QDBusObjectPath>(handle).path()
-                       : handle.toString();
+        session_ = PortalObjectPath(results.value(QStringLiteral("session_handle")));
         if (session_.isEmpty()) {
             Fail(Status::Refused);
             return;
         }
         // The desktop may end the session on its own (its settings, a restart of the portal).
-        Bus().connect(kService, session_, kSessionInterface, QStringLiteral("Closed"), this,
-                      SLOT(onSessionClosed()));
+        Bus().connect(kPortalService, session_, kPortalSessionInterface, QStringLiteral("Closed"),
+                      this, SLOT(onSessionClosed()));
         BindShortcut();
         return;
     }
@@ -250,8 +233,8 @@ void PortalGlobalShortcut::onResponse(const QDBusMessage& message) {
 }
 
 void PortalGlobalShortcut::onSessionClosed() {
-    Bus().disconnect(kService, session_, kSessionInterface, QStringLiteral("Closed"), this,
-                     SLOT(onSessionClosed()));
+    Bus().disconnect(kPortalService, session_, kPortalSessionInterface, QStringLiteral("Closed"),
+                     this, SLOT(onSessionClosed()));
     session_.clear();
     SetStatus(Status::Refused, QStringLiteral("сеанс закрыт рабочим столом"));
 }
@@ -259,11 +242,7 @@ void PortalGlobalShortcut::onSessionClosed() {
 void PortalGlobalShortcut::onActivated(const QDBusMessage& message) {
     const QList<QVariant> arguments = message.arguments();
     if (session_.isEmpty() || status() != Status::Active || arguments.size() < 2) return;
-    const QVariant handle = arguments.at(0);
-    const QString session =
-        handle.canConvert<QDBusObjectPath>() && handle.userType() != QMetaType::QString
-            ? qvariant_cast<QDBusObjectPath>(handle).path()
-            : handle.toString();
+    const QString session = PortalObjectPath(arguments.at(0));
     if (session == session_ && arguments.at(1).toString() == kShortcutId) emit activated();
 }
 

@@ -7,13 +7,17 @@
 #include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <QDBusMessage>
+#include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 #include "platform/GlobalShortcut.h"
 
 struct _XCBKeySymbols;
 
 namespace zelvor::platform {
+
+class PortalRequest;
 
 // The global shortcut on an X server: a passive grab of the key on the root window, once for
 // each state of the lock modifiers (Caps Lock, Num Lock) so that they do not stop it, and a
@@ -61,7 +65,6 @@ public:
     static QString PreferredTrigger(const QKeySequence& keys);
 
 private slots:
-    void onResponse(const QDBusMessage& message);
     void onActivated(const QDBusMessage& message);
     void onSessionClosed();
 
@@ -69,16 +72,15 @@ private:
     void CreateSession();
     void BindShortcut();
     void CloseSession();
-    // Listens for the answer to the request that `token` names, then calls `method`.
+    // Calls `method` as the request that `token` names; its answer goes to Answered.
     bool Call(const QString& method, QList<QVariant> arguments, const QString& token);
-    QString NextToken();
+    void Answered(uint code, const QVariantMap& results);
     void Fail(Status status, const QString& detail = {});
 
     QKeySequence keys_;
     QString session_;
-    QString pendingRequest_;  // the request whose answer is awaited
+    QPointer<PortalRequest> pending_;  // the request whose answer is awaited
     QString pendingMethod_;
-    int tokens_ = 0;
     int rounds_ = 0;  // one per Register: the answers of an earlier one count no longer
 };
 

@@ -11,6 +11,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
 #include <functional>
@@ -22,15 +23,12 @@
 #include "platform/Environment.h"
 #include "platform/Paths.h"
 #include "platform/posix/PasteTargetPosix.h"
+#include "platform/posix/PortalRequest.h"
 
 namespace zelvor::platform {
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
-const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
-const QString kSessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 constexpr uint kKeyboard = 1;
 // Kept until the user takes the permission back.
 constexpr uint kPersistUntilRevoked = 2;
@@ -95,51 +93,43 @@ public:
         }
     }
 
-private slots:
-    void response(uint code, const QVariantMap& results) {
-        const auto next = std::move(next_);
-        next_ = nullptr;
-        if (!next) return;
-        if (code != 0) {
+private:
+    // Calls `method` with a fresh request token in its options; a granted answer goes to
+    // `then`, anything else ends the asking.
+    void Ask(const QString& method, QList<QVariant> arguments, QVariantMap options,
+             std::function<void(const QVariantMap&)> then) {
+        const QString token = NextPortalToken();
+        options.insert(QStringLiteral("handle_token"), token);
+        arguments.append(options);
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(kPortalService, kPortalPath, kInterface, method);
+        call.setArguments(arguments);
+        pending_ = PortalRequest::Send(call, token, this);
+        if (!pending_) {
             Fail();
             return;
         }
-        next(results);
-    }
-
-private:
-    // Calls `method` with a fresh request token in its options; the request's answer goes
-    // to `then`. The answer is listened for before the call, so that it cannot come first.
-    void Ask(const QString& method, QList<QVariant> arguments, QVariantMap options,
-             std::function<void(const QVariantMap&)> then) {
-        const QString token = QStringLiteral("zelvor%1").arg(++requests_);
-        QString sender = Bus().baseService().mid(1);
-        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-        const QString request =
-            QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-        Bus().connect(kService, request, kRequestInterface, QStringLiteral("Response"), this,
-                      SLOT(response(uint, QVariantMap)));
-        next_ = std::move(then);
-        options.insert(QStringLiteral("handle_token"), token);
-        arguments.append(options);
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
-        call.setArguments(arguments);
-        auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(call), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                [this](QDBusPendingCallWatcher* w) {
-                    w->deleteLater();
-                    if (w->isError()) Fail();
+        connect(pending_, &PortalRequest::answered, this,
+                [this, then = std::move(then)](uint code, const QVariantMap& results) {
+                    pending_.clear();  // it goes on its own once it has answered
+                    if (code != 0) {
+                        Fail();
+                        return;
+                    }
+                    then(results);
                 });
+        connect(pending_, &PortalRequest::failed, this, [this] {
+            pending_.clear();
+            Fail();
+        });
     }
 
     void CreateSession() {
         Ask(QStringLiteral("CreateSession"), {},
             {{QStringLiteral("session_handle_token"), QStringLiteral("zelvor")}},
             [this](const QVariantMap& results) {
-                const QVariant handle = results.value(QStringLiteral("session_handle"));
-                const QString session = handle.canConvert<QDBusObjectPath>()
-                                            ? handle.value<QDBusObjectPath>().path()
-                                            : handle.toString();
+                const QString session =
+                    PortalObjectPath(results.value(QStringLiteral("session_handle")));
                 if (session.isEmpty()) {
                     Fail();
                     return;
@@ -189,7 +179,7 @@ private:
             QTimer::singleShot(kReadMs, this, [this] { Done(PasteResult::Pasted); });
             return;
         }
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+        QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kInterface,
                                                            QStringLiteral("NotifyKeyboardKeysym"));
         call.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(),
                            kPaste[index].first, kPaste[index].second});
@@ -208,12 +198,15 @@ private:
     }
 
     void Fail() {
-        next_ = nullptr;
+        if (pending_) {
+            pending_->Drop();
+            pending_.clear();
+        }
         refused_ = true;
         starting_ = false;
         if (!session_.isEmpty()) {
-            Bus().asyncCall(QDBusMessage::createMethodCall(kService, session_, kSessionInterface,
-                                                           QStringLiteral("Close")));
+            Bus().asyncCall(QDBusMessage::createMethodCall(
+                kPortalService, session_, kPortalSessionInterface, QStringLiteral("Close")));
             session_.clear();
         }
         if (waiting_) Done(PasteResult::Unavailable);
@@ -236,9 +229,9 @@ private:
     bool starting_ = false;
     bool waiting_ = false;
     bool refused_ = false;
-    int requests_ = 0;
     QTimer* consent_ = nullptr;
-    std::function<void(const QVariantMap&)> next_;
+    // The request whose answer is awaited.
+    QPointer<PortalRequest> pending_;
 };
 
 }  // namespace
