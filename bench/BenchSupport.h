@@ -35,7 +35,7 @@ struct BenchApplication {
     RecordingPresenter presenter;
     // The system's own services, but every message goes to `presenter`.
     const platform::Services services = [this] {
-        const platform::Services system = platform::SystemServices();
+        const platform::Services system = platform::SystemServices(presenter);
         return platform::Services{presenter,         system.clipboard, system.opener,
                                   system.http,       system.colours,   system.modal,
                                   system.files,      system.clock,     system.tray,

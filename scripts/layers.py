@@ -3,13 +3,14 @@
 reaches itself through others (no circle in the include graph), core includes nothing of Qt,
 and every include points down the layers:
 
-    app -> forms, update -> widgets -> platform -> core
+    app -> forms, update -> widgets -> ui -> platform -> core
 
 (a layer may include its own files and any layer below it, never one above). Only the main
 window, main() and the bundle's own files hold the whole `platform::Services` bundle; every
 other class is handed the services it uses. With --figures it also prints what the layout looks
 like: files per folder, the largest files of src/app and who holds the bundle.
 """
+import glob
 import os
 import re
 import sys
@@ -21,11 +22,30 @@ SRC = sys.argv[sys.argv.index("--src") + 1] if "--src" in sys.argv else os.path.
 BELOW = {
     "core": set(),
     "platform": {"core"},
-    "widgets": {"platform", "core"},
-    "forms": {"widgets", "platform", "core"},
-    "update": {"widgets", "platform", "core"},
-    "app": {"forms", "update", "widgets", "platform", "core"},
+    "ui": {"platform", "core"},
+    "widgets": {"ui", "platform", "core"},
+    "forms": {"widgets", "ui", "platform", "core"},
+    "update": {"widgets", "ui", "platform", "core"},
+    "app": {"forms", "update", "widgets", "ui", "platform", "core"},
 }
+# What of Qt Widgets the desktop's services may use: the window and the application they act
+# on, the notification area's icon and its menu (drawn by the desktop), and the system's own
+# dialogs. Any other widget (a box, a button, an edit field) is the program's user interface,
+# whose helpers live in ui/.
+PLATFORM_WIDGETS = {"QWidget", "QApplication", "QSystemTrayIcon", "QMenu", "QColorDialog", "QFileDialog"}
+QT_INCLUDE = re.compile(r"^\s*#\s*include\s+<(?:QtWidgets/)?(Q\w+)>", re.M)
+
+
+def qt_widgets_headers():
+    """The class headers of the installed Qt Widgets (Debian's folder, else any Qt 6 prefix)."""
+    for pattern in ("/usr/include/*/qt6/QtWidgets", "/usr/include/qt6/QtWidgets", "/usr/local/*/include/QtWidgets"):
+        for folder in glob.glob(pattern):
+            names = {n for n in os.listdir(folder) if n.startswith("Q") and "." not in n}
+            if names:
+                return names
+    raise SystemExit("layers: Qt Widgets' headers were not found (is qt6-base-dev installed?)")
+
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 # The files that may take or keep the whole services bundle: the window that hands each feature
 # its services, main() that makes the bundle, and the bundle itself.
@@ -90,6 +110,7 @@ def resolve(including, included, known):
 
 def main():
     known = set(sources())
+    widgets = qt_widgets_headers()
     graph = {}
     problems = []
     for relative in sorted(known):
@@ -101,6 +122,10 @@ def main():
             problems.append(
                 f"{relative} takes the whole services bundle: hand it the services it uses"
             )
+        if layer_of(relative) == "platform":
+            for header in QT_INCLUDE.findall(text):
+                if header in widgets and header not in PLATFORM_WIDGETS:
+                    problems.append(f"{relative} includes <{header}>: platform may not include the widget {header}")
         edges = graph.setdefault(unit_of(relative), set())
         for included in INCLUDE.findall(text):
             try:

@@ -14,6 +14,8 @@ faults=(
   'update/UpdateAnswer.cpp|#include "Unit1.h"|update may not include app'
   'platform/Paths.h|#include "../widgets/GifAnimator.h"|platform may not include widgets'
   'app/SmilePanel.h|#include "PanelInput.h"|include circle'
+  'platform/Clipboard.cpp|#include <QLineEdit>|platform may not include the widget QLineEdit'
+  'ui/OneLineEdit.cpp|#include "widgets/GifAnimator.h"|ui may not include widgets'
   'app/Unit1.cpp|#include "NoSuchHeader.h"|no one file under src/'
   'app/TrayMenu.h|struct Kept { const zelvor::platform::Services& services; };|app/TrayMenu.h takes the whole services bundle'
   'forms/ImportWindow.cpp|namespace zelvor::forms { void Take(const platform::Services&); }|forms/ImportWindow.cpp takes the whole services bundle'

@@ -53,7 +53,7 @@ flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wno-attributes
   -Isrc -Isrc/app -Isrc/forms -Isrc/update -I"$scratch/ui"
   -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui" -I"$qt/QtWidgets" -I"$qt/QtNetwork")
 shopt -s nullglob
-sources=(src/platform/*.cpp src/platform/win/*.cpp src/widgets/*.cpp src/app/*.cpp src/forms/*.cpp
+sources=(src/platform/*.cpp src/platform/win/*.cpp src/ui/*.cpp src/widgets/*.cpp src/app/*.cpp src/forms/*.cpp
   src/update/*.cpp)
 failed=0
 running=0

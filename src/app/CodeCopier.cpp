@@ -8,7 +8,7 @@
 #include "SmilePanel.h"
 #include "core/SmileCode.h"
 #include "platform/Clipboard.h"
-#include "platform/GuardedConnect.h"
+#include "ui/GuardedConnect.h"
 #include "widgets/SmileyMimeData.h"
 
 namespace zelvor::app {
@@ -21,7 +21,7 @@ CodeCopier::CodeCopier(const SmilePanel& panel, const QLineEdit& mask, QStatusBa
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(1000);
-    platform::ConnectGuarded(messages, Timer, &QTimer::timeout, this, &CodeCopier::TimerTimer);
+    ui::ConnectGuarded(messages, Timer, &QTimer::timeout, this, &CodeCopier::TimerTimer);
 }
 
 QString CodeCopier::CodeAt(const QString& address) const {

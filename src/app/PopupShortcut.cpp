@@ -8,8 +8,8 @@
 #include "SettingsStore.h"
 #include "forms/Klavisha.h"
 #include "platform/GlobalShortcut.h"
-#include "platform/GuardedConnect.h"
 #include "platform/HandlerGuard.h"
+#include "ui/GuardedConnect.h"
 
 namespace zelvor::app {
 namespace {
@@ -135,8 +135,8 @@ void PopupShortcut::OpenSettings() {
         form_ = new TForm_Klavisha(window_);
         form_->ShowSettings(settings_);
         form_->ShowStatus(StatusText(), HasProblem());
-        platform::ConnectGuarded(messages_, form_.data(), &TForm_Klavisha::changed, this,
-                                 &PopupShortcut::Apply);
+        ui::ConnectGuarded(messages_, form_.data(), &TForm_Klavisha::changed, this,
+                           &PopupShortcut::Apply);
     }
     form_->show();
     form_->raise();

@@ -35,6 +35,7 @@
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
+#include "ui/MessageBoxes.h"
 
 namespace core = zelvor::core;
 namespace platform = zelvor::platform;
@@ -291,7 +292,7 @@ int main(int argc, char* argv[]) {
     requests.Listen(channel, endRequests);
     channel.listen();
 
-    TForm1 form(platform::ExecutableFolder(), platform::SystemServices());
+    TForm1 form(platform::ExecutableFolder(), platform::SystemServices(zelvor::ui::MessageBoxes()));
     // The window asks to end from inside a handler; the program ends once that handler has
     // returned and control is back here, at once and with nothing else run.
     zelvor::app::EndAtOnce end;

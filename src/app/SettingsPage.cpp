@@ -17,10 +17,10 @@
 #include "platform/ColorDialog.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
-#include "platform/OneLineEdit.h"
 #include "platform/Paths.h"
 #include "platform/SystemText.h"
 #include "platform/WindowServices.h"
+#include "ui/OneLineEdit.h"
 
 namespace zelvor::app {
 namespace {
@@ -43,7 +43,7 @@ SettingsPage::SettingsPage(QWidget* window, const SettingsControls& controls,
       colorDialog_(std::make_unique<platform::ColorDialog>(window, services.colours)) {
     setObjectName(QStringLiteral("SettingsPage"));
     // A longer mask would come back cut at the next start.
-    platform::KeepToOneLine(
+    ui::KeepToOneLine(
         ui_.EditMaska, static_cast<int>(core::kMaxProfileValueLength),
         QStringLiteral("Маска не может быть длиннее %1 символов: более длинная не сохранится.")
             .arg(core::kMaxProfileValueLength));

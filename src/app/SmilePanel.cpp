@@ -13,9 +13,9 @@
 #include "core/SmileCode.h"
 #include "core/SmileGrid.h"
 #include "platform/DirectoryScan.h"
-#include "platform/GuardedConnect.h"
 #include "platform/Messages.h"
 #include "platform/SerialWorker.h"
+#include "ui/GuardedConnect.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ReadPictures.h"
 #include "widgets/ScrollBox.h"
@@ -209,15 +209,15 @@ void SmilePanel::SetBoxPlace(const QRect& place) {
 
 void SmilePanel::HandleWheelAndPreview(std::function<bool()> animationTicked) {
     // The panel's own signals stand for every box it makes, so one connection each will do.
-    platform::ConnectGuarded(messages_, this, &SmilePanel::boxWheel, this, &SmilePanel::Wheel);
-    platform::ConnectGuarded(messages_, this, &SmilePanel::cellPressed, this,
-                             [this, animationTicked](GifAnimator* cell, QMouseEvent* event) {
-                                 PreviewPress(cell, event, animationTicked());
-                             });
-    platform::ConnectGuarded(messages_, this, &SmilePanel::cellReleased, this,
-                             [this, animationTicked](GifAnimator* cell, QMouseEvent*) {
-                                 PreviewRelease(cell, animationTicked());
-                             });
+    ui::ConnectGuarded(messages_, this, &SmilePanel::boxWheel, this, &SmilePanel::Wheel);
+    ui::ConnectGuarded(messages_, this, &SmilePanel::cellPressed, this,
+                       [this, animationTicked](GifAnimator* cell, QMouseEvent* event) {
+                           PreviewPress(cell, event, animationTicked());
+                       });
+    ui::ConnectGuarded(messages_, this, &SmilePanel::cellReleased, this,
+                       [this, animationTicked](GifAnimator* cell, QMouseEvent*) {
+                           PreviewRelease(cell, animationTicked());
+                       });
 }
 
 void SmilePanel::Wheel(int wheelDelta, bool& handled) {

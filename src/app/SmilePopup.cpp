@@ -23,9 +23,9 @@
 #include "core/PopupPlace.h"
 #include "core/PopupSettings.h"
 #include "platform/Clipboard.h"
-#include "platform/GuardedConnect.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PasteTarget.h"
+#include "ui/GuardedConnect.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
 
@@ -114,20 +114,18 @@ SmilePopup::SmilePopup(const SmilePopupServices& services, SettingsStore& store,
                              .clock = services_.clock},
                             this);
     input_->SetFavourites(&favourites_);
-    platform::ConnectGuarded(messages, panel_, &SmilePanel::cellClicked, this,
-                             [this](widgets::GifAnimator* cell) {
-                                 if (const auto k = CellIndexOf(*cell)) Pick(*k);
-                             });
-    platform::ConnectGuarded(messages, PopupSearch, &QLineEdit::textEdited, this,
-                             &SmilePopup::Search);
+    ui::ConnectGuarded(messages, panel_, &SmilePanel::cellClicked, this,
+                       [this](widgets::GifAnimator* cell) {
+                           if (const auto k = CellIndexOf(*cell)) Pick(*k);
+                       });
+    ui::ConnectGuarded(messages, PopupSearch, &QLineEdit::textEdited, this, &SmilePopup::Search);
     connect(&services_.paste, &platform::PasteTarget::pasted, this, &SmilePopup::PasteDone);
     connect(&favourites_, &SmileFavourites::changed, this, [this] {
         // The first rows follow a change made here, while nothing is being searched.
         if (isVisible() && PopupSearch->text().isEmpty() && !picking_) ShowStart();
     });
     // The index's first listing, when the panel was drawn before it came in.
-    platform::ConnectGuarded(messages, &index_, &SearchIndex::changed, this,
-                             &SmilePopup::FillCategories);
+    ui::ConnectGuarded(messages, &index_, &SearchIndex::changed, this, &SmilePopup::FillCategories);
 
     const core::PopupSettings settings = core::ReadPopupSettings(store_.File());
     savedSize_ = QSize(settings.width, settings.height);

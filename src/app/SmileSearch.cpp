@@ -12,7 +12,7 @@
 #include "SearchIndex.h"
 #include "SmileIndex.h"
 #include "SmilePanel.h"
-#include "platform/GuardedConnect.h"
+#include "ui/GuardedConnect.h"
 #include "widgets/ScrollBox.h"
 
 namespace zelvor::app {
@@ -60,11 +60,10 @@ SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes, SearchIndex& inde
     SearchEscape = new QShortcut(QKeySequence(Qt::Key_Escape), place.window);
     SearchEscape->setObjectName(QStringLiteral("SearchEscape"));
     SearchEscape->setEnabled(false);
-    platform::ConnectGuarded(messages, SearchEscape, &QShortcut::activated, this,
-                             &SmileSearch::Close);
+    ui::ConnectGuarded(messages, SearchEscape, &QShortcut::activated, this, &SmileSearch::Close);
 
     // A listing that comes in while matches show (a folder changed) shows them afresh.
-    platform::ConnectGuarded(messages, &index_, &SearchIndex::changed, this, [this] {
+    ui::ConnectGuarded(messages, &index_, &SearchIndex::changed, this, [this] {
         if (showingMatches_ && SearchEdit && SearchEdit->isVisible() &&
             !SearchEdit->text().isEmpty()) {
             TextChanged(SearchEdit->text());
@@ -73,7 +72,7 @@ SmileSearch::SmileSearch(SmilePanel& panel, CodeCopier& codes, SearchIndex& inde
 
     auto* find = new QShortcut(QKeySequence::Find, place.window);
     find->setObjectName(QStringLiteral("SearchShortcut"));
-    platform::ConnectGuarded(messages, find, &QShortcut::activated, this, &SmileSearch::Open);
+    ui::ConnectGuarded(messages, find, &QShortcut::activated, this, &SmileSearch::Open);
 }
 
 void SmileSearch::MakeField() {
@@ -86,12 +85,12 @@ void SmileSearch::MakeField() {
     SearchEdit->setAccessibleName(QStringLiteral("Поиск смайла"));
     SearchEdit->setClearButtonEnabled(true);
     SearchEdit->hide();
-    platform::ConnectGuarded(messages_, SearchEdit, &QLineEdit::textEdited, this,
-                             &SmileSearch::TextChanged);
-    platform::ConnectGuarded(messages_, SearchEdit, &QLineEdit::returnPressed, this,
-                             &SmileSearch::CopyFirstMatch);
+    ui::ConnectGuarded(messages_, SearchEdit, &QLineEdit::textEdited, this,
+                       &SmileSearch::TextChanged);
+    ui::ConnectGuarded(messages_, SearchEdit, &QLineEdit::returnPressed, this,
+                       &SmileSearch::CopyFirstMatch);
     SearchEdit->installEventFilter(
-        new EscapeFilter(SearchEdit, platform::Guarded(messages_, this, &SmileSearch::Close)));
+        new EscapeFilter(SearchEdit, ui::Guarded(messages_, this, &SmileSearch::Close)));
 
     // The field covers the status bar: while it shows, what was copied shows just above it.
     SearchStatus = new QLabel(page_);

@@ -10,11 +10,11 @@
 #include "core/RecentCodes.h"
 #include "platform/DesktopOpener.h"
 #include "platform/FirstFrame.h"
-#include "platform/GuardedConnect.h"
 #include "platform/MenuText.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TrayIcon.h"
 #include "platform/TrayPresence.h"
+#include "ui/GuardedConnect.h"
 
 namespace zelvor::app {
 namespace {
@@ -62,8 +62,7 @@ void TrayMenu::AddMenuExtras() {
     RecentMenu = new QMenu(QStringLiteral("Недавние"), PM);
     RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
     PM->insertMenu(N1, RecentMenu);
-    platform::ConnectGuarded(messages_, RecentMenu, &QMenu::aboutToShow, this,
-                             &TrayMenu::FillRecentMenu);
+    ui::ConnectGuarded(messages_, RecentMenu, &QMenu::aboutToShow, this, &TrayMenu::FillRecentMenu);
     // An item so that the submenu is offered at all; the list itself is filled in only when the
     // submenu opens.
     RecentMenu->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
@@ -71,13 +70,13 @@ void TrayMenu::AddMenuExtras() {
     auto* showHide = new QAction(QStringLiteral("Показать/Скрыть"), PM);
     showHide->setObjectName(QStringLiteral("ShowHideAction"));
     PM->insertAction(N1, showHide);
-    platform::ConnectGuarded(messages_, showHide, &QAction::triggered, this, &TrayMenu::Toggle);
+    ui::ConnectGuarded(messages_, showHide, &QAction::triggered, this, &TrayMenu::Toggle);
 
     auto* openFolder = new QAction(QStringLiteral("Открыть папку смайлов"), PM);
     openFolder->setObjectName(QStringLiteral("OpenSmileyFolderAction"));
     PM->insertAction(N1, openFolder);
-    platform::ConnectGuarded(messages_, openFolder, &QAction::triggered, this,
-                             &TrayMenu::OpenSmileyFolder);
+    ui::ConnectGuarded(messages_, openFolder, &QAction::triggered, this,
+                       &TrayMenu::OpenSmileyFolder);
 
     auto* shortcut = new QAction(QStringLiteral("Сочетание клавиш…"), PM);
     shortcut->setObjectName(QStringLiteral("ShortcutSettingsAction"));
@@ -145,8 +144,8 @@ void TrayMenu::FillRecentMenu() {
         // Read as the code on every host: "&" or "_" would otherwise mark a shortcut letter.
         QAction* item = RecentMenu->addAction(platform::MenuItemText(RecentMenu, MenuText(code)));
         item->setToolTip(code);
-        platform::ConnectGuarded(messages_, item, &QAction::triggered, this,
-                                 [this, code] { emit recentChosen(code); });
+        ui::ConnectGuarded(messages_, item, &QAction::triggered, this,
+                           [this, code] { emit recentChosen(code); });
     }
 }
 

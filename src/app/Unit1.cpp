@@ -23,17 +23,17 @@
 #include "forms/PutDoServera.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileChooser.h"
-#include "platform/FixedWindow.h"
-#include "platform/GuardedConnect.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
-#include "platform/MouseRelease.h"
 #include "platform/PrivateFolder.h"
 #include "platform/Services.h"
 #include "platform/SystemMenu.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowServices.h"
+#include "ui/FixedWindow.h"
+#include "ui/GuardedConnect.h"
+#include "ui/MouseRelease.h"
 #include "ui_Unit1.h"
 #include "widgets/Accessibility.h"
 #include "widgets/ScrollBox.h"
@@ -92,7 +92,7 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
     InitResources();
     platform::InstallFontSubstitutes();
     ui->setupUi(this);
-    platform::MakeFixedWindow(this, QSize(446, 274));
+    zelvor::ui::MakeFixedWindow(this, QSize(446, 274));
     // Screen readers hear the label a control stands beside and links as links.
     zelvor::widgets::InstallAccessibility();
 
@@ -114,8 +114,8 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
     shortcut_ = new app::PopupShortcut(this, services_.messages, services_.shortcut, *store_);
     about_ = new app::AboutPage(this, AboutControlsOf(*ui), services_.messages, services_.opener,
                                 services_.environment, programDir_);
-    drag_ = new platform::DragByBody(this, services_.messages,
-                                     [this](QWidget* area) { FormMouseDown(area); });
+    drag_ = new zelvor::ui::DragByBody(this, services_.messages,
+                                       [this](QWidget* area) { FormMouseDown(area); });
     // The empty box stands until the first category is shown.
     SetUpPanel();
     tray_ = new app::TrayMenu(this, services_.messages, services_.opener, services_.tray,
@@ -123,7 +123,7 @@ TForm1::TForm1(const QString& programDir, const platform::Services& services, QW
     ConnectControls();
     // The system menu ends the program too, where the system lets a program add to it.
     platform::AddSystemMenuCommand(this, QStringLiteral("Закрыть"),
-                                   platform::Guarded(services_.messages, this, &TForm1::N1Click));
+                                   zelvor::ui::Guarded(services_.messages, this, &TForm1::N1Click));
 
     SetUpSearch();
 }
@@ -132,11 +132,12 @@ TForm1::~TForm1() = default;
 
 void TForm1::ConnectControls() {
     auto& messages = services_.messages;
-    platform::ConnectGuarded(messages, &tray_->Icon(), &platform::TrayIcon::leftClicked, this,
-                             &TForm1::ctClick);
-    platform::ConnectGuarded(messages, tray_, &app::TrayMenu::closeChosen, this, &TForm1::N1Click);
-    platform::ConnectGuarded(messages, tray_, &app::TrayMenu::shortcutSettingsChosen, this,
-                             &TForm1::ShortcutSettingsClick);
+    zelvor::ui::ConnectGuarded(messages, &tray_->Icon(), &platform::TrayIcon::leftClicked, this,
+                               &TForm1::ctClick);
+    zelvor::ui::ConnectGuarded(messages, tray_, &app::TrayMenu::closeChosen, this,
+                               &TForm1::N1Click);
+    zelvor::ui::ConnectGuarded(messages, tray_, &app::TrayMenu::shortcutSettingsChosen, this,
+                               &TForm1::ShortcutSettingsClick);
     // The global shortcut opens the panel at the pointer (which guards its own work).
     connect(shortcut_, &app::PopupShortcut::activated, this, &TForm1::OpenSmilePopup);
     connect(tray_, &app::TrayMenu::importChosen, this, [this] { ImportPackClick(); });
@@ -146,28 +147,30 @@ void TForm1::ConnectControls() {
     connect(settings_, &app::SettingsPage::boxColourChosen, this,
             [this](const QColor& colour) { panel_->Box()->setBoxColour(colour); });
 
-    platform::ConnectGuarded(messages, ui->TB, &QSlider::valueChanged, this, &TForm1::TBChange);
-    platform::ConnectGuarded(messages, ui->a_z, &QCheckBox::toggled, this, &TForm1::a_zClick);
-    platform::ConnectGuarded(messages, ui->svora4_close, &QCheckBox::toggled, this,
-                             &TForm1::svora4_closeClick);
-    platform::ConnectGuarded(messages, ui->Button_PutDoServera, &QPushButton::clicked, this,
-                             &TForm1::Button_PutDoServeraClick);
-    platform::ConnectGuarded(messages, ui->CB, &QComboBox::currentIndexChanged, this,
-                             &TForm1::CBChange);
+    zelvor::ui::ConnectGuarded(messages, ui->TB, &QSlider::valueChanged, this, &TForm1::TBChange);
+    zelvor::ui::ConnectGuarded(messages, ui->a_z, &QCheckBox::toggled, this, &TForm1::a_zClick);
+    zelvor::ui::ConnectGuarded(messages, ui->svora4_close, &QCheckBox::toggled, this,
+                               &TForm1::svora4_closeClick);
+    zelvor::ui::ConnectGuarded(messages, ui->Button_PutDoServera, &QPushButton::clicked, this,
+                               &TForm1::Button_PutDoServeraClick);
+    zelvor::ui::ConnectGuarded(messages, ui->CB, &QComboBox::currentIndexChanged, this,
+                               &TForm1::CBChange);
     ui->CB->installEventFilter(this);
-    platform::ConnectGuarded(messages, ui->Button_cvet, &QPushButton::clicked, this,
-                             &TForm1::Button_cvetClick);
+    zelvor::ui::ConnectGuarded(messages, ui->Button_cvet, &QPushButton::clicked, this,
+                               &TForm1::Button_cvetClick);
     // These two boxes answer the mouse only; the keyboard toggles them without writing.
-    platform::OnMouseRelease(ui->animaciya,
-                             platform::Guarded(messages, this, &TForm1::animaciyaMouseUp));
-    platform::OnMouseRelease(ui->obnovlen,
-                             platform::Guarded(messages, this, &TForm1::obnovlenMouseUp));
-    platform::OnLeftClick(ui->Label16, platform::Guarded(messages, this, &TForm1::Label16Click));
-    platform::OnLeftClick(ui->Label14, platform::Guarded(messages, this, &TForm1::Label14Click));
-    platform::ConnectGuarded(messages, ui->JvXPButton2, &QPushButton::clicked, this,
-                             &TForm1::JvXPButton2Click);
-    platform::ConnectGuarded(messages, qApp, &QGuiApplication::commitDataRequest, this,
-                             &TForm1::SessionEnding);
+    zelvor::ui::OnMouseRelease(ui->animaciya,
+                               zelvor::ui::Guarded(messages, this, &TForm1::animaciyaMouseUp));
+    zelvor::ui::OnMouseRelease(ui->obnovlen,
+                               zelvor::ui::Guarded(messages, this, &TForm1::obnovlenMouseUp));
+    zelvor::ui::OnLeftClick(ui->Label16,
+                            zelvor::ui::Guarded(messages, this, &TForm1::Label16Click));
+    zelvor::ui::OnLeftClick(ui->Label14,
+                            zelvor::ui::Guarded(messages, this, &TForm1::Label14Click));
+    zelvor::ui::ConnectGuarded(messages, ui->JvXPButton2, &QPushButton::clicked, this,
+                               &TForm1::JvXPButton2Click);
+    zelvor::ui::ConnectGuarded(messages, qApp, &QGuiApplication::commitDataRequest, this,
+                               &TForm1::SessionEnding);
 }
 
 TForm1::StartResult TForm1::Start() {
@@ -201,7 +204,7 @@ TForm1::StartResult TForm1::FormCreate() {
 void TForm1::ShowTextsAndPlace() {
     about_->ApplyTexts();
     ui->EditMaska->setToolTip(kMaskHint);
-    platform::CentreOnScreen(this);
+    zelvor::ui::CentreOnScreen(this);
 }
 
 void TForm1::ForgetLastRun() {
@@ -322,8 +325,8 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
         windowMenu_->setObjectName(QStringLiteral("WindowMenu"));
         QAction* close = windowMenu_->addAction(QStringLiteral("Закрыть"));
         close->setObjectName(QStringLiteral("WindowCloseAction"));
-        platform::ConnectGuarded(services_.messages, close, &QAction::triggered, this,
-                                 &TForm1::N1Click);
+        zelvor::ui::ConnectGuarded(services_.messages, close, &QAction::triggered, this,
+                                   &TForm1::N1Click);
     }
     windowMenu_->popup(event->globalPos());
     event->accept();

@@ -18,9 +18,9 @@ namespace Ui {
 class TForm1;
 }
 
-namespace zelvor::platform {
+namespace zelvor::ui {
 class DragByBody;
-}  // namespace zelvor::platform
+}  // namespace zelvor::ui
 
 namespace zelvor::app {
 class AboutPage;
@@ -171,7 +171,7 @@ private:
     zelvor::app::TrayMenu* tray_ = nullptr;
     // The global shortcut and its settings window.
     zelvor::app::PopupShortcut* shortcut_ = nullptr;
-    zelvor::platform::DragByBody* drag_ = nullptr;
+    zelvor::ui::DragByBody* drag_ = nullptr;
     // The start-up check, "Обновить" and the watchdog, with their timers.
     zelvor::app::UpdateChecks* updateChecks_ = nullptr;
     // The smiley features, made by SetUpPanel() and SetUpSearch(); the window owns them (as

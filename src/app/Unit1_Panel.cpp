@@ -19,8 +19,8 @@
 #include "TrayMenu.h"
 #include "Unit1.h"
 #include "platform/FirstFrame.h"
-#include "platform/GuardedConnect.h"
 #include "platform/Messages.h"
+#include "ui/GuardedConnect.h"
 #include "ui_Unit1.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/ScrollBox.h"
@@ -37,21 +37,21 @@ void TForm1::SetUpPanel() {
         },
         this);
     platform::MessagePresenter& messages = services_.messages;
-    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::boxEntered, this,
-                             &TForm1::JvScrollBox1MouseEnter);
-    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::boxLeft, this,
-                             &TForm1::JvScrollBox1MouseLeave);
+    zelvor::ui::ConnectGuarded(messages, panel_, &app::SmilePanel::boxEntered, this,
+                               &TForm1::JvScrollBox1MouseEnter);
+    zelvor::ui::ConnectGuarded(messages, panel_, &app::SmilePanel::boxLeft, this,
+                               &TForm1::JvScrollBox1MouseLeave);
     // The preview plays as the animation box reads at the moment of the press.
     panel_->HandleWheelAndPreview([animation = ui->animaciya] { return animation->isChecked(); });
     copier_ = new app::CodeCopier(*panel_, *ui->EditMaska, *ui->StatusBar, services_.clipboard,
                                   messages, this);
     // A click on a smiley copies its code.
-    platform::ConnectGuarded(messages, panel_, &app::SmilePanel::cellClicked, copier_,
-                             [copier = copier_](GifAnimator* cell) {
-                                 if (const auto k = app::CellIndexOf(*cell)) {
-                                     copier->CopySmileCode(*k);
-                                 }
-                             });
+    zelvor::ui::ConnectGuarded(messages, panel_, &app::SmilePanel::cellClicked, copier_,
+                               [copier = copier_](GifAnimator* cell) {
+                                   if (const auto k = app::CellIndexOf(*cell)) {
+                                       copier->CopySmileCode(*k);
+                                   }
+                               });
     favourites_ = new app::SmileFavourites(*store_, catalog_->Categories(), programDir_, this);
     connect(copier_, &app::CodeCopier::smileUsed, favourites_, &app::SmileFavourites::Used);
     // The tooltip and the keyboard and menu answer the panel on their own; the window keeps
@@ -65,7 +65,7 @@ void TForm1::SetUpPanel() {
                                        .clock = services_.clock},
                                       this);
     // Made when first chosen: most runs never ask a server about their pictures.
-    platform::ConnectGuarded(messages, input, &app::PanelInput::addressCheckChosen, this, [this] {
+    zelvor::ui::ConnectGuarded(messages, input, &app::PanelInput::addressCheckChosen, this, [this] {
         auto* check = findChild<app::AddressCheck*>(QStringLiteral("AddressCheck"),
                                                     Qt::FindDirectChildrenOnly);
         if (!check) {
@@ -74,17 +74,17 @@ void TForm1::SetUpPanel() {
         }
         check->Start();
     });
-    platform::ConnectGuarded(messages, input, &app::PanelInput::shortcutSettingsChosen, this,
-                             &TForm1::ShortcutSettingsClick);
+    zelvor::ui::ConnectGuarded(messages, input, &app::PanelInput::shortcutSettingsChosen, this,
+                               &TForm1::ShortcutSettingsClick);
     input->SetFavourites(favourites_);
     // The user's own pictures: dropped onto the box, or through the smiley's menu.
     adder_ = new app::PictureAdder(
         *panel_, catalog_->Categories(), programDir_, messages, services_.chooser, services_.files,
         [this] { ShowChosenCategory(); }, this);
-    platform::ConnectGuarded(messages, input, &app::PanelInput::addPicturesChosen, adder_,
-                             &app::PictureAdder::ChooseAndAdd);
-    platform::ConnectGuarded(messages, input, &app::PanelInput::removeChosen, adder_,
-                             &app::PictureAdder::Remove);
+    zelvor::ui::ConnectGuarded(messages, input, &app::PanelInput::addPicturesChosen, adder_,
+                               &app::PictureAdder::ChooseAndAdd);
+    zelvor::ui::ConnectGuarded(messages, input, &app::PanelInput::removeChosen, adder_,
+                               &app::PictureAdder::Remove);
     connect(input, &app::PanelInput::importChosen, this, [this] { ImportPackClick(); });
 }
 

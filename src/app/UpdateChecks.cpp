@@ -15,9 +15,9 @@
 #include "core/UpdateCheck.h"
 #include "platform/BoundedRead.h"
 #include "platform/Environment.h"
-#include "platform/GuardedConnect.h"
 #include "platform/HttpDownload.h"
 #include "platform/Messages.h"
+#include "ui/GuardedConnect.h"
 
 namespace zelvor::app {
 namespace {
@@ -40,13 +40,13 @@ UpdateChecks::UpdateChecks(QWidget* owner, QAbstractButton* button,
     Timer_ChekUpdate = new QTimer(this);
     Timer_ChekUpdate->setObjectName(QStringLiteral("Timer_ChekUpdate"));
     Timer_ChekUpdate->setInterval(3000);
-    platform::ConnectGuarded(services_.messages, Timer_obnovlenie, &QTimer::timeout, this,
-                             &UpdateChecks::Timer_obnovlenieTimer);
-    platform::ConnectGuarded(services_.messages, Timer_ChekUpdate, &QTimer::timeout, this,
-                             &UpdateChecks::Timer_ChekUpdateTimer);
+    ui::ConnectGuarded(services_.messages, Timer_obnovlenie, &QTimer::timeout, this,
+                       &UpdateChecks::Timer_obnovlenieTimer);
+    ui::ConnectGuarded(services_.messages, Timer_ChekUpdate, &QTimer::timeout, this,
+                       &UpdateChecks::Timer_ChekUpdateTimer);
     if (button_) {
-        platform::ConnectGuarded(services_.messages, button_.data(), &QAbstractButton::clicked,
-                                 this, &UpdateChecks::Button_obnovClick);
+        ui::ConnectGuarded(services_.messages, button_.data(), &QAbstractButton::clicked, this,
+                           &UpdateChecks::Button_obnovClick);
     }
 }
 

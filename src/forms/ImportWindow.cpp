@@ -17,14 +17,14 @@
 #include "core/ImportPlan.h"
 #include "core/PackReading.h"
 #include "forms/CategoryHost.h"
-#include "platform/FixedWindow.h"
-#include "platform/GuardedConnect.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
-#include "platform/OneLineEdit.h"
 #include "platform/Paths.h"
 #include "platform/SerialWorker.h"
 #include "platform/XmlTree.h"
+#include "ui/FixedWindow.h"
+#include "ui/GuardedConnect.h"
+#include "ui/OneLineEdit.h"
 
 namespace zelvor::forms {
 
@@ -117,7 +117,7 @@ ImportWindow::ImportWindow(CategoryHost& host, platform::MessagePresenter& messa
     Label_AddressExample->setTextFormat(Qt::PlainText);
     Label_AddressExample->setWordWrap(true);
     form->addRow(QString(), Label_AddressExample);
-    for (QLineEdit* edit : {Edit_PackName, Edit_PackAddress}) platform::KeepToOneLine(edit);
+    for (QLineEdit* edit : {Edit_PackName, Edit_PackAddress}) ui::KeepToOneLine(edit);
 
     ImportProgress = new QProgressBar(this);
     ImportProgress->setObjectName(QStringLiteral("ImportProgress"));
@@ -138,8 +138,8 @@ ImportWindow::ImportWindow(CategoryHost& host, platform::MessagePresenter& messa
     layout->addLayout(buttons);
     setMinimumWidth(460);
 
-    platform::ConnectGuarded(messages_, Button_Import, &QPushButton::clicked, this,
-                             &ImportWindow::Button_ImportClick);
+    ui::ConnectGuarded(messages_, Button_Import, &QPushButton::clicked, this,
+                       &ImportWindow::Button_ImportClick);
     connect(Button_CancelImport, &QPushButton::clicked, this, &QWidget::close);
     connect(Edit_PackAddress, &QLineEdit::textChanged, this, &ImportWindow::ShowAddress);
     connect(CB_ImportInto, &QComboBox::currentIndexChanged, this, &ImportWindow::ShowAddress);

@@ -9,13 +9,13 @@
 #include "core/CategoryList.h"
 #include "forms/dabavl_kategorii.h"
 #include "platform/Environment.h"
-#include "platform/GuardedConnect.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/ModalWindow.h"
-#include "platform/OneLineEdit.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
+#include "ui/GuardedConnect.h"
+#include "ui/OneLineEdit.h"
 #include "ui_PutDoServera.h"
 
 namespace core = zelvor::core;
@@ -32,7 +32,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(editor)) platform::KeepToOneLine(edit);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) zelvor::ui::KeepToOneLine(edit);
         return editor;
     }
 };
@@ -50,11 +50,11 @@ TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host,
       ui(std::make_unique<Ui::TForm_PutDoServera>()),
       host_(host),
       services_(services),
-      drag_(new platform::DragByBody(this, services_.messages,
-                                     [this](QWidget*) { FormMouseDown(); })) {
+      drag_(new zelvor::ui::DragByBody(this, services_.messages,
+                                       [this](QWidget*) { FormMouseDown(); })) {
     ui->setupUi(this);
-    platform::MakeFixedWindow(this, QSize(535, 240));
-    platform::CentreOnScreen(this);
+    zelvor::ui::MakeFixedWindow(this, QSize(535, 240));
+    zelvor::ui::CentreOnScreen(this);
 
     QTableWidget* grid = ui->SG;
     grid->setColumnWidth(0, 172);
@@ -71,20 +71,20 @@ TForm_PutDoServera::TForm_PutDoServera(zelvor::forms::CategoryHost& host,
     // keyboard selects too. The current cell the grid takes on when it first gets the focus is
     // no choice of the user's.
     platform::MessagePresenter& messages = services_.messages;
-    platform::ConnectGuarded(messages, grid, &QTableWidget::cellPressed, this,
-                             [this](int row, int) { SGSelectCell(row); });
-    platform::ConnectGuarded(messages, grid, &QTableWidget::currentCellChanged, this,
-                             [this](int row, int, int previousRow, int) {
-                                 if (row >= 0 && previousRow >= 0) SGSelectCell(row);
-                             });
-    platform::ConnectGuarded(messages, ui->Button_Delete, &QPushButton::clicked, this,
-                             &TForm_PutDoServera::Button_DeleteClick);
-    platform::ConnectGuarded(messages, ui->Button_Sohranit, &QPushButton::clicked, this,
-                             &TForm_PutDoServera::Button_SohranitClick);
-    platform::ConnectGuarded(messages, ui->Button_Umol4anie, &QPushButton::clicked, this,
-                             &TForm_PutDoServera::Button_Umol4anieClick);
-    platform::ConnectGuarded(messages, ui->Button_Dobavit, &QPushButton::clicked, this,
-                             &TForm_PutDoServera::Button_DobavitClick);
+    zelvor::ui::ConnectGuarded(messages, grid, &QTableWidget::cellPressed, this,
+                               [this](int row, int) { SGSelectCell(row); });
+    zelvor::ui::ConnectGuarded(messages, grid, &QTableWidget::currentCellChanged, this,
+                               [this](int row, int, int previousRow, int) {
+                                   if (row >= 0 && previousRow >= 0) SGSelectCell(row);
+                               });
+    zelvor::ui::ConnectGuarded(messages, ui->Button_Delete, &QPushButton::clicked, this,
+                               &TForm_PutDoServera::Button_DeleteClick);
+    zelvor::ui::ConnectGuarded(messages, ui->Button_Sohranit, &QPushButton::clicked, this,
+                               &TForm_PutDoServera::Button_SohranitClick);
+    zelvor::ui::ConnectGuarded(messages, ui->Button_Umol4anie, &QPushButton::clicked, this,
+                               &TForm_PutDoServera::Button_Umol4anieClick);
+    zelvor::ui::ConnectGuarded(messages, ui->Button_Dobavit, &QPushButton::clicked, this,
+                               &TForm_PutDoServera::Button_DobavitClick);
 }
 
 TForm_PutDoServera::~TForm_PutDoServera() = default;

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "forms/CategoryHost.h"
-#include "platform/FixedWindow.h"
+#include "ui/FixedWindow.h"
 
 namespace Ui {
 class TForm_PutDoServera;
@@ -61,7 +61,7 @@ private:
     std::unique_ptr<Ui::TForm_PutDoServera> ui;
     zelvor::forms::CategoryHost& host_;
     const TForm_PutDoServeraServices services_;
-    zelvor::platform::DragByBody* drag_;
+    zelvor::ui::DragByBody* drag_;
     int selectedRow_ = -1;
     bool activated_ = false;
 };

@@ -9,12 +9,12 @@
 #include "forms/RestartNeeded.h"
 #include "platform/DirectoryScan.h"
 #include "platform/Environment.h"
-#include "platform/GuardedConnect.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
-#include "platform/OneLineEdit.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
+#include "ui/GuardedConnect.h"
+#include "ui/OneLineEdit.h"
 #include "ui_dabavl_kategorii.h"
 
 namespace core = zelvor::core;
@@ -43,10 +43,10 @@ TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& ho
       messages_(messages),
       files_(files),
       environment_(environment),
-      drag_(new platform::DragByBody(this, messages_, [this](QWidget*) { FormMouseDown(); })) {
+      drag_(new zelvor::ui::DragByBody(this, messages_, [this](QWidget*) { FormMouseDown(); })) {
     ui->setupUi(this);
-    platform::MakeFixedWindow(this, QSize(273, 123));
-    platform::CentreOnScreen(this);
+    zelvor::ui::MakeFixedWindow(this, QSize(273, 123));
+    zelvor::ui::CentreOnScreen(this);
     for (QLabel* label : {ui->Label1, ui->Label2}) label->adjustSize();
     // Presses on the panel and its labels stay there rather than dragging the window.
     ui->Panel->setAttribute(Qt::WA_NoMousePropagation);
@@ -57,10 +57,10 @@ TForm_AddCategorySmiles::TForm_AddCategorySmiles(zelvor::forms::CategoryHost& ho
     ui->Edit_NameDir->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui->Edit_NameDir->setAcceptDrops(false);
     ui->Button_AddCategory->setFocus();
-    for (QLineEdit* edit : findChildren<QLineEdit*>()) platform::KeepToOneLine(edit);
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) zelvor::ui::KeepToOneLine(edit);
 
-    platform::ConnectGuarded(messages_, ui->Button_AddCategory, &QPushButton::clicked, this,
-                             &TForm_AddCategorySmiles::Button_AddCategoryClick);
+    zelvor::ui::ConnectGuarded(messages_, ui->Button_AddCategory, &QPushButton::clicked, this,
+                               &TForm_AddCategorySmiles::Button_AddCategoryClick);
     platform::RunGuarded(messages_, [this] { FormCreate(); });
 }
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "forms/CategoryHost.h"
-#include "platform/FixedWindow.h"
+#include "ui/FixedWindow.h"
 
 namespace Ui {
 class TForm_AddCategorySmiles;
@@ -68,5 +68,5 @@ private:
     zelvor::platform::MessagePresenter& messages_;
     zelvor::core::FileWriter& files_;
     zelvor::platform::ProgramEnvironment& environment_;
-    zelvor::platform::DragByBody* drag_;
+    zelvor::ui::DragByBody* drag_;
 };

@@ -34,9 +34,8 @@ void ReportOpenFailure(MessagePresenter& messages, const QUrl& target, const QSt
     ShowError(messages, QApplication::activeWindow(), OpenFailureText(target, reason));
 }
 
-DesktopOpener& SystemDesktopOpener() {
-    static const std::unique_ptr<DesktopOpener> opener =
-        MakeDesktopOpener(SystemMessagePresenter());
+DesktopOpener& SystemDesktopOpener(MessagePresenter& messages) {
+    static const std::unique_ptr<DesktopOpener> opener = MakeDesktopOpener(messages);
     return *opener;
 }
 

@@ -28,7 +28,7 @@ public:
 // `messages`, which outlives the opener.
 std::unique_ptr<DesktopOpener> MakeDesktopOpener(MessagePresenter& messages);
 // The one the program uses, saying late failures through the system's dialogs.
-DesktopOpener& SystemDesktopOpener();
+DesktopOpener& SystemDesktopOpener(MessagePresenter& messages);
 
 // A web address, given as text, through `opener`; false (after the error box, shown through
 // `messages`) when it could not be opened.

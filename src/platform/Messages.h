@@ -38,9 +38,6 @@ public:
     virtual bool present(QWidget* parent, const MessageRequest& request) = 0;
 };
 
-// The dialogs themselves.
-MessagePresenter& SystemMessagePresenter();
-
 // Each kind through the given presenter.
 void ShowError(MessagePresenter& messages, QWidget* parent, const QString& text);
 void ShowInformation(MessagePresenter& messages, QWidget* parent, const QString& text);

@@ -94,16 +94,25 @@ Clock& SystemClock() {
     return clock;
 }
 
-Services SystemServices() {
-    return Services{SystemMessagePresenter(),    SystemClipboard(),
-                    SystemDesktopOpener(),       SystemHttpClient(),
-                    SystemColorDialogAnswerer(), SystemModalRunner(),
-                    SystemFileWriter(),          SystemClock(),
-                    SystemTrayPresence(),        SystemAddressProber(),
-                    SystemGlobalShortcut(),      SystemPasteTarget(),
-                    SystemFileChooser(),         SystemAutostartEntry(),
-                    SystemPrivateFolder(),       SystemFileAttributes(),
-                    SystemWindowOpacity(),       SystemProgramEnvironment()};
+Services SystemServices(MessagePresenter& messages) {
+    return Services{messages,
+                    SystemClipboard(),
+                    SystemDesktopOpener(messages),
+                    SystemHttpClient(),
+                    SystemColorDialogAnswerer(),
+                    SystemModalRunner(),
+                    SystemFileWriter(),
+                    SystemClock(),
+                    SystemTrayPresence(),
+                    SystemAddressProber(),
+                    SystemGlobalShortcut(),
+                    SystemPasteTarget(),
+                    SystemFileChooser(),
+                    SystemAutostartEntry(),
+                    SystemPrivateFolder(),
+                    SystemFileAttributes(),
+                    SystemWindowOpacity(),
+                    SystemProgramEnvironment()};
 }
 
 }  // namespace zelvor::platform

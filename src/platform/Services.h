@@ -51,6 +51,6 @@ struct Services {
 
 // The system's own services; each lives as long as the process. Call it once the application
 // object exists.
-Services SystemServices();
+Services SystemServices(MessagePresenter& messages);
 
 }  // namespace zelvor::platform

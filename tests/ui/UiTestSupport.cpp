@@ -20,6 +20,7 @@
 #include "platform/HttpDownload.h"
 #include "platform/ModalWindow.h"
 #include "platform/Services.h"
+#include "ui/MessageBoxes.h"
 
 namespace zelvor::testing {
 namespace {
@@ -101,7 +102,7 @@ bool ProgramFolder::hasSettings() const {
 }
 
 bool RecordingPresenter::present(QWidget* parent, const platform::MessageRequest& request) {
-    if (showReal) return platform::SystemMessagePresenter().present(parent, request);
+    if (showReal) return ui::MessageBoxes().present(parent, request);
     shown.push_back(request);
     if (request.buttons != platform::MessageButtons::YesNo) return true;
     const bool yes = answers.isEmpty() ? answerYes : answers.takeFirst();

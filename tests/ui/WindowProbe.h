@@ -6,8 +6,8 @@
 #include "TrayMenu.h"
 #include "UiTestSupport.h"
 #include "UpdateChecks.h"
-#include "platform/FixedWindow.h"
 #include "platform/TrayIcon.h"
+#include "ui/FixedWindow.h"
 
 namespace zelvor::testing {
 
@@ -30,8 +30,6 @@ inline app::UpdateChecks* Updates(QObject* window) {
     return Child<app::UpdateChecks>(window, "UpdateChecks");
 }
 // Moving the window by its body.
-inline platform::DragByBody* Drag(QObject* window) {
-    return Child<platform::DragByBody>(window, "BodyDrag");
-}
+inline ui::DragByBody* Drag(QObject* window) { return Child<ui::DragByBody>(window, "BodyDrag"); }
 
 }  // namespace zelvor::testing

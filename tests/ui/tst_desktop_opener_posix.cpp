@@ -153,7 +153,8 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(bool, viewer);
         const StandIn xdgMime(QStringLiteral("xdg-mime"), answer);
-        QCOMPARE(platform::SystemDesktopOpener().hasChmViewer(), viewer);
+        RecordingPresenter messages;
+        QCOMPARE(platform::SystemDesktopOpener(messages).hasChmViewer(), viewer);
     }
 };
 

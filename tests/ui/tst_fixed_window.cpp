@@ -10,7 +10,7 @@
 #include "UiTestSupport.h"
 #include "forms/PutDoServera.h"
 #include "forms/dabavl_kategorii.h"
-#include "platform/FixedWindow.h"
+#include "ui/FixedWindow.h"
 
 using namespace zelvor::testing;
 namespace platform = zelvor::platform;
@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(shown->minimumSize(), size);
         QCOMPARE(shown->maximumSize(), size);
 
-        auto* drag = shown->findChild<platform::DragByBody*>();
+        auto* drag = shown->findChild<zelvor::ui::DragByBody*>();
         QVERIFY(drag);
         QWidget* widget = target.isEmpty() ? shown.get() : shown->findChild<QWidget*>(target);
         QVERIFY2(widget, qPrintable(target));

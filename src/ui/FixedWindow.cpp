@@ -1,4 +1,4 @@
-#include "platform/FixedWindow.h"
+#include "ui/FixedWindow.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -10,7 +10,7 @@
 
 #include "platform/HandlerGuard.h"
 
-namespace zelvor::platform {
+namespace zelvor::ui {
 namespace {
 
 constexpr Qt::WindowStates kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -87,7 +87,7 @@ void CentreOnScreen(QWidget* window) {
     }
 }
 
-DragByBody::DragByBody(QWidget* window, MessagePresenter& messages,
+DragByBody::DragByBody(QWidget* window, platform::MessagePresenter& messages,
                        std::function<void(QWidget* area)> pressed)
     : QObject(window), window_(window), messages_(messages), pressed_(std::move(pressed)) {
     setObjectName(QStringLiteral("BodyDrag"));
@@ -110,7 +110,7 @@ bool DragByBody::eventFilter(QObject* watched, QEvent* event) {
             if (area != window_) break;
             [[fallthrough]];
         case QEvent::MouseButtonPress:
-            RunGuarded(messages_, [&] { pressed_(area); });
+            platform::RunGuarded(messages_, [&] { pressed_(area); });
             return true;
         case QEvent::MouseMove:
             if (armed_ && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) {
@@ -128,4 +128,4 @@ bool DragByBody::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::ui

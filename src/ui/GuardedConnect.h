@@ -10,13 +10,13 @@
 
 #include "platform/HandlerGuard.h"
 
-namespace zelvor::platform {
+namespace zelvor::ui {
 
 // The handler as a callable, for callbacks that are not signals (a filter's press, a click).
 template <typename Receiver, typename Handler>
-auto Guarded(MessagePresenter& messages, Receiver* receiver, Handler handler) {
+auto Guarded(platform::MessagePresenter& messages, Receiver* receiver, Handler handler) {
     return [&messages, receiver, handler](auto&&... arguments) {
-        RunGuarded(messages, [&] {
+        platform::RunGuarded(messages, [&] {
             if constexpr (std::is_member_function_pointer_v<Handler>) {
                 if constexpr (std::is_invocable_v<Handler, Receiver*, decltype(arguments)...>) {
                     std::invoke(handler, receiver, arguments...);
@@ -34,9 +34,9 @@ auto Guarded(MessagePresenter& messages, Receiver* receiver, Handler handler) {
 
 // Connects a signal to the handler, run inside the guard.
 template <typename Sender, typename Signal, typename Receiver, typename Handler>
-QMetaObject::Connection ConnectGuarded(MessagePresenter& messages, Sender* sender, Signal signal,
-                                       Receiver* receiver, Handler handler) {
+QMetaObject::Connection ConnectGuarded(platform::MessagePresenter& messages, Sender* sender,
+                                       Signal signal, Receiver* receiver, Handler handler) {
     return QObject::connect(sender, signal, receiver, Guarded(messages, receiver, handler));
 }
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::ui

@@ -6,7 +6,7 @@
 class QMouseEvent;
 class QWidget;
 
-namespace zelvor::platform {
+namespace zelvor::ui {
 
 // Calls `handler` for every mouse button released on `widget` (the widget the button was
 // pressed on receives the release, wherever the mouse is by then).
@@ -16,4 +16,4 @@ void OnMouseRelease(QWidget* widget, std::function<void(QMouseEvent*)> handler);
 // mouse still over it at the release.
 void OnLeftClick(QWidget* widget, std::function<void()> handler);
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::ui

@@ -1,10 +1,10 @@
-#include "platform/MouseRelease.h"
+#include "ui/MouseRelease.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace zelvor::platform {
+namespace zelvor::ui {
 namespace {
 
 class ReleaseWatcher : public QObject {
@@ -48,4 +48,4 @@ void OnLeftClick(QWidget* widget, std::function<void()> handler) {
     });
 }
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::ui

@@ -4,7 +4,7 @@
 class QLineEdit;
 class QString;
 
-namespace zelvor::platform {
+namespace zelvor::ui {
 
 void KeepToOneLine(QLineEdit* edit);
 
@@ -13,4 +13,4 @@ void KeepToOneLine(QLineEdit* edit);
 // `tooLongHint` shown beside the box.
 void KeepToOneLine(QLineEdit* edit, int maxLength, const QString& tooLongHint);
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::ui

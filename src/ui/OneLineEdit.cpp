@@ -1,4 +1,4 @@
-#include "platform/OneLineEdit.h"
+#include "ui/OneLineEdit.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include <QToolTip>
 #include <QValidator>
 
-namespace zelvor::platform {
+namespace zelvor::ui {
 namespace {
 
 qsizetype FirstLineBreak(const QString& text) {
@@ -56,4 +56,4 @@ void KeepToOneLine(QLineEdit* edit, int maxLength, const QString& tooLongHint) {
     });
 }
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::ui

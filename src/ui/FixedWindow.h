@@ -11,8 +11,10 @@
 class QWidget;
 
 namespace zelvor::platform {
-
 class MessagePresenter;
+}  // namespace zelvor::platform
+
+namespace zelvor::ui {
 
 // A caption with the system menu, the minimise and the close button and no maximise button;
 // `size` for good, even where a compositor maximises the window all the same (its own title
@@ -30,7 +32,7 @@ void CentreOnScreen(QWidget* window);
 class DragByBody final : public QObject {
     Q_OBJECT
 public:
-    DragByBody(QWidget* window, MessagePresenter& messages,
+    DragByBody(QWidget* window, platform::MessagePresenter& messages,
                std::function<void(QWidget* area)> pressed);
 
     // Presses on these drag the window too: group boxes, a page, the status bar.
@@ -49,9 +51,9 @@ protected:
 
 private:
     QWidget* window_;
-    MessagePresenter& messages_;
+    platform::MessagePresenter& messages_;
     std::function<void(QWidget*)> pressed_;
     QPointer<QWidget> armed_;
 };
 
-}  // namespace zelvor::platform
+}  // namespace zelvor::ui
