@@ -108,6 +108,27 @@ def resolve(including, included, known):
     raise LookupError(f"{including} includes {included}, which is no one file under src/")
 
 
+def window_public_functions():
+    """How many member functions TForm1 offers others (its constructor and destructor aside):
+    the window is to keep only the handlers something outside it calls."""
+    path = os.path.join(SRC, "app", "Unit1.h")
+    if not os.path.exists(path):
+        return 0
+    with open(path, encoding="utf-8") as handle:
+        text = handle.read()
+    count, public = 0, False
+    for line in text[text.index("class TForm1"):].split("\n"):
+        line = line.strip()
+        if re.match(r"^(public|public slots):", line):
+            public = True
+        elif re.match(r"^(private|protected|signals)( slots)?:", line):
+            public = False
+        elif (public and not line.startswith(("//", "using")) and re.match(r"^[\w:<>,&*\s]+\w+\s*\(", line)
+              and not re.match(r"^(explicit\s+)?TForm1\s*\(", line)):
+            count += 1
+    return count
+
+
 def main():
     known = set(sources())
     widgets = qt_widgets_headers()
@@ -178,6 +199,7 @@ def main():
             r for r in known if holds_bundle(open(os.path.join(SRC, r), encoding="utf-8").read())
         )
         print("files holding the whole services bundle:", ", ".join(holders))
+        print("the main window's public functions:", window_public_functions())
 
     for problem in problems:
         print(problem, file=sys.stderr)
