@@ -7,7 +7,8 @@ and every include points down the layers:
 
 (a layer may include its own files and any layer below it, never one above). Only the main
 window, main() and the bundle's own files hold the whole `platform::Services` bundle; every
-other class is handed the services it uses. With --figures it also prints what the layout looks
+other class is handed the services it uses. platform/ includes no widget of Qt Widgets but the
+few the desktop's services act on (PLATFORM_WIDGETS). With --figures it also prints what the layout looks
 like: files per folder, the largest files of src/app and who holds the bundle.
 """
 import glob

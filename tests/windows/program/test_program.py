@@ -149,14 +149,18 @@ class HelpTest(wine_harness.WineTestCase):
         self.desktop.click(*panel.on_page(16 + 36, 208 + 10))  # "Справка"
         # Wine's HTML Help viewer opens the file; it draws no page without wine's HTML engine,
         # but its caption is the help's own title.
-        viewer = wait_until(lambda: self.desktop.search("--onlyvisible", "--class", "hh.exe"), 20,
-                            "the help viewer")
-        self.check_title(self.desktop.title(viewer[0]))
+        # The viewer may show a window of its own first (wine's "Select Topic:"), so the step
+        # waits for the one whose caption is the help's; a caption that is never right fails.
+        def titles():
+            return [self.desktop.title(w) for w in self.desktop.search("--onlyvisible", "--class", "hh.exe")]
+
+        wait_until(titles, 20, "the help viewer")
+        wait_until(lambda: self.shown_title() in titles(), 10, f"the caption {self.shown_title()!r}")
         self.assertIsNone(program.poll())
 
-    def check_title(self, title):
+    def shown_title(self):
         # Under a Western code page the Windows-1251 title reads as Windows-1252.
-        self.assertEqual(title, HELP_TITLE.encode("cp1251").decode("cp1252"))
+        return HELP_TITLE.encode("cp1251").decode("cp1252")
 
 
 class RussianWindowTest(WindowTest):
@@ -166,8 +170,8 @@ class RussianWindowTest(WindowTest):
 class RussianHelpTest(HelpTest):
     LOCALE = staticmethod(wine_harness.russian_locale)
 
-    def check_title(self, title):
-        self.assertEqual(title, HELP_TITLE)
+    def shown_title(self):
+        return HELP_TITLE
 
 
 if __name__ == "__main__":
