@@ -1,6 +1,7 @@
 #include "platform/InstanceChannel.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QDeadlineTimer>
 #include <QLocalServer>
@@ -27,6 +28,25 @@ constexpr int kWriteMs = 2000;
 constexpr int kRetryMs = 50;
 // An answer longer than this is no answer of the program's.
 constexpr qint64 kMaxAnswerBytes = qint64{1} << 20;
+
+// The running copy's channel, connected; none when it does not listen within `waitMs`. A copy
+// that has just taken the single-instance guard may not listen yet: try again until it does or
+// the wait is over.
+std::unique_ptr<QLocalSocket> ConnectToRunningCopy(int waitMs) {
+    const QString name = InstanceChannelName();
+    if (name.isEmpty()) return nullptr;
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(name);
+        if (socket->waitForConnected(
+                static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, kConnectMs)))) {
+            return socket;
+        }
+        if (deadline.hasExpired()) return nullptr;
+        QThread::msleep(kRetryMs);
+    }
+}
 
 }  // namespace
 
@@ -174,67 +194,44 @@ std::optional<InstanceChannel::ImportAnswer> InstanceChannel::SendImportAndWait(
     const QByteArray request = kImportToRequest + path.toUtf8().toPercentEncoding() + ' ' +
                                address.toUtf8().toPercentEncoding() + '\n';
     if (request.size() > kMaxLineBytes) return std::nullopt;
-    const QString name = InstanceChannelName();
-    if (name.isEmpty()) return std::nullopt;
-    const QDeadlineTimer deadline(waitMs);
-    for (;;) {
-        QLocalSocket socket;
-        socket.connectToServer(name);
-        if (socket.waitForConnected(
-                static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, kConnectMs)))) {
-            socket.write(request);
-            if (!socket.waitForBytesWritten(kWriteMs)) return std::nullopt;
-            // The answer comes once the import has ended, in one line.
-            const QDeadlineTimer answered(answerMs);
-            while (!socket.canReadLine()) {
-                if (answered.hasExpired() || socket.bytesAvailable() > kMaxAnswerBytes) {
-                    return std::nullopt;
-                }
-                const bool more = socket.waitForReadyRead(
-                    static_cast<int>(std::clamp<qint64>(answered.remainingTime(), 1, 1000)));
-                if (!more && socket.state() != QLocalSocket::ConnectedState &&
-                    !socket.canReadLine()) {
-                    return std::nullopt;
-                }
-            }
-            const QByteArray line = socket.readLine().trimmed();
-            const qsizetype blank = line.indexOf(' ');
-            const QByteArray outcome = blank < 0 ? line : line.left(blank);
-            if (outcome != "ok" && outcome != "failed") return std::nullopt;
-            return ImportAnswer{outcome == "ok",
-                                QString::fromUtf8(QByteArray::fromPercentEncoding(
-                                    blank < 0 ? QByteArray() : line.mid(blank + 1)))};
+    const std::unique_ptr<QLocalSocket> socket = ConnectToRunningCopy(waitMs);
+    if (!socket) return std::nullopt;
+    socket->write(request);
+    if (!socket->waitForBytesWritten(kWriteMs)) return std::nullopt;
+    // The answer comes once the import has ended, in one line.
+    const QDeadlineTimer answered(answerMs);
+    while (!socket->canReadLine()) {
+        if (answered.hasExpired() || socket->bytesAvailable() > kMaxAnswerBytes) {
+            return std::nullopt;
         }
-        if (deadline.hasExpired()) return std::nullopt;
-        QThread::msleep(kRetryMs);
+        const bool more = socket->waitForReadyRead(
+            static_cast<int>(std::clamp<qint64>(answered.remainingTime(), 1, 1000)));
+        if (!more && socket->state() != QLocalSocket::ConnectedState && !socket->canReadLine()) {
+            return std::nullopt;
+        }
     }
+    const QByteArray line = socket->readLine().trimmed();
+    const qsizetype blank = line.indexOf(' ');
+    const QByteArray outcome = blank < 0 ? line : line.left(blank);
+    if (outcome != "ok" && outcome != "failed") return std::nullopt;
+    return ImportAnswer{outcome == "ok", QString::fromUtf8(QByteArray::fromPercentEncoding(
+                                             blank < 0 ? QByteArray() : line.mid(blank + 1)))};
 }
+
 bool InstanceChannel::SendQuit(int waitMs) { return Send(kQuitRequest, waitMs); }
 bool InstanceChannel::SendShowWindow(int waitMs) { return Send(kShowWindowRequest, waitMs); }
 bool InstanceChannel::SendPopup(int waitMs) { return Send(kPopupRequest, waitMs); }
 
 bool InstanceChannel::Send(const QByteArray& request, int waitMs) {
-    const QString name = InstanceChannelName();
-    if (name.isEmpty()) return false;
-    // A copy that has just taken the single-instance guard may not listen yet: try again
-    // until it does or the wait is over.
-    const QDeadlineTimer deadline(waitMs);
-    for (;;) {
-        QLocalSocket socket;
-        socket.connectToServer(name);
-        if (socket.waitForConnected(
-                static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, kConnectMs)))) {
-            // The request may open a window of the running copy's (the panel at the pointer).
-            LetServerComeForward(socket.socketDescriptor());
-            socket.write(request);
-            if (!socket.waitForBytesWritten(kWriteMs)) return false;
-            // The running copy hangs up once it has the request.
-            socket.waitForDisconnected(kWriteMs);
-            return true;
-        }
-        if (deadline.hasExpired()) return false;
-        QThread::msleep(kRetryMs);
-    }
+    const std::unique_ptr<QLocalSocket> socket = ConnectToRunningCopy(waitMs);
+    if (!socket) return false;
+    // The request may open a window of the running copy's (the panel at the pointer).
+    LetServerComeForward(socket->socketDescriptor());
+    socket->write(request);
+    if (!socket->waitForBytesWritten(kWriteMs)) return false;
+    // The running copy hangs up once it has the request.
+    socket->waitForDisconnected(kWriteMs);
+    return true;
 }
 
 }  // namespace zelvor::platform
