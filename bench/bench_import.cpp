@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "Smileys.h"
 #include "ZipWriter.h"
 #include "core/CategoryList.h"
@@ -28,6 +29,7 @@
 
 namespace fs = std::filesystem;
 using namespace zelvor;
+using zelvor::bench::Median;
 
 namespace {
 
@@ -37,11 +39,6 @@ double Seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void Put(const fs::path& file, const std::string& bytes) {

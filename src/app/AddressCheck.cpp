@@ -143,7 +143,6 @@ void AddressCheck::Finish() {
     End();
     if (status_ && status_->currentMessage() == shown_) status_->clearMessage();
     platform::ShowInformation(messages_, window_, lines.join(QLatin1Char('\r')));
-    emit ended();
 }
 
 void AddressCheck::Stop() {
@@ -156,7 +155,6 @@ void AddressCheck::Stop() {
                                  .arg(answered)
                                  .arg(asked));
     }
-    emit ended();
 }
 
 void AddressCheck::End() {

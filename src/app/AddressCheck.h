@@ -44,11 +44,6 @@ public:
     void Start();
     // Esc: stops the check under way; nothing more is asked, and no box is shown.
     void Stop();
-    bool IsRunning() const { return running_; }
-
-signals:
-    // The check is over, told or stopped.
-    void ended();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -70,7 +70,6 @@ public:
     // Whether the categories' smileys are in (they come once the panel has been drawn and the
     // search index has its listing).
     bool CategoriesIn() const { return indexed_; }
-    CodeCopier& Codes() const { return *copier_; }
 
 signals:
     // A code has been put on the clipboard for the tray's recent codes.

@@ -6,14 +6,11 @@
 #include "core/Cp1251.h"
 #include "core/Error.h"
 #include "core/PackNames.h"
+#include "core/SiteAddress.h"
 #include "core/WebSafeName.h"
 
 namespace zelvor::core {
 namespace {
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view head) {
-    return text.size() >= head.size() && LowerAscii(text.substr(0, head.size())) == head;
-}
 
 bool IsHostChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -33,11 +30,9 @@ bool IsPathChar(char c) {
 
 std::string ImportAddress(PackFormat format, std::string_view address) {
     const std::string refused = "Неверный адрес сервера: \"" + std::string(address) + "\"";
-    std::size_t schemeLength = 0;
-    if (StartsWithIgnoringCase(address, "http://")) schemeLength = 7;
-    if (StartsWithIgnoringCase(address, "https://")) schemeLength = 8;
-    if (schemeLength == 0) throw Error(refused);
-    const std::string_view rest = address.substr(schemeLength);
+    const std::optional<std::string_view> afterScheme = AfterWebScheme(address);
+    if (!afterScheme) throw Error(refused);
+    const std::string_view rest = *afterScheme;
     const std::size_t slash = rest.find('/');
     const std::string_view authority = rest.substr(0, slash);
     const std::string_view path = slash == std::string_view::npos ? "" : rest.substr(slash);

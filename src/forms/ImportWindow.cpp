@@ -22,7 +22,6 @@
 #include "platform/Paths.h"
 #include "platform/SerialWorker.h"
 #include "platform/XmlTree.h"
-#include "ui/FixedWindow.h"
 #include "ui/GuardedConnect.h"
 #include "ui/OneLineEdit.h"
 

@@ -37,11 +37,6 @@ fs::path FromUtf8(const std::string& text) {
     return fs::path(std::u8string(text.begin(), text.end()));
 }
 
-std::string Utf8Of(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
 [[noreturn]] void ThrowWrite(const fs::path& path, const std::error_code& error) {
     throw core::ErrorWithReason("Не удалось записать \"" + core::PathToUtf8(path) + "\". ", error);
 }
@@ -84,7 +79,7 @@ public:
         }
         return ReadBounded(root_ / FromUtf8(file), limit);
     }
-    std::string FallbackName() const override { return Utf8Of(root_.filename()); }
+    std::string FallbackName() const override { return core::PathToUtf8(root_.filename()); }
     std::string NamedDescription() const override { return named_; }
 
 private:
@@ -101,7 +96,7 @@ private:
             return;
         }
         for (const fs::directory_entry& entry : it) {
-            const std::string name = Utf8Of(entry.path().filename());
+            const std::string name = core::PathToUtf8(entry.path().filename());
             if (name.empty() || name.front() == '.') continue;
             const fs::file_status status = entry.symlink_status(error);
             if (error) continue;
@@ -126,7 +121,7 @@ class LooseSource : public core::PackSource {
 public:
     explicit LooseSource(const std::vector<fs::path>& files) {
         for (const fs::path& file : files) {
-            const std::string name = Utf8Of(file.filename());
+            const std::string name = core::PathToUtf8(file.filename());
             if (name.empty() || paths_.count(name)) continue;
             paths_.emplace(name, file);
             files_.push_back(name);
@@ -160,7 +155,7 @@ std::vector<std::string> NamesIn(const fs::path& folder, Entries wanted) {
         std::error_code status;
         const bool isFolder = fs::is_directory(it->symlink_status(status));
         if (isFolder == (wanted == Entries::Folders))
-            names.push_back(Utf8Of(it->path().filename()));
+            names.push_back(core::PathToUtf8(it->path().filename()));
     }
     return names;
 }
@@ -342,7 +337,7 @@ std::unique_ptr<core::PackSource> OpenPackSource(const fs::path& path) {
         throw core::Error("Файл или папка \"" + core::PathToUtf8(path) + "\" не найдены.");
     }
     if (fs::is_directory(status)) return std::make_unique<FolderSource>(path, "");
-    const std::string name = Utf8Of(path.filename());
+    const std::string name = core::PathToUtf8(path.filename());
     if (IsDescriptionName(name)) {
         return std::make_unique<FolderSource>(path.parent_path(), name);
     }
