@@ -18,17 +18,6 @@ std::string_view FolderOf(std::string_view path) {
     return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
-// What a description's file name says its format is.
-std::optional<PackFormat> DescriptionFormat(std::string_view path) {
-    const std::string base = LowerAscii(BaseName(path));
-    if (base.size() > 4 && EndsWithIgnoringCase(base, ".pak")) return PackFormat::PhpBB;
-    if (base == "theme") return PackFormat::Pidgin;
-    if (base == "emoticons.xml") return PackFormat::Kde;
-    if (base == "icondef.xml") return PackFormat::Xmpp;
-    if (base == "emoticons.plist") return PackFormat::Adium;
-    return std::nullopt;
-}
-
 // The description nearest the top; among those at one depth, the first in natural order.
 std::optional<std::string> FindDescription(const std::vector<std::string>& files) {
     std::optional<std::string> best;
@@ -89,6 +78,16 @@ SmileyPack ReadDescription(PackFormat format, std::string_view bytes, const XmlP
 }
 
 }  // namespace
+
+std::optional<PackFormat> DescriptionFormat(std::string_view path) {
+    const std::string base = LowerAscii(BaseName(path));
+    if (base.size() > 4 && EndsWithIgnoringCase(base, ".pak")) return PackFormat::PhpBB;
+    if (base == "theme") return PackFormat::Pidgin;
+    if (base == "emoticons.xml") return PackFormat::Kde;
+    if (base == "icondef.xml") return PackFormat::Xmpp;
+    if (base == "emoticons.plist") return PackFormat::Adium;
+    return std::nullopt;
+}
 
 SmileyPack ReadPack(PackSource& source, const XmlParser& parseXml) {
     const std::vector<std::string>& files = source.Files();

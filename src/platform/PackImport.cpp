@@ -10,6 +10,7 @@
 #include "core/Error.h"
 #include "core/NaturalOrder.h"
 #include "core/PackNames.h"
+#include "core/PackReading.h"
 #include "core/TextFile.h"
 #include "core/Utf8.h"
 #include "core/WebSafeName.h"
@@ -139,12 +140,6 @@ private:
     std::map<std::string, fs::path> paths_;
     std::vector<std::string> files_;
 };
-
-bool IsDescriptionName(const std::string& name) {
-    const std::string lower = core::LowerAscii(name);
-    return (lower.size() > 4 && lower.substr(lower.size() - 4) == ".pak") || lower == "theme" ||
-           lower == "emoticons.xml" || lower == "icondef.xml" || lower == "emoticons.plist";
-}
 
 enum class Entries { Files, Folders };
 
@@ -338,7 +333,7 @@ std::unique_ptr<core::PackSource> OpenPackSource(const fs::path& path) {
     }
     if (fs::is_directory(status)) return std::make_unique<FolderSource>(path, "");
     const std::string name = core::PathToUtf8(path.filename());
-    if (IsDescriptionName(name)) {
+    if (core::DescriptionFormat(name)) {
         return std::make_unique<FolderSource>(path.parent_path(), name);
     }
     if (name.size() > 4 && core::EndsWithIgnoringCase(name, ".zip")) {
