@@ -25,8 +25,6 @@ SmileFavourites::SmileFavourites(SettingsStore& store,
     usage_ = core::SmileUsage::Read(store_.File());
 }
 
-core::SmileUsage& SmileFavourites::Usage() const { return usage_; }
-
 std::string SmileFavourites::KeyOf(const SmileSource& source) const {
     if (source.category < 0 || source.category >= static_cast<int>(categories_.size())) return {};
     return core::SmileyKey(categories_[static_cast<std::size_t>(source.category)].Folder,
@@ -50,13 +48,13 @@ std::optional<SmileSource> SmileFavourites::SourceOf(const std::string& key) con
 
 bool SmileFavourites::IsFavourite(const SmileSource& source) const {
     const std::string key = KeyOf(source);
-    return !key.empty() && Usage().IsFavourite(key);
+    return !key.empty() && usage_.IsFavourite(key);
 }
 
 bool SmileFavourites::SetFavourite(const SmileSource& source, bool favourite) {
     const std::string key = KeyOf(source);
     if (key.empty()) return false;
-    const bool changed = favourite ? Usage().AddFavourite(key) : Usage().RemoveFavourite(key);
+    const bool changed = favourite ? usage_.AddFavourite(key) : usage_.RemoveFavourite(key);
     if (!changed) return false;
     Save();
     emit this->changed();
@@ -66,13 +64,13 @@ bool SmileFavourites::SetFavourite(const SmileSource& source, bool favourite) {
 void SmileFavourites::Used(const SmileSource& source) {
     const std::string key = KeyOf(source);
     if (key.empty()) return;
-    Usage().RecordUse(key, now_());
+    usage_.RecordUse(key, now_());
     Save();
     emit changed();
 }
 
 std::vector<SmileSource> SmileFavourites::FavouritesAndMostUsed(std::size_t mostUsed) const {
-    const core::SmileUsage& usage = Usage();
+    const core::SmileUsage& usage = usage_;
     std::vector<SmileSource> sources;
     for (const std::string& key : usage.Favourites()) {
         if (auto source = SourceOf(key)) sources.push_back(std::move(*source));
@@ -90,7 +88,7 @@ std::vector<SmileSource> SmileFavourites::FavouritesAndMostUsed(std::size_t most
 }
 
 void SmileFavourites::Save() {
-    core::SmileUsage& usage = Usage();
+    core::SmileUsage& usage = usage_;
     store_.WriteLater([favourites = usage.FavouriteEntries(),
                        uses = usage.UseEntries()](core::ProfileFile& file) {
         for (const auto& [key, value] : favourites) {

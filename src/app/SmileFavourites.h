@@ -44,14 +44,13 @@ private:
     // "folder/file" as the file keeps it; "" when the source's category is not listed.
     std::string KeyOf(const SmileSource& source) const;
     std::optional<SmileSource> SourceOf(const std::string& key) const;
-    core::SmileUsage& Usage() const;
     void Save();
 
     SettingsStore& store_;
     const std::vector<core::CategoryRecord>& categories_;
     QString programDir_;
     std::function<std::int64_t()> now_;
-    mutable core::SmileUsage usage_;
+    core::SmileUsage usage_;
 };
 
 }  // namespace zelvor::app
