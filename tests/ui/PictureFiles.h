@@ -1,6 +1,6 @@
 #pragma once
-// Picture files in the formats besides GIF that a category folder may hold, and a small zip
-// archive, made in the test from Qt's own writers: PNG, JPEG, a still WebP and an animated
+// Picture files in the formats besides GIF that a category folder may hold, made in the test
+// from Qt's own writers: PNG, JPEG, a still WebP and an animated
 // WebP (Qt writes one frame; the frames are put in WebP's animation container by hand).
 #include <QBuffer>
 #include <QByteArray>
@@ -10,7 +10,6 @@
 #include <QPair>
 #include <QString>
 #include <QtEndian>
-#include <array>
 
 namespace zelvor::testing {
 
@@ -87,69 +86,6 @@ inline QByteArray AnimatedWebp(int width, int height, int frames) {
     QByteArray file("RIFF");
     Put32(file, static_cast<quint32>(body.size()));
     return file + body;
-}
-
-// A zip archive of the given files, stored without compression.
-inline QByteArray StoredZip(const QList<QPair<QString, QByteArray>>& files) {
-    using namespace detail;
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    const auto crc32 = [](const QByteArray& data) {
-        quint32 c = 0xFFFFFFFFu;
-        for (const char byte : data) c = table[(c ^ quint8(byte)) & 0xFF] ^ (c >> 8);
-        return c ^ 0xFFFFFFFFu;
-    };
-    QByteArray out;
-    QByteArray directory;
-    for (const auto& [name, data] : files) {
-        const QByteArray utf8 = name.toUtf8();
-        const quint32 crc = crc32(data);
-        const auto offset = static_cast<quint32>(out.size());
-        const auto header = [&](bool central) {
-            QByteArray h;
-            Put32(h, central ? 0x02014b50 : 0x04034b50);
-            if (central) Put16(h, 20);
-            Put16(h, 20);
-            Put16(h, 0x0800);  // UTF-8 names
-            Put16(h, 0);       // stored
-            Put16(h, 0);
-            Put16(h, 0x21);
-            Put32(h, crc);
-            Put32(h, static_cast<quint32>(data.size()));
-            Put32(h, static_cast<quint32>(data.size()));
-            Put16(h, static_cast<quint16>(utf8.size()));
-            Put16(h, 0);
-            if (central) {
-                Put16(h, 0);
-                Put16(h, 0);
-                Put16(h, 0);
-                Put32(h, 0);
-                Put32(h, offset);
-            }
-            return h + utf8;
-        };
-        out += header(false) + data;
-        directory += header(true);
-    }
-    const auto start = static_cast<quint32>(out.size());
-    out += directory;
-    QByteArray end;
-    Put32(end, 0x06054b50);
-    Put16(end, 0);
-    Put16(end, 0);
-    Put16(end, static_cast<quint16>(files.size()));
-    Put16(end, static_cast<quint16>(files.size()));
-    Put32(end, static_cast<quint32>(directory.size()));
-    Put32(end, start);
-    Put16(end, 0);
-    return out + end;
 }
 
 }  // namespace zelvor::testing

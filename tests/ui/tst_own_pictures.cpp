@@ -28,6 +28,7 @@
 #include "PictureAdder.h"
 #include "PictureFiles.h"
 #include "UiTestSupport.h"
+#include "ZipWriter.h"
 #include "core/Cp1251.h"
 #include "forms/ImportWindow.h"
 #include "platform/InstanceChannel.h"
@@ -276,7 +277,9 @@ private slots:
         for (int i = 1; i <= 12; ++i) WriteFile(top + QStringLiteral("Смайл %1.gif").arg(i), Gif());
         WriteFile(top + QStringLiteral("more/q.png"), EncodedPicture("png", 9, 9));
         const QString zip = outside.path() + QStringLiteral("/set.zip");
-        WriteFile(zip, StoredZip({{"z1.gif", Gif()}, {"inner/z2.webp", AnimatedWebp(16, 16, 2)}}));
+        WriteFile(zip, QByteArray::fromStdString(MakeZip(
+                           {{"z1.gif", Gif().toStdString(), /*deflate=*/false},
+                            {"inner/z2.webp", AnimatedWebp(16, 16, 2).toStdString(), false}})));
 
         // The keywords are written last: held there, the window shows how far it has come.
         std::atomic<bool> holding{true};
