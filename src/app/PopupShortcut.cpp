@@ -20,11 +20,6 @@ const QString kHint = QStringLiteral(
     "Можно назначить сочетание клавиш в настройках рабочего стола: пусть оно запускает команду "
     "«zelvor --popup».");
 
-QKeySequence Keys(const core::ShortcutSettings& settings) {
-    return QKeySequence::fromString(QString::fromStdString(settings.keys),
-                                    QKeySequence::PortableText);
-}
-
 // A stored text that names no combination (or names a key the toolkit does not know).
 bool Unreadable(const QKeySequence& keys) {
     return keys.isEmpty() || keys[0].key() == Qt::Key_unknown;
@@ -47,7 +42,7 @@ void PopupShortcut::Start() {
 }
 
 void PopupShortcut::Register() {
-    const QKeySequence keys = Keys(settings_);
+    const QKeySequence keys = forms::ShortcutKeys(settings_);
     if (!settings_.wanted() || Unreadable(keys)) {
         shortcut_.Register(QKeySequence());
         // An unreadable combination is a problem of its own, said once too.
@@ -74,14 +69,14 @@ void PopupShortcut::Apply(const core::ShortcutSettings& settings) {
 
 bool PopupShortcut::HasProblem() const {
     if (!settings_.wanted()) return false;
-    if (Unreadable(Keys(settings_))) return true;
+    if (Unreadable(forms::ShortcutKeys(settings_))) return true;
     const Status status = shortcut_.status();
     return status == Status::Taken || status == Status::Refused || status == Status::Unsupported;
 }
 
 QString PopupShortcut::StatusText() const {
     if (!settings_.on) return QStringLiteral("Сочетание клавиш выключено.");
-    const QKeySequence keys = Keys(settings_);
+    const QKeySequence keys = forms::ShortcutKeys(settings_);
     if (settings_.keys.empty()) return QStringLiteral("Сочетание клавиш не задано.");
     if (Unreadable(keys)) {
         return QStringLiteral("Сочетание клавиш «%1» в файле «Zelvor.ini» не распознано. ")

@@ -9,16 +9,16 @@
 
 namespace core = zelvor::core;
 
+QKeySequence zelvor::forms::ShortcutKeys(const core::ShortcutSettings& settings) {
+    return QKeySequence::fromString(QString::fromStdString(settings.keys),
+                                    QKeySequence::PortableText);
+}
+
 namespace {
 
 // The first combination of what the edit recorded: the shortcut is one combination.
 QKeySequence FirstCombination(const QKeySequence& keys) {
     return keys.isEmpty() ? QKeySequence() : QKeySequence(keys[0]);
-}
-
-QKeySequence KeysOf(const core::ShortcutSettings& settings) {
-    return QKeySequence::fromString(QString::fromStdString(settings.keys),
-                                    QKeySequence::PortableText);
 }
 
 // A key alone would be taken from every program whenever it is typed: the combination needs
@@ -83,8 +83,7 @@ void TForm_Klavisha::ShowSettings(const core::ShortcutSettings& settings) {
     const QSignalBlocker quietBox(Klavisha_vkl);
     const QSignalBlocker quietEdit(Klavisha_edit);
     Klavisha_vkl->setChecked(settings.on);
-    Klavisha_edit->setKeySequence(QKeySequence::fromString(QString::fromStdString(settings.keys),
-                                                           QKeySequence::PortableText));
+    Klavisha_edit->setKeySequence(zelvor::forms::ShortcutKeys(settings));
     EnableEdit();
 }
 
@@ -116,13 +115,13 @@ void TForm_Klavisha::Klavisha_editFinished() {
     // shortcut itself, pressed here, never reaches the field). The switch turns it off.
     if (first.isEmpty()) {
         const QSignalBlocker quiet(Klavisha_edit);
-        Klavisha_edit->setKeySequence(KeysOf(shown_));
+        Klavisha_edit->setKeySequence(zelvor::forms::ShortcutKeys(shown_));
         return;
     }
     if (!FitForEverywhere(first)) {
         {
             const QSignalBlocker quiet(Klavisha_edit);
-            Klavisha_edit->setKeySequence(KeysOf(shown_));
+            Klavisha_edit->setKeySequence(zelvor::forms::ShortcutKeys(shown_));
         }
         ShowStatus(QStringLiteral("Сочетание %1 не подходит: в нём нужна клавиша Ctrl, Alt или "
                                   "Win (без них — только F1–F24 или Pause). Осталось прежнее.")

@@ -12,6 +12,11 @@ class QKeySequenceEdit;
 class QLabel;
 class QPushButton;
 
+namespace zelvor::forms {
+// The combination the settings keep, read as the toolkit reads key names ("Ctrl+Alt+Z").
+QKeySequence ShortcutKeys(const core::ShortcutSettings& settings);
+}  // namespace zelvor::forms
+
 class TForm_Klavisha : public QWidget {
     Q_OBJECT
 public:
